@@ -1,0 +1,22 @@
+#pragma once
+// Adaptive Runge-Kutta-Fehlberg 4(5) driver: advances Y from TI to TF under the tolerance TOL and
+// hands every accepted point to its caller, so it never touches a screen.
+//
+// (Public interface; the implementation arranges the rest.)
+
+#include <cstdint>
+#include <functional>
+
+#include "model/deriv.hpp"
+
+namespace integrate {
+
+// Called once per accepted step, after TI has been advanced: t is the new TI, Y the new state.
+using AcceptedStep = std::function<void(double t, const model::State& Y)>;
+
+// Returns when the next step size would be below 1E-10 in magnitude (normally once TF is
+// reached). TI and Y are advanced in place; NEQ, TF, H and TOL are read only.
+void RKF45(const std::int16_t& NEQ, double& TI, const double& TF, const double& H, const double& TOL,
+           model::State& Y, const AcceptedStep& on_accept);
+
+}  // namespace integrate

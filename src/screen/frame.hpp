@@ -1,0 +1,61 @@
+#pragma once
+// The emulated display as the backends receive it: 16-colour indexed pixels, 640 wide, 400 high in
+// text mode (80 x 25 cells of 8 x 16) and 480 high in graphics (80 x 30 cells).
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace screen {
+
+inline constexpr int kWidth_px = 640;
+inline constexpr int kTextHeight_px = 400;
+inline constexpr int kGraphicsHeight_px = 480;
+inline constexpr int kCellWidth_px = 8;
+inline constexpr int kCellHeight_px = 16;
+inline constexpr int kColumns = 80;
+inline constexpr int kTextRows = 25;
+inline constexpr int kGraphicsRows = 30;
+
+inline constexpr std::uint8_t kTextColour = 7;       // light grey, text mode
+inline constexpr std::uint8_t kGraphicsColour = 15;  // white, graphics text, points and circles
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+// The 16 colours of the standard VGA palette, by colour index.
+inline constexpr std::array<Rgb, 16> kPalette{{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// Cell position, counted from 1.
+struct CellPos {
+    int row = 1;
+    int col = 1;
+    friend bool operator==(const CellPos&, const CellPos&) = default;
+};
+
+struct Frame {
+    int rows = kTextRows;  // text rows: 25 in text mode, 30 in graphics
+    bool graphics = false;
+    // The characters of the text grid, row-major, kColumns per row, blank where nothing stands.
+    // In graphics mode, points drawn later may cover them in the pixels.
+    std::array<char, kColumns * kGraphicsRows> cells{};
+    int height_px = kTextHeight_px;
+    // Row-major colour indices 0..15; only the first height_px rows are shown.
+    std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px> pixels{};
+    // Where the text cursor shows, while a line is typed; compose() draws it in.
+    std::optional<CellPos> cursor;
+};
+
+// The text grid, one line per row, trailing blanks trimmed.
+std::string text_dump(const Frame& frame);
+
+// Copies the frame's pixels with the text cursor drawn in, as every backend shows them.
+void compose(const Frame& frame, std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px>& out);
+
+}  // namespace screen

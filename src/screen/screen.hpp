@@ -1,0 +1,62 @@
+#pragma once
+// The text console, keyboard and graphics surface that the dialogue and the plot use, emulated in
+// memory: an 80-column text grid drawn with an 8 x 16 font into 16-colour pixels, and a 640 x 480
+// surface with a world window. It owns the frame; a Backend only shows it and supplies keys.
+//
+// Every output operation and every key read first checks for a break and throws BreakRequested.
+// Rows and columns are counted from 1.
+//
+// (Public interface: the private members below are the implementation's to arrange.)
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "screen/backend.hpp"
+#include "screen/frame.hpp"
+#include "screen/key.hpp"
+
+namespace screen {
+
+class Screen {
+public:
+    explicit Screen(Backend& backend);
+
+    // Text grid
+    void cls();                        // blank screen, cursor at row 1, column 1
+    void locate(int row, int col);     // cursor to a row and a column
+    void tab(int col);                 // blanks up to col, after a line break if already past it
+    void print(std::string_view text); // one item of text, no line end
+    void print_number(double value);   // one number in the fixed number format, no line end
+    void newline();                    // end the line; scrolls on the bottom row
+
+    // Prints "? ", reads one line with echo and editing until Enter, moves to the next row and
+    // returns what was typed (at most 255 characters).
+    std::string read_line();
+
+    // Keyboard
+    std::optional<Key> poll_key();  // at once; nothing if no key is waiting; no echo
+    Key wait_key();                 // same as polling until a key arrives, without spinning
+
+    // Graphics surface
+    void enter_graphics();  // cleared 640 x 480, 80 x 30 grid, cursor at 1,1
+    void leave_graphics();  // cleared 80 x 25 text screen, cursor at 1,1
+    // World window with corners in either order; equal x or equal y values (as floats) are
+    // refused with Fault 5.
+    void window(float x1, float y1, float x2, float y2);
+    // True when window() would accept these corners.
+    [[nodiscard]] static bool window_accepts(float x1, float y1, float x2, float y2);
+    void pset(double x, double y);            // one pixel of colour 15; off-surface is skipped
+    void circle(double x, double y, float r); // one-pixel outline, radius r world units along y
+
+    // Back to text mode and the fault report on a new line.
+    void report_fault(const Fault& fault);
+
+    [[nodiscard]] const Frame& frame() const;
+
+private:
+    Backend& backend_;
+    Frame frame_;
+};
+
+}  // namespace screen
