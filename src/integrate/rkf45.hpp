@@ -16,7 +16,7 @@ using AcceptedStep = std::function<void(double t, const model::State& Y)>;
 
 // Returns when the next step size would be below 1E-10 in magnitude (normally once TF is
 // reached). TI and Y are advanced in place; NEQ, TF, H and TOL are read only.
-void RKF45(const std::int16_t& NEQ, double& TI, const double& TF, const double& H, const double& TOL,
-           model::State& Y, const AcceptedStep& on_accept);
+void RKF45(const std::int16_t& NEQ, double& TI, const double& TF, const double& H,
+           const double& TOL, model::State& Y, const AcceptedStep& on_accept);
 
 }  // namespace integrate

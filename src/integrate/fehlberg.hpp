@@ -1,0 +1,90 @@
+#pragma once
+// Runge-Kutta-Fehlberg 4(5): the coefficient tables, filled once per program run, and the trial
+// step, which forms the five further stages, the fifth-order solution and the scaled error
+// measure ERRMAX of one step. Whether the step is kept, and how long the next one is, the driver
+// decides (rkf45_loop.hpp). The trial step takes the derivative as a parameter so that tests can
+// count its calls; the program passes model::DERIV.
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "model/deriv.hpp"
+#include "model/extended.hpp"
+
+namespace integrate {
+
+// Indices as in the tableau; index 0 of every dimension is never used.
+inline constexpr int kStages = 6;
+using Nodes = std::array<double, kStages + 1>;
+using Coupling = std::array<std::array<double, kStages>, kStages + 1>;
+
+// Stage derivatives: FK[k][i] is component i of the derivative at stage k.
+using Stages = std::array<model::State, kStages + 1>;
+
+// Program-wide tables, all 0 until fill_tables() runs; the driver fills them on its first call.
+extern Nodes ALPHA;
+extern Coupling BETA;
+extern Nodes C5;
+extern Nodes CE;
+extern std::int16_t TABINIT;
+
+// Stores the coefficients and sets TABINIT to 1.
+void fill_tables();
+
+// Any callable with DERIV's signature.
+template <class D>
+concept Derivative = requires(D d, const double& t, const model::State& y, model::State& yp) {
+    d(t, y, yp);
+};
+
+// One trial step of signed size HC from (TSAVE, YSAVE), with FK[1] the derivative at the start.
+// Fills FK[2..6], leaves the fifth-order solution in Y and the time of stage 6 in TI, and returns
+// ERRMAX = |HC| * max_i |error estimate_i| / max(|Y_i|, TOL) + 1E-20.
+//
+// Mend: a component whose new value or error ratio is not finite makes ERRMAX NaN, so that the
+// driver can never accept such a step (a NaN ratio would otherwise lose every comparison and
+// drop out of the maximum).
+template <Derivative D>
+double trial_step(D&& deriv, int NEQ, double HC, double TSAVE, const model::State& YSAVE,
+                  Stages& FK, double TOL, model::State& Y, double& TI) {
+    using model::Ext;
+    using model::store;
+    for (int k = 2; k <= kStages; ++k) {
+        for (int i = 1; i <= NEQ; ++i) {
+            double S = 0.0;
+            for (int j = 1; j < k; ++j) {
+                S = store(S + Ext{FK[j][i]} * BETA[k][j]);
+            }
+            Y[i] = store(YSAVE[i] + Ext{HC} * S);
+        }
+        TI = store(TSAVE + Ext{HC} * ALPHA[k]);
+        deriv(TI, Y, FK[k]);
+    }
+    for (int i = 1; i <= NEQ; ++i) {
+        double S = 0.0;
+        for (int j = 1; j <= kStages; ++j) {
+            S = store(S + Ext{FK[j][i]} * C5[j]);
+        }
+        Y[i] = store(YSAVE[i] + Ext{HC} * S);
+    }
+    double ERRMAX = 0.0;
+    for (int i = 1; i <= NEQ; ++i) {
+        double s = std::fabs(Y[i]);
+        if (TOL > s) {
+            s = TOL;
+        }
+        const Ext sum = Ext{FK[1][i]} * CE[1] + Ext{FK[3][i]} * CE[3] + Ext{FK[4][i]} * CE[4] +
+                        Ext{FK[5][i]} * CE[5] + Ext{FK[6][i]} * CE[6];
+        const double e = store(std::fabs(sum) / s);
+        if (!std::isfinite(e) || !std::isfinite(Y[i])) {
+            return NAN;
+        }
+        if (ERRMAX < e) {
+            ERRMAX = e;
+        }
+    }
+    return store(std::fabs(Ext{HC}) * ERRMAX + 1E-20);
+}
+
+}  // namespace integrate
