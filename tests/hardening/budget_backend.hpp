@@ -1,0 +1,66 @@
+#pragma once
+// A backend for hardening runs of the whole program: it types a key script exactly as the headless
+// mode does and, on top, raises a break once the screen has called refresh() more than a budget
+// of times. Every print and every plotted point is a refresh, so a drawing that would otherwise
+// run for ages (a final time of 1E+300) ends like a Ctrl+Break pressed during it. It also counts
+// how often the screen went into graphics, which tells how many orbit screens a run drew.
+//
+// Used by the fault list, the soak and the whole-dialogue fuzz target; the program itself has no
+// hook for any of this.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <utility>
+
+#include "screen/backend.hpp"
+#include "screen/headless_backend.hpp"
+
+namespace hardening {
+
+class BudgetBackend : public screen::Backend {
+  public:
+    BudgetBackend(std::deque<screen::ScriptEntry> keys, std::int64_t refresh_budget)
+        : inner_(std::move(keys)), budget_(refresh_budget) {}
+
+    void refresh(const screen::Frame& frame) override {
+        note(frame);
+        if (++refreshes_ > budget_) {
+            spent_ = true;
+        }
+        inner_.refresh(frame);
+    }
+    std::optional<screen::Key> poll_key(const screen::Frame& frame) override {
+        note(frame);
+        return inner_.poll_key(frame);
+    }
+    std::optional<screen::Key> wait_key(const screen::Frame& frame) override {
+        note(frame);
+        return inner_.wait_key(frame);
+    }
+    [[nodiscard]] bool break_requested() const override {
+        return spent_ || inner_.break_requested();
+    }
+
+    // True once the budget ran out: a break that came from here, not from the script.
+    [[nodiscard]] bool budget_spent() const { return spent_; }
+    [[nodiscard]] std::int64_t refreshes() const { return refreshes_; }
+    [[nodiscard]] int graphics_entries() const { return graphics_entries_; }
+
+  private:
+    void note(const screen::Frame& frame) {
+        if (frame.graphics && !in_graphics_) {
+            ++graphics_entries_;
+        }
+        in_graphics_ = frame.graphics;
+    }
+
+    screen::HeadlessBackend inner_;
+    std::int64_t budget_;
+    std::int64_t refreshes_ = 0;
+    bool spent_ = false;
+    bool in_graphics_ = false;
+    int graphics_entries_ = 0;
+};
+
+}  // namespace hardening
