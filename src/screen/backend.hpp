@@ -11,7 +11,7 @@
 namespace screen {
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Called at every cheap check point (each print, plot and key poll) with the current frame.

@@ -1,6 +1,7 @@
 #pragma once
 // Taking numbers and text answers from one typed line, left to right, as the dialogue reads them.
-// Nothing here reports an error: a missing or non-numeric field reads as 0, surplus text is ignored.
+// Nothing here reports an error: a missing or non-numeric field reads as 0, surplus text is
+// ignored.
 //
 // (Public interface; the implementation arranges the rest.)
 
@@ -10,7 +11,7 @@
 namespace screen {
 
 class Fields {
-public:
+  public:
     explicit Fields(std::string line);
 
     // The next number field: after blanks, sign, digits, point and exponent (E or D), each
@@ -21,7 +22,7 @@ public:
     // The next text answer: up to the next comma, leading blanks dropped, trailing blanks kept.
     std::string text();
 
-private:
+  private:
     std::string line_;
     std::size_t pos_ = 0;
 };

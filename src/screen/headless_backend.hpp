@@ -30,7 +30,7 @@ struct SnapshotTargets {
 };
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(std::deque<ScriptEntry> keys, SnapshotTargets targets = {});
 
     void refresh(const Frame& frame) override;
@@ -41,7 +41,7 @@ public:
     // Writes the snapshot if it has not been written yet.
     void finish(const Frame& frame) override;
 
-private:
+  private:
     std::deque<ScriptEntry> keys_;
     SnapshotTargets targets_;
     bool break_ = false;

@@ -8,27 +8,32 @@
 //
 // (Public interface: the private members below are the implementation's to arrange.)
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/backend.hpp"
 #include "screen/frame.hpp"
 #include "screen/key.hpp"
+#include "screen/program_end.hpp"
+#include "screen/world_window.hpp"
 
 namespace screen {
 
 class Screen {
-public:
+  public:
     explicit Screen(Backend& backend);
 
     // Text grid
-    void cls();                        // blank screen, cursor at row 1, column 1
-    void locate(int row, int col);     // cursor to a row and a column
-    void tab(int col);                 // blanks up to col, after a line break if already past it
-    void print(std::string_view text); // one item of text, no line end
-    void print_number(double value);   // one number in the fixed number format, no line end
-    void newline();                    // end the line; scrolls on the bottom row
+    void cls();                         // blank screen, cursor at row 1, column 1
+    void locate(int row, int col);      // cursor to a row and a column
+    void tab(int col);                  // blanks up to col, after a line break if already past it
+    void print(std::string_view text);  // one item of text, no line end
+    void print_number(double value);    // one number in the fixed number format, no line end
+    void newline();                     // end the line; scrolls on the bottom row
 
     // Prints "? ", reads one line with echo and editing until Enter, moves to the next row and
     // returns what was typed (at most 255 characters).
@@ -46,17 +51,41 @@ public:
     void window(float x1, float y1, float x2, float y2);
     // True when window() would accept these corners.
     [[nodiscard]] static bool window_accepts(float x1, float y1, float x2, float y2);
-    void pset(double x, double y);            // one pixel of colour 15; off-surface is skipped
-    void circle(double x, double y, float r); // one-pixel outline, radius r world units along y
+    void pset(double x, double y);             // one pixel of colour 15; off-surface is skipped
+    void circle(double x, double y, float r);  // one-pixel outline, radius r world units along y
 
     // Back to text mode and the fault report on a new line.
     void report_fault(const Fault& fault);
 
     [[nodiscard]] const Frame& frame() const;
 
-private:
+  private:
+    void check();  // the cheap check point: lets the backend refresh, then throws on a break
+    void set_mode(bool graphics);
+    void clear();
+    void emit(std::string_view item);  // one item, by the item rule, no check point
+    void put_char(char ch);
+    void line_break();
+    void scroll();
+    void paint_cell(int row, int col, char ch);
+    void erase_last(std::string& line);
+    [[nodiscard]] std::uint8_t text_colour() const;
+
+    // A typed character's cell, with the scroll count when it was echoed, so that erasing finds
+    // it again after the screen has scrolled under it.
+    struct Echo {
+        CellPos cell;
+        long scrolls;
+    };
+
     Backend& backend_;
     Frame frame_;
+    int row_ = 1;
+    int col_ = 1;  // kColumns + 1 after the last column was written: the wrap waits for the next
+                   // character, so a full row followed by a line end moves down only once
+    std::optional<WorldWindow> window_;
+    long scrolls_ = 0;
+    std::vector<Echo> echoes_;
 };
 
 }  // namespace screen

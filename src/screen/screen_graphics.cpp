@@ -1,0 +1,59 @@
+// The graphics surface: modes, the world window, points and circles.
+
+#include <cmath>
+
+#include "screen/circle_outline.hpp"
+#include "screen/screen.hpp"
+#include "screen/surface.hpp"
+
+namespace screen {
+
+void Screen::enter_graphics() {
+    check();
+    set_mode(true);
+}
+
+void Screen::leave_graphics() {
+    check();
+    set_mode(false);
+}
+
+bool Screen::window_accepts(float x1, float y1, float x2, float y2) {
+    return WorldWindow::from_corners(x1, y1, x2, y2).has_value();
+}
+
+void Screen::window(float x1, float y1, float x2, float y2) {
+    window_ = WorldWindow::from_corners(x1, y1, x2, y2);
+    if (!window_) {
+        throw Fault{5, "WINDOW"};
+    }
+}
+
+// Without a world window, coordinates are pixels.
+void Screen::pset(double x, double y) {
+    check();
+    if (window_) {
+        put_pixel(frame_, window_->column(x), window_->row(y), kGraphicsColour);
+    } else {
+        put_pixel(frame_, std::nearbyint(static_cast<long double>(x)),
+                  std::nearbyint(static_cast<long double>(y)), kGraphicsColour);
+    }
+}
+
+void Screen::circle(double x, double y, float r) {
+    check();
+    const long double cx =
+        window_ ? window_->column(x) : std::nearbyint(static_cast<long double>(x));
+    const long double cy = window_ ? window_->row(y) : std::nearbyint(static_cast<long double>(y));
+    const long double sy = window_ ? window_->sy : 1.0F;
+    long double radius = std::nearbyint(std::fabs(static_cast<long double>(r) * sy));
+    if (std::isnan(radius)) {
+        return;
+    }
+    if (radius == 0) {
+        radius = 1;
+    }
+    draw_circle_outline(frame_, cx, cy, radius, kGraphicsColour);
+}
+
+}  // namespace screen

@@ -1,0 +1,80 @@
+// The keyboard: polling, waiting, and the line editor behind read_line.
+
+#include "screen/screen.hpp"
+
+#include <algorithm>
+
+namespace screen {
+namespace {
+
+constexpr std::size_t kMaxLine = 255;
+
+}  // namespace
+
+std::optional<Key> Screen::poll_key() {
+    check();
+    const std::optional<Key> key = backend_.poll_key(frame_);
+    if (backend_.break_requested()) {
+        throw BreakRequested{};
+    }
+    return key;
+}
+
+Key Screen::wait_key() {
+    check();
+    const std::optional<Key> key = backend_.wait_key(frame_);
+    if (!key || backend_.break_requested()) {
+        throw BreakRequested{};
+    }
+    return *key;
+}
+
+std::string Screen::read_line() {
+    print("? ");
+    std::string line;
+    echoes_.clear();
+    for (;;) {
+        // The cursor stands where the next character goes; after the last column it waits there.
+        frame_.cursor = CellPos{row_, std::min(col_, kColumns)};
+        const Key key = wait_key();
+        switch (key.code) {
+            case KeyCode::Char:
+                if (line.size() < kMaxLine) {
+                    put_char(key.ch);
+                    echoes_.push_back({{row_, col_ - 1}, scrolls_});
+                    line += key.ch;
+                }
+                break;
+            case KeyCode::Backspace:
+            case KeyCode::Left:
+                erase_last(line);
+                break;
+            case KeyCode::Esc:
+                while (!line.empty()) {
+                    erase_last(line);
+                }
+                break;
+            case KeyCode::Enter:
+                frame_.cursor.reset();
+                line_break();
+                return line;
+        }
+    }
+}
+
+void Screen::erase_last(std::string& line) {
+    if (line.empty()) {
+        return;
+    }
+    const Echo echo = echoes_.back();
+    echoes_.pop_back();
+    line.pop_back();
+    // A line of 255 characters spans at most four rows, so scrolling never takes its start off
+    // the screen.
+    const int row = echo.cell.row - static_cast<int>(scrolls_ - echo.scrolls);
+    paint_cell(row, echo.cell.col, ' ');
+    row_ = row;
+    col_ = echo.cell.col;
+}
+
+}  // namespace screen

@@ -1,0 +1,31 @@
+#include "screen/world_window.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace screen {
+
+std::optional<WorldWindow> WorldWindow::from_corners(float x1, float y1, float x2, float y2) {
+    if (x1 == x2 || y1 == y2) {
+        return std::nullopt;
+    }
+    WorldWindow w;
+    w.xmin = std::min(x1, x2);
+    w.xmax = std::max(x1, x2);
+    w.ymin = std::min(y1, y2);
+    w.ymax = std::max(y1, y2);
+    w.sx = static_cast<float>(639.0L / (static_cast<long double>(w.xmax) - w.xmin));
+    w.sy = static_cast<float>(479.0L / (static_cast<long double>(w.ymax) - w.ymin));
+    return w;
+}
+
+// nearbyint rounds in the current mode, which the program never changes from to-nearest-even.
+long double WorldWindow::column(double x) const {
+    return std::nearbyint((static_cast<long double>(x) - xmin) * sx);
+}
+
+long double WorldWindow::row(double y) const {
+    return std::nearbyint(479.0L - (static_cast<long double>(y) - ymin) * sy);
+}
+
+}  // namespace screen

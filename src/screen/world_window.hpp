@@ -1,0 +1,28 @@
+#pragma once
+// The world window of the graphics surface: which rectangle of world coordinates the 640 x 480
+// pixels show, with y growing upward.
+//
+// Bounds and scales are 32-bit floats, as the surface has always held them; a coordinate is a
+// double, and its pixel is formed in long double (the 64-bit significand of the arithmetic the
+// program is exact to) and rounded once, to nearest with ties to even, straight to the pixel.
+// Rounding the product to a double or a float first would move pixels that lie near a half:
+// case 1's primaries sit on row 239 only because of this.
+
+#include <optional>
+
+namespace screen {
+
+struct WorldWindow {
+    float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    float sx = 0, sy = 0;  // pixels per world unit
+
+    // Corners in either order; nothing when the x or the y values are equal.
+    static std::optional<WorldWindow> from_corners(float x1, float y1, float x2, float y2);
+
+    // Pixel column and row of a point, rounded but not limited to the surface: they may be huge,
+    // infinite or NaN, for the caller to skip.
+    [[nodiscard]] long double column(double x) const;
+    [[nodiscard]] long double row(double y) const;
+};
+
+}  // namespace screen
