@@ -1,0 +1,162 @@
+// Case 4 reads its values over three screens. A refused entry is never answered with a message:
+// the same prompt is printed again further down the same screen, after the empty rows that
+// separate refusals on that screen (one on the initial-conditions screen, two on the others), and
+// the screen scrolls once the text reaches the bottom. Refused are a mass ratio of 0 or less, a
+// final time whose magnitude does not exceed that of the initial time, a step size of 0, upper-
+// right corners that would give the world window no width or no height, and at every prompt a
+// number beyond the range of a double.
+
+#include "dialogue/case_setup.hpp"
+
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "dialogue/builtin_cases.hpp"
+#include "screen/fields.hpp"
+
+namespace dialogue {
+
+namespace {
+
+using screen::Screen;
+
+constexpr int kFirstRow = 5;
+constexpr int kConditionsGap = 1;  // empty rows before a repeated prompt, by screen
+constexpr int kWindowGap = 2;
+constexpr int kTimesGap = 2;
+
+void empty_rows(Screen& screen, int count) {
+    for (int i = 0; i < count; ++i) {
+        screen.newline();
+    }
+}
+
+void fresh_screen(Screen& screen) {
+    screen.cls();
+    screen.locate(kFirstRow, 1);
+}
+
+void print_lines(Screen& screen, std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) {
+        screen.print(line);
+        screen.newline();
+    }
+}
+
+// Prints the prompt and reads one line until accept(fields) yields a value; a refused line is
+// followed by `gap` empty rows and the prompt again.
+template <class Accept>
+auto ask(Screen& screen, std::initializer_list<std::string_view> prompt, int gap, Accept accept) {
+    for (;;) {
+        print_lines(screen, prompt);
+        screen::Fields fields(screen.read_line());
+        if (auto value = accept(fields)) {
+            return *value;
+        }
+        empty_rows(screen, gap);
+    }
+}
+
+// One number that passes `test`; a number beyond the range of a double never does.
+template <class Test>
+double ask_number(Screen& screen, std::initializer_list<std::string_view> prompt, int gap,
+                  Test test) {
+    return ask(screen, prompt, gap, [&](screen::Fields& fields) -> std::optional<double> {
+        const double value = fields.number();
+        if (std::isfinite(value) && test(value)) {
+            return value;
+        }
+        return std::nullopt;
+    });
+}
+
+double ask_any_number(Screen& screen, std::initializer_list<std::string_view> prompt, int gap) {
+    return ask_number(screen, prompt, gap, [](double) { return true; });
+}
+
+// Two numbers on one line, the second 0 when missing, both finite and passing `test`.
+template <class Test>
+std::pair<double, double> ask_corner(Screen& screen, std::initializer_list<std::string_view> prompt,
+                                     Test test) {
+    using Corner = std::pair<double, double>;
+    return ask(screen, prompt, kWindowGap, [&](screen::Fields& fields) -> std::optional<Corner> {
+        const double x = fields.number();
+        const double y = fields.number();
+        if (std::isfinite(x) && std::isfinite(y) && test(x, y)) {
+            return Corner{x, y};
+        }
+        return std::nullopt;
+    });
+}
+
+void read_initial_conditions(Screen& screen, CaseParams& params) {
+    fresh_screen(screen);
+    params.Y[1] = ask_any_number(screen, {"Please input the x component of the radius vector"},
+                                 kConditionsGap);
+    empty_rows(screen, 1);
+    params.Y[3] = ask_any_number(screen, {"Please input the y component of the radius vector"},
+                                 kConditionsGap);
+    empty_rows(screen, 2);
+    params.Y[2] = ask_any_number(screen, {"Please input the x component of the velocity vector"},
+                                 kConditionsGap);
+    empty_rows(screen, 1);
+    params.Y[4] = ask_any_number(screen, {"Please input the y component of the velocity vector"},
+                                 kConditionsGap);
+    empty_rows(screen, 2);
+    model::MU = ask_number(screen, {"Please input the value for the Earth-Moon mass ratio"},
+                           kConditionsGap, [](double MU) { return MU > 0.0; });
+}
+
+void read_window(Screen& screen, CaseParams& params) {
+    fresh_screen(screen);
+    std::tie(params.XLL, params.YLL) =
+        ask_corner(screen,
+                   {"Please input the X and Y coordinates of the lower",
+                    "left hand corner of the graphics screen"},
+                   [](double, double) { return true; });
+    empty_rows(screen, 2);
+    // Corners that give the window no width or no height, as the floats it holds, are asked for
+    // again rather than ending the program with the case typed so far lost.
+    const auto has_area = [&](double XUR, double YUR) {
+        return Screen::window_accepts(static_cast<float>(params.XLL),
+                                      static_cast<float>(params.YLL), static_cast<float>(XUR),
+                                      static_cast<float>(YUR));
+    };
+    std::tie(params.XUR, params.YUR) =
+        ask_corner(screen,
+                   {"Please input the X and Y coordinates of the upper",
+                    "right hand corner of the graphics screen"},
+                   has_area);
+}
+
+void read_times(Screen& screen, CaseParams& params) {
+    params.TI = ask_any_number(screen, {"Please input the initial time"}, kTimesGap);
+    empty_rows(screen, 2);
+    params.TF = ask_number(screen, {"Please input the final time"}, kTimesGap,
+                           [&](double TF) { return std::fabs(TF) > std::fabs(params.TI); });
+    empty_rows(screen, 2);
+    params.H = ask_number(
+        screen, {"Please input the integration step size", "(a value of .01 is recommended)"},
+        kTimesGap, [](double H) { return H != 0.0; });
+}
+
+}  // namespace
+
+void setup_case(Screen& screen, std::int16_t SEL, CaseParams& params) {
+    if (SEL == 4) {
+        read_initial_conditions(screen, params);
+        read_window(screen, params);
+    } else {
+        set_builtin_case(SEL, params);
+    }
+    fresh_screen(screen);
+    if (SEL == 4) {
+        read_times(screen, params);
+    }
+}
+
+}  // namespace dialogue

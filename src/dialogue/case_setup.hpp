@@ -1,0 +1,16 @@
+#pragma once
+// The case set-up: the built-in cases from their constants, without a word on the screen, or the
+// user's own case read over three text screens (initial conditions, window, times).
+
+#include <cstdint>
+
+#include "dialogue/case_params.hpp"
+#include "screen/screen.hpp"
+
+namespace dialogue {
+
+// Fills the record for SEL (1 to 4) and sets model::MU. Ends, for every selection, on a cleared
+// screen with the cursor at row 5, column 1 (case 4 after its time screen).
+void setup_case(screen::Screen& screen, std::int16_t SEL, CaseParams& params);
+
+}  // namespace dialogue

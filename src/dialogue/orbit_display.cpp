@@ -1,0 +1,67 @@
+// Everything is drawn in a fixed order, so that later items go over earlier ones: marker and
+// caption, the two header rows, the first primary, the second primary, the trajectory. The header
+// is printed before the integration starts and so keeps showing the initial values.
+
+#include "dialogue/orbit_display.hpp"
+
+#include <string_view>
+
+#include "integrate/rkf45.hpp"
+#include "model/extended.hpp"
+
+namespace dialogue {
+
+namespace {
+
+constexpr int kCaptionRow = 30;  // the last row of the graphics text grid
+constexpr int kCaptionCol = 18;
+constexpr int kLabelCol = 5;
+constexpr int kSecondLabelCol = 55;
+constexpr float kEarthRadius = 0.025f;  // world units
+constexpr float kMoonRadius = 0.01f;
+
+void header_row(screen::Screen& screen, int row, std::string_view label, double value,
+                std::string_view second_label, double second_value) {
+    screen.locate(row, 1);
+    screen.tab(kLabelCol);
+    screen.print(label);
+    screen.print_number(value);
+    screen.tab(kSecondLabelCol);
+    screen.print(second_label);
+    screen.print_number(second_value);
+}
+
+}  // namespace
+
+void draw_orbit(screen::Screen& screen, DialogueState& state, Trace* trace) {
+    CaseParams& p = state.params;
+    screen.cls();
+    screen.enter_graphics();
+    screen.window(static_cast<float>(p.XLL), static_cast<float>(p.YLL), static_cast<float>(p.XUR),
+                  static_cast<float>(p.YUR));
+    if (state.SEL != 4) {
+        screen.pset(p.XMARK, 0.0);
+        screen.locate(kCaptionRow, 1);
+        screen.tab(kCaptionCol);
+        screen.print(p.CAPTION);
+    }
+    header_row(screen, 1, "X0 = ", p.Y[1], "XDOT0 = ", p.Y[2]);
+    header_row(screen, 2, "Y0 = ", p.Y[3], "YDOT0 = ", p.Y[4]);
+    screen.circle(-model::MU, 0.0, kEarthRadius);
+    screen.circle(model::store(1.0L - model::MU), 0.0, kMoonRadius);
+    integrate::RKF45(state.NEQ, p.TI, p.TF, p.H, state.TOL, p.Y,
+                     [&](double t, const model::State& Y) {
+                         screen.pset(Y[1], Y[3]);
+                         if (trace != nullptr) {
+                             trace->step(t, Y);
+                         }
+                     });
+}
+
+void display_orbit(screen::Screen& screen, DialogueState& state, Trace* trace) {
+    draw_orbit(screen, state, trace);
+    screen.wait_key();
+    screen.leave_graphics();
+}
+
+}  // namespace dialogue

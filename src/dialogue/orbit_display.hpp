@@ -1,0 +1,19 @@
+#pragma once
+// The orbit screen: world window, libration-point marker and caption (built-in cases), header of
+// initial values, the two primaries, then the trajectory, plotted point by point while RKF45
+// integrates it; the finished picture stays until a key is pressed.
+
+#include "dialogue/dialogue_state.hpp"
+#include "dialogue/trace.hpp"
+#include "screen/screen.hpp"
+
+namespace dialogue {
+
+// Clears, enters graphics and draws the whole picture, integrating the case (TI and Y advance).
+// Each accepted step also goes to the trace when there is one.
+void draw_orbit(screen::Screen& screen, DialogueState& state, Trace* trace);
+
+// draw_orbit, then waits for a key (nothing shown) and leaves graphics.
+void display_orbit(screen::Screen& screen, DialogueState& state, Trace* trace);
+
+}  // namespace dialogue

@@ -1,0 +1,16 @@
+#pragma once
+// One run of the program on a backend that is already open: the main sequence, and every way it
+// can end turned into an exit status. The backend's finish() is called on every way out.
+
+#include <ostream>
+
+#include "dialogue/trace.hpp"
+#include "screen/backend.hpp"
+
+namespace dialogue {
+
+// 0 after the answer N, a break or the end of the headless keys. 1 after a fault, which is shown
+// on the screen and also written as one line to err: a fault is a failure.
+int run_program(screen::Backend& backend, Trace* trace, std::ostream& err);
+
+}  // namespace dialogue
