@@ -47,7 +47,7 @@ void rkf45_loop(D&& deriv, const std::int16_t& NEQ, double& TI, const double& TF
         }
         const double ERRMAX = trial_step(deriv, NEQ, HC, TSAVE, YSAVE, FK, TOL, Y, TI);
         const double HSAVE = HC;
-        HC = store(HSAVE * fifth_root(TOL20 / Ext{ERRMAX}));
+        HC = scaled_step(HSAVE, TOL20 / Ext{ERRMAX});
         const auto back_to_start = [&] {
             TI = TSAVE;
             for (int i = 1; i <= NEQ; ++i) {

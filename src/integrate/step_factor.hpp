@@ -1,11 +1,48 @@
 #pragma once
-// The step-size factor q^(1/5), q = TOL20 / ERRMAX, formed as one extended-precision intermediate
-// with the exponent 1/5 itself rounded to extended precision.
+// The step-size update HC = HSAVE * q^(1/5), q = TOL20 / ERRMAX: the factor is an intermediate of
+// that one expression, so it carries a 64-bit significand, with the exponent 1/5 itself rounded
+// to that precision, and only the product is rounded to double.
+//
+// The reference form is powl, but glibc's powl costs about as much as the rest of a step. So the
+// factor is first estimated: a double fifth root refined by one extended Newton step, corrected
+// for the exponent being 1/5 (1 + 2^-66) rather than 1/5. That estimate lies within 2^-61.6 of
+// powl's result (2^-63 from the Newton arithmetic, 2^-64 from the correction, one unit of the
+// last place for powl itself), so if both ends of a band of 2^-60 around it round to the same
+// HC, that is the HC powl gives, since rounding is monotonic. Only near a rounding boundary (about
+// one update in a hundred), or for q far outside the range of doubles, is powl called.
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 #include "model/extended.hpp"
 
 namespace integrate {
 
-model::Ext fifth_root(model::Ext q);
+inline constexpr model::Ext kFifth = model::Ext{1} / 5;
+
+// HSAVE * q^kFifth rounded to double, as powl forms it.
+inline double scaled_step(double HSAVE, model::Ext q) {
+    using model::Ext;
+    using model::store;
+    if (q > 1E-300L && q < 1E300L) {
+        const double r0 = std::pow(static_cast<double>(q), 0.2);
+        const Ext r = r0;
+        const Ext r2 = r * r;
+        const Ext r1 = r + (q / (r2 * r2) - r) / 5;
+        // q^kFifth = q^(1/5) * (1 + ln(r) * 2^-66) to well within 2^-67; ln(r) from r0's
+        // binary exponent, to within 0.35.
+        const int binade =
+            static_cast<int>((std::bit_cast<std::uint64_t>(r0) >> 52) & 0x7FF) - 1023;
+        const Ext f = r1 + r1 * ((binade + 0.5L) * 0.693147180559945309417L * 0x1p-66L);
+        const Ext band = f * 0x1p-60L;
+        const double low = store(HSAVE * (f - band));
+        const double high = store(HSAVE * (f + band));
+        if (low == high) {
+            return low;
+        }
+    }
+    return store(HSAVE * std::pow(q, kFifth));
+}
 
 }  // namespace integrate

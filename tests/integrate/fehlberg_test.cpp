@@ -1,0 +1,199 @@
+// The Fehlberg tables after the fill, and the trial step: its figures for the built-in starts,
+// its exact behaviour at HC = 0 and under time reversal, and its orders on a problem with a
+// known solution.
+
+#include "integrate/fehlberg.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/deriv.hpp"
+
+namespace {
+
+using integrate::ALPHA;
+using integrate::BETA;
+using integrate::C5;
+using integrate::CE;
+using integrate::Stages;
+using model::State;
+
+class Tables : public testing::Test {
+  protected:
+    static void SetUpTestSuite() { integrate::fill_tables(); }
+};
+
+TEST_F(Tables, HoldTheQuotientsOfThePublishedIntegers) {
+    EXPECT_EQ(integrate::TABINIT, 1);
+    struct Entry {
+        double value, p, q;
+    };
+    const Entry entries[] = {
+        {ALPHA[2], 1, 4},         {ALPHA[3], 3, 8},
+        {ALPHA[4], 12, 13},       {ALPHA[5], 1, 1},
+        {ALPHA[6], 1, 2},         {BETA[2][1], 1, 4},
+        {BETA[3][1], 3, 32},      {BETA[3][2], 9, 32},
+        {BETA[4][1], 1932, 2197}, {BETA[4][2], -7200, 2197},
+        {BETA[4][3], 7296, 2197}, {BETA[5][1], 439, 216},
+        {BETA[5][2], -8, 1},      {BETA[5][3], 3680, 513},
+        {BETA[5][4], -845, 4104}, {BETA[6][1], -8, 27},
+        {BETA[6][2], 2, 1},       {BETA[6][3], -3544, 2565},
+        {BETA[6][4], 1859, 4104}, {BETA[6][5], -11, 40},
+        {C5[1], 16, 135},         {C5[2], 0, 1},
+        {C5[3], 6656, 12825},     {C5[4], 28561, 56430},
+        {C5[5], -9, 50},          {C5[6], 2, 55},
+        {CE[1], -1, 360},         {CE[2], 0, 1},
+        {CE[3], 128, 4275},       {CE[4], 2197, 75240},
+        {CE[5], -1, 50},          {CE[6], -2, 55},
+    };
+    for (const Entry& e : entries) {
+        volatile double p = e.p;  // a run-time division, rounded once to double
+        EXPECT_EQ(e.value, p / e.q) << e.p << "/" << e.q;
+    }
+}
+
+TEST_F(Tables, LeaveEveryUnusedEntryZero) {
+    EXPECT_EQ(ALPHA[0], 0.0);
+    EXPECT_EQ(ALPHA[1], 0.0);
+    EXPECT_EQ(C5[0], 0.0);
+    EXPECT_EQ(CE[0], 0.0);
+    for (int k = 0; k <= 6; ++k) {
+        for (int j = 0; j <= 5; ++j) {
+            if (j == 0 || j >= k) {
+                EXPECT_EQ(BETA[k][j], 0.0) << k << "," << j;
+            }
+        }
+    }
+}
+
+TEST_F(Tables, AreConsistent) {
+    for (int k = 2; k <= 6; ++k) {
+        double sum = 0;
+        for (int j = 1; j < k; ++j) {
+            sum += BETA[k][j];
+        }
+        EXPECT_NEAR(sum, ALPHA[k], 4e-16) << "stage " << k;
+    }
+    double c5 = 0;
+    double ce = 0;
+    for (int j = 1; j <= 6; ++j) {
+        c5 += C5[j];
+        ce += CE[j];
+    }
+    EXPECT_NEAR(c5, 1.0, 1e-15);
+    EXPECT_NEAR(ce, 0.0, 1e-17);
+}
+
+// One trial step from a start state with its derivative, as the driver sets it up.
+struct Trial {
+    State Y{};
+    State YSAVE{};
+    Stages FK{};
+    double TI = 0;
+    double ERRMAX = 0;
+};
+
+Trial trial(double mu, const State& start, double HC, double TOL = 1e-8) {
+    integrate::fill_tables();
+    model::MU = mu;
+    Trial t;
+    t.YSAVE = start;
+    model::DERIV(0.0, start, t.FK[1]);
+    t.ERRMAX = integrate::trial_step(model::DERIV, 4, HC, 0.0, t.YSAVE, t.FK, TOL, t.Y, t.TI);
+    return t;
+}
+
+// The component whose error ratio sets ERRMAX.
+int dominant_component(const Trial& t, double TOL) {
+    int best = 0;
+    double best_e = -1;
+    for (int i = 1; i <= 4; ++i) {
+        const double est = t.FK[1][i] * CE[1] + t.FK[3][i] * CE[3] + t.FK[4][i] * CE[4] +
+                           t.FK[5][i] * CE[5] + t.FK[6][i] * CE[6];
+        const double e = std::fabs(est) / std::fmax(std::fabs(t.Y[i]), TOL);
+        if (e > best_e) {
+            best_e = e;
+            best = i;
+        }
+    }
+    return best;
+}
+
+const State kCase1{0, 0.300000161, 0, 0, -2.536145497};
+const State kCase2{0, 2.840829343, 0, 0, -2.747640074};
+const State kCase3{0, -1.600000312, 0, 0, 2.066174572};
+
+TEST(TrialStep, Case1FullStepIsTooCoarse) {
+    const Trial t = trial(0.012155092, kCase1, 0.01);
+    EXPECT_NEAR(t.ERRMAX, 3.40e-8, 0.005e-8);
+    EXPECT_EQ(dominant_component(t, 1e-8), 2);
+    EXPECT_EQ(t.TI, 0.005);  // stage 6 sits at half the step
+}
+
+TEST(TrialStep, Case1RetriedStepMeetsTheTolerance) {
+    const Trial t = trial(0.012155092, kCase1, 0.00430);
+    EXPECT_NEAR(t.ERRMAX, 1.18e-9, 0.01e-9);
+    EXPECT_NEAR(t.Y[1], 0.300, 0.0005);
+    EXPECT_NEAR(t.Y[2], -0.0640, 0.00005);
+    EXPECT_NEAR(t.Y[3], -0.0109, 0.00005);
+    EXPECT_NEAR(t.Y[4], -2.54, 0.005);
+}
+
+TEST(TrialStep, Cases2And3AreSetByTheYPosition) {
+    const Trial t2 = trial(0.012155085, kCase2, 0.01);
+    EXPECT_NEAR(t2.ERRMAX, 1.36e-11, 0.005e-11);
+    EXPECT_EQ(dominant_component(t2, 1e-8), 3);
+    const Trial t3 = trial(0.012155092, kCase3, 0.01);
+    EXPECT_NEAR(t3.ERRMAX, 3.36e-11, 0.005e-11);
+    EXPECT_EQ(dominant_component(t3, 1e-8), 3);
+}
+
+TEST(TrialStep, ZeroStepReturnsTheStartAndTheFloor) {
+    const Trial t = trial(0.012155092, kCase1, 0.0);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(t.Y[i], kCase1[i]);
+    }
+    EXPECT_EQ(t.ERRMAX, 1e-20);
+}
+
+TEST(TrialStep, ReversedStepIsTheMirrorImage) {
+    for (const double HC : {0.01, 0.0043, 0.03}) {
+        const Trial fwd = trial(0.012155092, kCase1, HC);
+        const Trial back = trial(0.012155092, kCase1, -HC);
+        EXPECT_EQ(back.ERRMAX, fwd.ERRMAX);
+        EXPECT_EQ(back.Y[1], fwd.Y[1]);
+        EXPECT_EQ(back.Y[2], -fwd.Y[2]);
+        EXPECT_EQ(back.Y[3], -fwd.Y[3]);
+        EXPECT_EQ(back.Y[4], fwd.Y[4]);
+    }
+}
+
+// The harmonic oscillator x'' = -x from (1, 0): the fifth-order solution's local error shrinks
+// like HC^6 and the error estimate, that of the fourth-order one, like HC^5. A wrong coefficient
+// anywhere in the tableau breaks one of the two.
+TEST(TrialStep, HasOrdersFiveAndFour) {
+    integrate::fill_tables();
+    const auto oscillator = [](const double&, const State& Y, State& YP) {
+        YP[1] = Y[2];
+        YP[2] = -Y[1];
+    };
+    const auto step = [&](double HC, double& error) {
+        State YSAVE{0, 1, 0};
+        Stages FK{};
+        State Y{};
+        double TI = 0;
+        oscillator(0.0, YSAVE, FK[1]);
+        const double ERRMAX = integrate::trial_step(oscillator, 2, HC, 0.0, YSAVE, FK, 1.0, Y, TI);
+        error = std::hypot(Y[1] - std::cos(HC), Y[2] + std::sin(HC));
+        return ERRMAX;
+    };
+    double e1 = 0;
+    double e2 = 0;
+    const double est1 = step(0.2, e1);
+    const double est2 = step(0.1, e2);
+    EXPECT_NEAR(e1 / e2, 64, 4);
+    EXPECT_NEAR(est1 / est2, 32, 2);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// Runs that meet a non-finite number: a start on a primary, a derivative that breaks down or
+// overflows mid-run, a step size that overflows. Each run ends at its last accepted point;
+// nothing non-finite is handed on or left in TI and Y. Also a callback that throws.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "integrate/rkf45.hpp"
+#include "integrate/rkf45_loop.hpp"
+#include "run_recorder.hpp"
+
+namespace {
+
+using integrate_test::Recorded;
+using model::State;
+
+bool finite(const State& Y) {
+    for (int i = 1; i <= 4; ++i) {
+        if (!std::isfinite(Y[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void expect_clean_end(const Recorded& r) {
+    EXPECT_TRUE(std::isfinite(r.TI));
+    EXPECT_TRUE(finite(r.Y));
+    for (const auto& p : r.accepted) {
+        EXPECT_TRUE(std::isfinite(p.t));
+        EXPECT_TRUE(finite(p.Y));
+    }
+    if (r.accepted.empty()) {
+        EXPECT_EQ(r.Y, r.start);
+    } else {
+        EXPECT_EQ(r.accepted.back().t, r.TI);
+        EXPECT_EQ(r.accepted.back().Y, r.Y);
+    }
+}
+
+constexpr double kMu = 0.012155092;
+
+// The attraction of the primary is 0 / 0 at the very first evaluation.
+TEST(NonFinite, StartOnTheFirstPrimaryEndsAtOnce) {
+    for (const double vy : {0.0, 0.5}) {
+        const Recorded r = integrate_test::run(kMu, State{0, -kMu, 0, 0, vy}, 0.0, 5.0, 0.01, 1e-8);
+        expect_clean_end(r);
+        EXPECT_TRUE(r.accepted.empty());
+        EXPECT_EQ(r.TI, 0.0);
+    }
+}
+
+TEST(NonFinite, StartOnTheSecondPrimaryEnds) {
+    const Recorded r = integrate_test::run(kMu, State{0, 1 - kMu, 0, 0, 0.1}, 0.0, 5.0, 0.01, 1e-8);
+    expect_clean_end(r);
+    EXPECT_LT(r.TI, 5.0);
+}
+
+// A body falling straight onto a primary: the steps shrink until the run stops short of the
+// collision, or a distance reaches 0 and the run ends there.
+TEST(NonFinite, FallOntoThePrimaryEnds) {
+    const Recorded r = integrate_test::run(0.0, State{0, 0.5, 0, 0, -0.5}, 0.0, 10.0, 0.01, 1e-8);
+    expect_clean_end(r);
+    EXPECT_LT(r.TI, 10.0);
+}
+
+// A derivative that turns to NaN or infinity at t = 0.5.
+struct Breaking {
+    double value;
+    void operator()(const double& T, const State& Y, State& YP) const {
+        YP[1] = Y[2];
+        YP[2] = T > 0.5 ? value : -Y[1];
+    }
+};
+
+Recorded run_with(const Breaking& deriv, double H = 0.01, double TF = 2.0) {
+    Recorded r;
+    r.start = State{0, 1, 0};
+    r.Y = r.start;
+    const std::int16_t NEQ = 2;
+    integrate::rkf45_loop(deriv, NEQ, r.TI, TF, H, 1e-8, r.Y, [&r](double t, const State& Y) {
+        r.accepted.push_back({t, Y});
+    });
+    return r;
+}
+
+TEST(NonFinite, BreakdownMidRunEndsAtTheLastAcceptedPoint) {
+    for (const double value : {double{NAN}, double{INFINITY}, -double{INFINITY}}) {
+        const Recorded r = run_with(Breaking{value});
+        expect_clean_end(r);
+        ASSERT_FALSE(r.accepted.empty());
+        EXPECT_LE(r.TI, 0.5);
+        EXPECT_GT(r.TI, 0.4);
+    }
+}
+
+// A derivative of 0 makes every ERRMAX 1E-20 and the step grow about 138-fold each time, until
+// the next step size overflows: that step is not taken.
+TEST(NonFinite, OverflowingStepSizeEndsTheRun) {
+    const auto still = [](const double&, const State&, State& YP) { YP[1] = YP[2] = 0; };
+    State Y{0, 1, 0};
+    double TI = 0;
+    std::vector<double> times;
+    const std::int16_t NEQ = 2;
+    integrate::rkf45_loop(still, NEQ, TI, 1e308, 1e300, 1e-8, Y,
+                          [&](double t, const State&) { times.push_back(t); });
+    ASSERT_FALSE(times.empty());
+    EXPECT_EQ(times.back(), TI);
+    EXPECT_TRUE(std::isfinite(TI));
+    EXPECT_LT(TI, 1e308);
+}
+
+// A break thrown from the callback leaves the run at the point it was handed.
+TEST(NonFinite, ThrowingCallbackLeavesTheAcceptedPoint) {
+    model::MU = kMu;
+    State Y{0, 0.300000161, 0, 0, -2.536145497};
+    double TI = 0;
+    int seen = 0;
+    State last{};
+    double last_t = 0;
+    const auto stop_at_third = [&](double t, const State& y) {
+        last_t = t;
+        last = y;
+        if (++seen == 3) {
+            throw std::runtime_error("break");
+        }
+    };
+    EXPECT_THROW(integrate::RKF45(4, TI, 5.0, 0.01, 1e-8, Y, stop_at_third), std::runtime_error);
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(TI, last_t);
+    EXPECT_EQ(Y, last);
+}
+
+}  // namespace

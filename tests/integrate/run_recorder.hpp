@@ -1,0 +1,74 @@
+#pragma once
+// A whole RKF45 run as the tests see it: every accepted point, every derivative evaluation and
+// the start of every attempted step (the driver's first evaluation of each pass).
+
+#include <cstdint>
+#include <vector>
+
+#include "integrate/rkf45_loop.hpp"
+#include "model/deriv.hpp"
+
+namespace integrate_test {
+
+struct Point {
+    double t;
+    model::State Y;
+};
+
+struct Case {
+    double mu;
+    double x, vy;  // start on the x axis moving across it
+    double TF;
+};
+
+inline constexpr Case kCase1{0.012155092, 0.300000161, -2.536145497, 5.349501906};
+inline constexpr Case kCase2{0.012155085, 2.840829343, -2.747640074, 5.966659294 * 2};
+inline constexpr Case kCase3{0.012155092, -1.600000312, 2.066174572, 3.151928156 * 2};
+
+struct Recorded {
+    model::State start{};
+    double TI = 0;
+    model::State Y{};
+    std::vector<Point> accepted;
+    std::vector<double> attempt_starts;  // TI at each attempted step, and at the final stop test
+    long evaluations = 0;
+
+    long attempts() const { return (evaluations - 1) / 6; }
+    long rejected() const { return attempts() - static_cast<long>(accepted.size()); }
+};
+
+inline Recorded run(double mu, const model::State& start, double TI, double TF, double H,
+                    double TOL) {
+    model::MU = mu;
+    Recorded r;
+    r.start = start;
+    r.Y = start;
+    r.TI = TI;
+    const auto counted = [&r](const double& T, const model::State& Y, model::State& YP) {
+        if (r.evaluations % 6 == 0) {
+            r.attempt_starts.push_back(T);
+        }
+        ++r.evaluations;
+        model::DERIV(T, Y, YP);
+    };
+    const std::int16_t NEQ = 4;
+    integrate::rkf45_loop(counted, NEQ, r.TI, TF, H, TOL, r.Y,
+                          [&r](double t, const model::State& Y) {
+                              r.accepted.push_back({t, Y});
+                          });
+    return r;
+}
+
+inline model::State start_of(const Case& c) {
+    return model::State{0, c.x, 0, 0, c.vy};
+}
+
+inline Recorded run(const Case& c, double TF, double H = 0.01, double TOL = 1e-8) {
+    return run(c.mu, start_of(c), 0.0, TF, H, TOL);
+}
+
+inline Recorded run(const Case& c) {
+    return run(c, c.TF);
+}
+
+}  // namespace integrate_test
