@@ -1,0 +1,85 @@
+// The world-to-pixel mapping: float bounds and scales, the product formed wide and rounded once,
+// ties to even.
+
+#include "screen/world_window.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using screen::WorldWindow;
+
+// Case 1: window (-1.25, -1.25)-(1.25, 1.25), MU = 0.012155092.
+TEST(WorldWindow, CaseOnePixels) {
+    const auto w = WorldWindow::from_corners(-1.25F, -1.25F, 1.25F, 1.25F);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->sx, 255.6F);
+    EXPECT_EQ(w->sy, 191.6F);
+    const double mu = 0.012155092;
+    struct Row {
+        double x;
+        long double col;
+    };
+    const Row cols[] = {
+        {-mu, 316}, {1 - mu, 572}, {0.8369151324, 533},  // the L1 marker
+        {-1.25, 0}, {1.25, 639},
+    };
+    for (const Row& r : cols) {
+        EXPECT_EQ(w->column(r.x), r.col) << "x " << r.x;
+    }
+    // 479 - 1.25 * 191.6000061... = 239.4999924: row 239. Formed in float it would be 239.5,
+    // which rounds to 240.
+    EXPECT_EQ(w->row(0.0), 239);
+    EXPECT_EQ(w->row(1.25), 0);
+    EXPECT_EQ(w->row(-1.25), 479);
+}
+
+TEST(WorldWindow, CornersInEitherOrderGiveTheSameWindow) {
+    const auto a = WorldWindow::from_corners(-1.0F, 2.0F, 3.0F, -4.0F);
+    const auto b = WorldWindow::from_corners(3.0F, -4.0F, -1.0F, 2.0F);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->xmin, -1.0F);
+    EXPECT_EQ(a->xmax, 3.0F);
+    EXPECT_EQ(a->ymin, -4.0F);
+    EXPECT_EQ(a->ymax, 2.0F);
+    EXPECT_EQ(a->sx, b->sx);
+    EXPECT_EQ(a->sy, b->sy);
+}
+
+TEST(WorldWindow, EqualCornersAreRefused) {
+    EXPECT_FALSE(WorldWindow::from_corners(1.0F, 0.0F, 1.0F, 2.0F));
+    EXPECT_FALSE(WorldWindow::from_corners(0.0F, 5.0F, 2.0F, 5.0F));
+    // Distinct doubles that round to the same float are equal corners.
+    EXPECT_FALSE(WorldWindow::from_corners(static_cast<float>(1.0), 0.0F,
+                                           static_cast<float>(1.00000001), 2.0F));
+}
+
+TEST(WorldWindow, ScaleIsTheWideQuotientRoundedToFloat) {
+    const auto w = WorldWindow::from_corners(0.0F, 0.0F, 3.0F, 7.0F);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->sx, static_cast<float>(639.0L / 3.0L));
+    EXPECT_EQ(w->sy, static_cast<float>(479.0L / 7.0L));
+}
+
+TEST(WorldWindow, HalfwayPixelsRoundToEven) {
+    // sx = sy = 1 with the window 0..639, 0..479.
+    const auto w = WorldWindow::from_corners(0.0F, 0.0F, 639.0F, 479.0F);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->column(2.5), 2);
+    EXPECT_EQ(w->column(3.5), 4);
+    EXPECT_EQ(w->column(-0.5), 0);
+    EXPECT_EQ(w->row(0.5), 478);  // 478.5
+    EXPECT_EQ(w->row(1.5), 478);  // 477.5
+}
+
+TEST(WorldWindow, FarPointsStayNumbers) {
+    const auto w = WorldWindow::from_corners(0.0F, 0.0F, 1e-30F, 1e-30F);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->column(1e300), static_cast<long double>(1e300) * w->sx);
+    EXPECT_TRUE(std::isnan(w->column(std::numeric_limits<double>::quiet_NaN())));
+}
+
+}  // namespace
