@@ -35,18 +35,17 @@ void Screen::pset(double x, double y) {
     if (window_) {
         put_pixel(frame_, window_->column(x), window_->row(y), kGraphicsColour);
     } else {
-        put_pixel(frame_, std::nearbyint(static_cast<long double>(x)),
-                  std::nearbyint(static_cast<long double>(y)), kGraphicsColour);
+        put_pixel(frame_, std::rint(static_cast<long double>(x)),
+                  std::rint(static_cast<long double>(y)), kGraphicsColour);
     }
 }
 
 void Screen::circle(double x, double y, float r) {
     check();
-    const long double cx =
-        window_ ? window_->column(x) : std::nearbyint(static_cast<long double>(x));
-    const long double cy = window_ ? window_->row(y) : std::nearbyint(static_cast<long double>(y));
+    const long double cx = window_ ? window_->column(x) : std::rint(static_cast<long double>(x));
+    const long double cy = window_ ? window_->row(y) : std::rint(static_cast<long double>(y));
     const long double sy = window_ ? window_->sy : 1.0F;
-    long double radius = std::nearbyint(std::fabs(static_cast<long double>(r) * sy));
+    long double radius = std::rint(std::fabs(static_cast<long double>(r) * sy));
     if (std::isnan(radius)) {
         return;
     }

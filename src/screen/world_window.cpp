@@ -19,13 +19,14 @@ std::optional<WorldWindow> WorldWindow::from_corners(float x1, float y1, float x
     return w;
 }
 
-// nearbyint rounds in the current mode, which the program never changes from to-nearest-even.
+// rint rounds in the current mode, which the program never changes from to-nearest-even (and,
+// unlike nearbyint, it needs no save and restore of the floating-point environment).
 long double WorldWindow::column(double x) const {
-    return std::nearbyint((static_cast<long double>(x) - xmin) * sx);
+    return std::rint((static_cast<long double>(x) - xmin) * sx);
 }
 
 long double WorldWindow::row(double y) const {
-    return std::nearbyint(479.0L - (static_cast<long double>(y) - ymin) * sy);
+    return std::rint(479.0L - (static_cast<long double>(y) - ymin) * sy);
 }
 
 }  // namespace screen
