@@ -9,12 +9,8 @@ namespace dialogue {
 namespace {
 
 int report(screen::Screen& screen, const screen::Fault& fault, std::ostream& err) {
+    screen.report_fault(fault);
     err << "trajek: Error " << fault.number << " at pgm-ctr: " << fault.where << '\n';
-    try {
-        screen.report_fault(fault);
-    } catch (const screen::BreakRequested&) {
-        // A break while the report is shown ends the program just the same: as a failure.
-    }
     return 1;
 }
 

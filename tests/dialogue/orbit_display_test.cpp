@@ -1,0 +1,181 @@
+// The orbit screen: its text, its pixel figures, case 4 without marker and caption, the three
+// built-in orbits end to end against golden PNGs, and the trace of case 1.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogue/builtin_cases.hpp"
+#include "dialogue/orbit_display.hpp"
+#include "dialogue/program.hpp"
+#include "dialogue_fixture.hpp"
+#include "png_pixels.hpp"
+
+namespace {
+
+using dialogue_test::at;
+using dialogue_test::choose;
+using dialogue_test::grid;
+using dialogue_test::run_dialogue;
+
+std::string pad(std::string text, int col) {
+    text.resize(static_cast<std::size_t>(col - 1), ' ');
+    return text;
+}
+
+TEST(OrbitDisplay, HeaderShowsTheInitialValuesAfterTheLabelsAndTheCaptionOnTheLastRow) {
+    const auto run = run_dialogue(choose(1));
+    ASSERT_TRUE(run.frame->graphics);
+    // The numbers start at columns 10 and 63, each with its sign place.
+    EXPECT_EQ(run.text, grid({{1, pad("    X0 =  .300000161", 55) + "XDOT0 =  0"},
+                              {2, pad("    Y0 =  0", 55) + "YDOT0 = -2.536145497"},
+                              {30, at(18, "Periodic orbit about the L1 libration point")}},
+                             30));
+}
+
+// Only the frame of the picture: case 1 with nothing to integrate.
+struct Frame1 {
+    screen::HeadlessBackend backend{{}};
+    screen::Screen screen{backend};
+
+    Frame1() {
+        dialogue::DialogueState state;
+        state.NEQ = 4;
+        state.SEL = 1;
+        state.TOL = 1e-8;
+        dialogue::set_builtin_case(1, state.params);
+        state.params.TF = state.params.TI;
+        dialogue::draw_orbit(screen, state, nullptr);
+    }
+    [[nodiscard]] bool lit(int col, int row) const {
+        return screen.frame().pixels[static_cast<std::size_t>(row * screen::kWidth_px + col)] ==
+               screen::kGraphicsColour;
+    }
+};
+
+TEST(OrbitDisplay, CaseOneMarkerAndPrimariesFallOnTheirPixels) {
+    const auto f = std::make_unique<Frame1>();
+    EXPECT_TRUE(f->lit(533, 239));
+    for (const auto& [col, radius] : {std::pair{316, 5}, std::pair{572, 2}}) {
+        EXPECT_TRUE(f->lit(col - radius, 239)) << col;
+        EXPECT_TRUE(f->lit(col + radius, 239)) << col;
+        EXPECT_TRUE(f->lit(col, 239 - radius)) << col;
+        EXPECT_TRUE(f->lit(col, 239 + radius)) << col;
+        EXPECT_FALSE(f->lit(col, 239)) << col;
+        EXPECT_FALSE(f->lit(col - radius - 1, 239)) << col;
+        EXPECT_FALSE(f->lit(col + radius + 1, 239)) << col;
+    }
+    // Below the header and above the caption nothing else is drawn.
+    for (int row = 2 * screen::kCellHeight_px; row < 29 * screen::kCellHeight_px; ++row) {
+        for (int col = 0; col < screen::kWidth_px; ++col) {
+            const bool marker = col == 533 && row == 239;
+            const bool earth = std::abs(col - 316) <= 5 && std::abs(row - 239) <= 5;
+            const bool moon = std::abs(col - 572) <= 2 && std::abs(row - 239) <= 2;
+            if (!marker && !earth && !moon) {
+                ASSERT_FALSE(f->lit(col, row)) << col << "," << row;
+            }
+        }
+    }
+}
+
+TEST(OrbitDisplay, CaseFourHasNoMarkerAndNothingOnTheLastRow) {
+    // Case 1 first, so that its marker and caption are still in the record.
+    const std::string case4 = choose(4) +
+                              ".3\\n0\\n0\\n-2.536145497\\n.012155092\\n-1.25 -1.25\\n1.25 1.25\\n"
+                              "0\\n.05\\n.01\\n";
+    const auto run = run_dialogue(choose(1) + "ky\\n" + case4);
+    ASSERT_TRUE(run.frame->graphics);
+    EXPECT_EQ(run.text, grid({{1, pad("    X0 =  .3", 55) + "XDOT0 =  0"},
+                              {2, pad("    Y0 =  0", 55) + "YDOT0 = -2.536145497"}},
+                             30));
+    EXPECT_EQ(run.pixel(533, 239), 0);
+    EXPECT_EQ(run.pixel(316 - 5, 239), screen::kGraphicsColour);
+    EXPECT_EQ(run.pixel(572 + 2, 239), screen::kGraphicsColour);
+    for (int row = 29 * screen::kCellHeight_px; row < screen::kGraphicsHeight_px; ++row) {
+        for (int col = 0; col < screen::kWidth_px; ++col) {
+            ASSERT_EQ(run.pixel(col, row), 0) << col << "," << row;
+        }
+    }
+}
+
+TEST(OrbitDisplay, AKeyOnTheFinishedPictureReturnsToTextMode) {
+    const auto run = run_dialogue(choose(2) + "k");
+    EXPECT_FALSE(run.frame->graphics);
+    EXPECT_EQ(run.frame->rows, screen::kTextRows);
+}
+
+// The whole program, headless, to the orbit screen of a built-in case, written as a PNG by the
+// headless mode and compared with the golden picture by what the two show.
+class GoldenOrbit : public testing::TestWithParam<int> {};
+
+TEST_P(GoldenOrbit, MatchesTheCommittedPicture) {
+    const int SEL = GetParam();
+    const std::string name = "case" + std::to_string(SEL) + ".png";
+    const std::filesystem::path shot =
+        std::filesystem::path(testing::TempDir()) / ("trajek_dialogue_" + name);
+    screen::HeadlessBackend backend(screen::parse_key_script(choose(SEL)),
+                                    screen::SnapshotTargets{shot.string(), std::nullopt});
+    std::ostringstream err;
+    ASSERT_EQ(dialogue::run_program(backend, nullptr, err), 0);
+    const auto actual = dialogue_test::read_png(shot.string());
+    const auto golden = dialogue_test::read_png(std::string(TRAJEK_GOLDEN_DIR) + "/" + name);
+    std::filesystem::remove(shot);
+    ASSERT_EQ(actual.width, screen::kWidth_px);
+    ASSERT_EQ(actual.height, screen::kGraphicsHeight_px);
+    ASSERT_EQ(golden.width, actual.width);
+    ASSERT_EQ(golden.height, actual.height);
+    EXPECT_TRUE(actual.rgb == golden.rgb);
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltinCases, GoldenOrbit, testing::Values(1, 2, 3));
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<double> numbers_of(const std::string& line) {
+    std::vector<double> values;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) {
+        values.push_back(std::strtod(field.c_str(), nullptr));
+    }
+    return values;
+}
+
+TEST(OrbitTrace, CaseOneHasOneLinePerAcceptedStepEndingAtTheFinalTime) {
+    std::ostringstream out;
+    dialogue::Trace trace(out);
+    run_dialogue(choose(1), &trace);
+    const auto lines = lines_of(out.str());
+    ASSERT_EQ(lines.size(), 1U + 424U);
+    EXPECT_EQ(lines.front(), "t,x,xdot,y,ydot");
+    const auto first = numbers_of(lines[1]);
+    ASSERT_EQ(first.size(), 5U);
+    EXPECT_NEAR(first[0], 0.0043, 0.0001);
+    EXPECT_NEAR(first[1], 0.300, 0.001);
+    EXPECT_NEAR(first[3], -0.0109, 0.0001);
+    const auto last = numbers_of(lines.back());
+    ASSERT_EQ(last.size(), 5U);
+    EXPECT_EQ(last[0], 5.349501906);
+    EXPECT_NEAR(last[1], 0.300000161, 2e-5);
+    EXPECT_NEAR(last[4], -2.536145497, 1e-4);
+}
+
+TEST(OrbitTrace, EveryPassAddsItsLinesUnderTheOneHeader) {
+    std::ostringstream out;
+    dialogue::Trace trace(out);
+    run_dialogue(choose(1) + "ky\\n" + choose(1), &trace);
+    EXPECT_EQ(lines_of(out.str()).size(), 1U + 2U * 424U);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// How a run ends: the exit status, the fault report, and finish() on every way out.
+
+#include "dialogue/program.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "dialogue_fixture.hpp"
+#include "screen/program_end.hpp"
+
+namespace {
+
+// The headless backend, counting finish() calls (it makes one itself when the keys run out);
+// optionally a fault where a key is awaited, the only way to meet one here, since the program
+// itself refuses the window that would raise it.
+class ProbeBackend : public screen::HeadlessBackend {
+  public:
+    explicit ProbeBackend(std::string_view keys, bool fault_on_wait = false)
+        : HeadlessBackend(screen::parse_key_script(keys)), fault_on_wait_(fault_on_wait) {}
+
+    std::optional<screen::Key> wait_key(const screen::Frame& frame) override {
+        if (fault_on_wait_) {
+            throw screen::Fault{7, "TEST"};
+        }
+        return HeadlessBackend::wait_key(frame);
+    }
+    void finish(const screen::Frame& frame) override {
+        ++finishes;
+        last_text = screen::text_dump(frame);
+        HeadlessBackend::finish(frame);
+    }
+
+    int finishes = 0;
+    std::string last_text;
+
+  private:
+    bool fault_on_wait_;
+};
+
+struct EndRow {
+    const char* keys;
+    int status;
+};
+
+TEST(Program, EndsWithStatusZeroOnN_BreakAndTheEndOfTheKeys) {
+    const EndRow rows[] = {
+        {"x1\\n1D-8\\nkn\\n", 0},  // the answer N
+        {"x\\c", 0},               // Ctrl+Break at the menu
+        {"x1\\n1D-8\\n\\c", 0},    // Ctrl+Break on the picture
+        {"x2", 0},                 // keys used up
+    };
+    for (const EndRow& row : rows) {
+        ProbeBackend backend(row.keys);
+        std::ostringstream err;
+        EXPECT_EQ(dialogue::run_program(backend, nullptr, err), row.status) << row.keys;
+        EXPECT_GE(backend.finishes, 1) << row.keys;
+        EXPECT_EQ(err.str(), "") << row.keys;
+    }
+}
+
+TEST(Program, AFaultIsReportedOnTheScreenAndStandardErrorAndFails) {
+    ProbeBackend backend("", true);
+    std::ostringstream err;
+    EXPECT_EQ(dialogue::run_program(backend, nullptr, err), 1);
+    EXPECT_EQ(err.str(), "trajek: Error 7 at pgm-ctr: TEST\n");
+    EXPECT_GE(backend.finishes, 1);
+    EXPECT_NE(backend.last_text.find("Error 7 at pgm-ctr: TEST"), std::string::npos);
+}
+
+TEST(Program, TheAnswerNLeavesTheClosingQuestionOnTheLastFrame) {
+    ProbeBackend backend("x3\\n1D-8\\nk  n\\n");
+    std::ostringstream err;
+    ASSERT_EQ(dialogue::run_program(backend, nullptr, err), 0);
+    EXPECT_EQ(
+        backend.last_text,
+        dialogue_test::grid({{5, "Another selection ( y = yes, n = no )"}, {6, "?   n"}, {7, ""}}));
+}
+
+}  // namespace
