@@ -71,7 +71,7 @@ std::optional<Key> HeadlessBackend::poll_key(const Frame&) {
 
 std::optional<Key> HeadlessBackend::wait_key(const Frame& frame) {
     if (keys_.empty() && !break_) {
-        finish(frame);
+        write_snapshot(frame);
         throw KeysExhausted{};
     }
     return poll_key(frame);
@@ -82,6 +82,10 @@ bool HeadlessBackend::break_requested() const {
 }
 
 void HeadlessBackend::finish(const Frame& frame) {
+    write_snapshot(frame);
+}
+
+void HeadlessBackend::write_snapshot(const Frame& frame) {
     if (written_) {
         return;
     }

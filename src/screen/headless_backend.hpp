@@ -42,6 +42,9 @@ class HeadlessBackend : public Backend {
     void finish(const Frame& frame) override;
 
   private:
+    // Not finish() itself: a subclass that overrides finish() must see it called once, at the end.
+    void write_snapshot(const Frame& frame);
+
     std::deque<ScriptEntry> keys_;
     SnapshotTargets targets_;
     bool break_ = false;

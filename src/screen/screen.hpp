@@ -71,9 +71,11 @@ class Screen {
     void erase_last(std::string& line);
     [[nodiscard]] std::uint8_t text_colour() const;
 
-    // A typed character's cell, with the scroll count when it was echoed, so that erasing finds
-    // it again after the screen has scrolled under it.
+    // A typed character: the cursor before it was echoed (perhaps a wrap waiting past column 80)
+    // and the cell it went to, with the scroll count after the echo, so that erasing it restores
+    // exactly the state before it, wherever the screen has scrolled since.
     struct Echo {
+        CellPos before;
         CellPos cell;
         long scrolls;
     };

@@ -40,8 +40,11 @@ std::string Screen::read_line() {
         switch (key.code) {
             case KeyCode::Char:
                 if (line.size() < kMaxLine) {
+                    CellPos before{row_, col_};
+                    const long scrolls_before = scrolls_;
                     put_char(key.ch);
-                    echoes_.push_back({{row_, col_ - 1}, scrolls_});
+                    before.row -= static_cast<int>(scrolls_ - scrolls_before);
+                    echoes_.push_back({before, {row_, col_ - 1}, scrolls_});
                     line += key.ch;
                 }
                 break;
@@ -71,10 +74,10 @@ void Screen::erase_last(std::string& line) {
     line.pop_back();
     // A line of 255 characters spans at most four rows, so scrolling never takes its start off
     // the screen.
-    const int row = echo.cell.row - static_cast<int>(scrolls_ - echo.scrolls);
-    paint_cell(row, echo.cell.col, ' ');
-    row_ = row;
-    col_ = echo.cell.col;
+    const int shift = static_cast<int>(scrolls_ - echo.scrolls);
+    paint_cell(echo.cell.row - shift, echo.cell.col, ' ');
+    row_ = echo.before.row - shift;
+    col_ = echo.before.col;
 }
 
 }  // namespace screen

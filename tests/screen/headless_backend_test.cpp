@@ -79,6 +79,22 @@ TEST(HeadlessBackend, SnapshotWhenTheKeysRunOut) {
     std::filesystem::remove(png);
 }
 
+// A backend built on the headless one sees finish() only when the program ends.
+TEST(HeadlessBackend, RunningOutOfKeysDoesNotCallFinish) {
+    struct Counting : screen::HeadlessBackend {
+        using HeadlessBackend::HeadlessBackend;
+        void finish(const screen::Frame& frame) override {
+            ++finishes;
+            HeadlessBackend::finish(frame);
+        }
+        int finishes = 0;
+    };
+    Counting backend{{}};
+    screen::Screen screen{backend};
+    EXPECT_THROW(screen.wait_key(), screen::KeysExhausted);
+    EXPECT_EQ(backend.finishes, 0);
+}
+
 TEST(HeadlessBackend, FinishWritesTheSnapshotOnce) {
     const std::string text = temp_path("trajek_finish") + ".txt";
     screen::HeadlessBackend backend{{}, {std::nullopt, text}};

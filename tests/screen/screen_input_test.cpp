@@ -91,6 +91,25 @@ TEST(ReadLine, EscAfterAFullLastColumn) {
     EXPECT_EQ(f.row(2), "");
 }
 
+// Erasing the character that wrapped to the next row brings back the full row with its wrap still
+// waiting, exactly as if it had never been typed: Enter then moves down only once.
+TEST(ReadLine, ErasingTheWrappedCharacterRestoresTheFullRow) {
+    ScreenFixture f{std::string(79, 'e') + "\\b\\n"};
+    EXPECT_EQ(f.screen.read_line(), std::string(78, 'e'));
+    f.screen.print("next");
+    EXPECT_EQ(f.row(1), "? " + std::string(78, 'e'));
+    EXPECT_EQ(f.row(2), "next");
+}
+
+TEST(ReadLine, ErasingTheCharacterThatScrolledRestoresTheFullRow) {
+    ScreenFixture f{std::string(79, 'e') + "\\l\\n"};
+    f.screen.locate(25, 1);
+    EXPECT_EQ(f.screen.read_line(), std::string(78, 'e'));
+    f.screen.print("next");
+    EXPECT_EQ(f.row(24), "? " + std::string(78, 'e'));
+    EXPECT_EQ(f.row(25), "next");
+}
+
 TEST(ReadLine, FullRowThenEnterMovesDownOnce) {
     ScreenFixture f{std::string(78, 'e') + "\\n"};
     f.screen.read_line();
