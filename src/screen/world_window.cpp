@@ -1,3 +1,6 @@
+// The world window's bounds, scales and pixel mapping; why they are floats and the product is
+// formed in long double is told in world_window.hpp.
+
 #include "screen/world_window.hpp"
 
 #include <algorithm>
