@@ -3,18 +3,21 @@
 // mode does and, on top, raises a break once the screen has called refresh() more than a budget
 // of times. Every print and every plotted point is a refresh, so a drawing that would otherwise
 // run for ages (a final time of 1E+300) ends like a Ctrl+Break pressed during it. It also counts
-// how often the screen went into graphics, which tells how many orbit screens a run drew.
+// how often the screen went into graphics, which tells how many orbit screens a run drew, whether
+// the keys ran out, and the last frame, which finish() hands over however the run ends.
 //
 // Used by the fault list, the soak and the whole-dialogue fuzz target; the program itself has no
 // hook for any of this.
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "screen/backend.hpp"
 #include "screen/headless_backend.hpp"
+#include "screen/program_end.hpp"
 
 namespace hardening {
 
@@ -36,14 +39,27 @@ class BudgetBackend : public screen::Backend {
     }
     std::optional<screen::Key> wait_key(const screen::Frame& frame) override {
         note(frame);
-        return inner_.wait_key(frame);
+        try {
+            return inner_.wait_key(frame);
+        } catch (const screen::KeysExhausted&) {
+            keys_exhausted_ = true;
+            throw;
+        }
     }
     [[nodiscard]] bool break_requested() const override {
         return spent_ || inner_.break_requested();
     }
+    void finish(const screen::Frame& frame) override {
+        last_frame_ = std::make_unique<screen::Frame>(frame);
+    }
 
     // True once the budget ran out: a break that came from here, not from the script.
     [[nodiscard]] bool budget_spent() const { return spent_; }
+    // True once the script's own Ctrl+Break has been reached.
+    [[nodiscard]] bool script_break() const { return inner_.break_requested(); }
+    [[nodiscard]] bool keys_exhausted() const { return keys_exhausted_; }
+    // The frame finish() was given; null before the run has ended.
+    [[nodiscard]] const screen::Frame* last_frame() const { return last_frame_.get(); }
     [[nodiscard]] std::int64_t refreshes() const { return refreshes_; }
     [[nodiscard]] int graphics_entries() const { return graphics_entries_; }
 
@@ -59,6 +75,8 @@ class BudgetBackend : public screen::Backend {
     std::int64_t budget_;
     std::int64_t refreshes_ = 0;
     bool spent_ = false;
+    bool keys_exhausted_ = false;
+    std::unique_ptr<screen::Frame> last_frame_;
     bool in_graphics_ = false;
     int graphics_entries_ = 0;
 };

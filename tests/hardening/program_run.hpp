@@ -1,0 +1,84 @@
+#pragma once
+// Runs the whole program in-process, as `trajek --headless --keys SCRIPT` would, on a
+// BudgetBackend, and tells how it ended: the answer N, the keys used up, the script's Ctrl+Break,
+// a break raised by the refresh budget, or a fault.
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "dialogue/program.hpp"
+#include "hardening/budget_backend.hpp"
+#include "screen/frame.hpp"
+#include "screen/headless_backend.hpp"
+
+namespace hardening {
+
+enum class Ending { Answered, KeysUsedUp, ScriptBreak, BudgetBreak, Fault };
+
+inline std::ostream& operator<<(std::ostream& os, Ending ending) {
+    constexpr const char* kNames[] = {"Answered", "KeysUsedUp", "ScriptBreak", "BudgetBreak",
+                                      "Fault"};
+    return os << kNames[static_cast<int>(ending)];
+}
+
+struct ProgramRun {
+    int status = 0;
+    Ending ending = Ending::Answered;
+    int graphics_entries = 0;  // orbit screens drawn
+    std::int64_t refreshes = 0;
+    std::string err;                             // what the program wrote to its error stream
+    std::shared_ptr<const screen::Frame> frame;  // the last frame
+    std::string text;                            // its text grid
+};
+
+inline ProgramRun run_program(std::string_view script, std::int64_t refresh_budget) {
+    BudgetBackend backend{screen::parse_key_script(script), refresh_budget};
+    std::ostringstream err;
+    ProgramRun run;
+    run.status = dialogue::run_program(backend, nullptr, err);
+    run.err = err.str();
+    run.graphics_entries = backend.graphics_entries();
+    run.refreshes = backend.refreshes();
+    if (backend.budget_spent()) {
+        run.ending = Ending::BudgetBreak;
+    } else if (backend.script_break()) {
+        run.ending = Ending::ScriptBreak;
+    } else if (run.status != 0) {
+        run.ending = Ending::Fault;
+    } else if (backend.keys_exhausted()) {
+        run.ending = Ending::KeysUsedUp;
+    }
+    if (backend.last_frame() != nullptr) {
+        run.frame = std::make_shared<const screen::Frame>(*backend.last_frame());
+        run.text = screen::text_dump(*run.frame);
+    }
+    return run;
+}
+
+// How often `needle` stands in `text`.
+inline int count(const std::string& text, std::string_view needle) {
+    int n = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos;
+         at = text.find(needle, at + needle.size())) {
+        ++n;
+    }
+    return n;
+}
+
+// The last row of the grid that holds anything.
+inline std::string last_row(const std::string& text) {
+    std::string last;
+    std::istringstream rows{text};
+    for (std::string row; std::getline(rows, row);) {
+        if (!row.empty()) {
+            last = row;
+        }
+    }
+    return last;
+}
+
+}  // namespace hardening
