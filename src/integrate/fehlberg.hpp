@@ -7,7 +7,10 @@
 
 #include <array>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "model/deriv.hpp"
 #include "model/extended.hpp"
@@ -38,45 +41,80 @@ concept Derivative = requires(D d, const double& t, const model::State& y, model
     d(t, y, yp);
 };
 
+// The number of components: an int, or std::integral_constant<int, 4> where the loops over the
+// components should unroll.
+template <class N>
+concept Count = std::convertible_to<N, int>;
+
 // One trial step of signed size HC from (TSAVE, YSAVE), with FK[1] the derivative at the start.
 // Fills FK[2..6], leaves the fifth-order solution in Y and the time of stage 6 in TI, and returns
 // ERRMAX = |HC| * max_i |error estimate_i| / max(|Y_i|, TOL) + 1E-20.
 //
+// Every sum takes its terms in increasing order of the stage, the stage sums and the fifth-order
+// sum rounded to double after each addition and the error sum kept in extended precision. But
+// each sum is advanced as soon as the stage derivative it needs is known, not when its stage
+// comes: then only the last term of a stage lies between one derivative call and the next, and
+// the processor can work on the other sums while the derivative is being evaluated.
+//
 // Mend: a component whose new value or error ratio is not finite makes ERRMAX NaN, so that the
 // driver can never accept such a step (a NaN ratio would otherwise lose every comparison and
 // drop out of the maximum).
-template <Derivative D>
-double trial_step(D&& deriv, int NEQ, double HC, double TSAVE, const model::State& YSAVE,
-                  Stages& FK, double TOL, model::State& Y, double& TI) {
+template <Derivative D, Count N>
+double trial_step(D&& deriv, N NEQ, double HC, double TSAVE, const model::State& YSAVE, Stages& FK,
+                  double TOL, model::State& Y, double& TI) {
     using model::Ext;
     using model::store;
-    for (int k = 2; k <= kStages; ++k) {
-        for (int i = 1; i <= NEQ; ++i) {
-            double S = 0.0;
-            for (int j = 1; j < k; ++j) {
-                S = store(S + Ext{FK[j][i]} * BETA[k][j]);
+    const Ext h = HC;
+    Stages S;  // S[k][i]: the sum of stage k; S[1][i] that of the fifth-order solution
+    std::array<Ext, model::kStateSize> E;  // the error sums
+    // Takes in the derivative of stage j; the stages are unrolled so that every bound is known.
+    const auto take = [&]<int j>(std::integral_constant<int, j>) {
+        const model::State& F = FK[j];
+        // A sum starts at 0 (a first term of -0 then gives +0) and is rounded after each addition.
+        const auto add = [&](double& sum, int i, double weight) {
+            sum = store((j == 1 ? Ext{0} : Ext{sum}) + Ext{F[i]} * weight);
+        };
+        if constexpr (j < kStages) {
+            for (int i = 1; i <= NEQ; ++i) {
+                add(S[j + 1][i], i, BETA[j + 1][j]);
+                Y[i] = store(YSAVE[i] + h * S[j + 1][i]);
             }
-            Y[i] = store(YSAVE[i] + Ext{HC} * S);
         }
-        TI = store(TSAVE + Ext{HC} * ALPHA[k]);
-        deriv(TI, Y, FK[k]);
-    }
-    for (int i = 1; i <= NEQ; ++i) {
-        double S = 0.0;
-        for (int j = 1; j <= kStages; ++j) {
-            S = store(S + Ext{FK[j][i]} * C5[j]);
+        for (int k = j + 2; k <= kStages; ++k) {
+            for (int i = 1; i <= NEQ; ++i) {
+                add(S[k][i], i, BETA[k][j]);
+            }
         }
-        Y[i] = store(YSAVE[i] + Ext{HC} * S);
+        for (int i = 1; i <= NEQ; ++i) {
+            add(S[1][i], i, C5[j]);
+        }
+        if constexpr (j == 1) {
+            for (int i = 1; i <= NEQ; ++i) {
+                E[i] = Ext{F[i]} * CE[1];
+            }
+        } else if constexpr (j > 2) {
+            for (int i = 1; i <= NEQ; ++i) {
+                E[i] = E[i] + Ext{F[i]} * CE[j];
+            }
+        }
+        if constexpr (j < kStages) {
+            TI = store(TSAVE + h * ALPHA[j + 1]);
+            deriv(TI, Y, FK[j + 1]);
+        }
+    };
+    [&]<int... j>(std::integer_sequence<int, j...>) {
+        (take(std::integral_constant<int, j + 1>{}), ...);
     }
+    (std::make_integer_sequence<int, kStages>{});
+
     double ERRMAX = 0.0;
     for (int i = 1; i <= NEQ; ++i) {
+        Y[i] = store(YSAVE[i] + h * S[1][i]);
         double s = std::fabs(Y[i]);
         if (TOL > s) {
             s = TOL;
         }
-        const Ext sum = Ext{FK[1][i]} * CE[1] + Ext{FK[3][i]} * CE[3] + Ext{FK[4][i]} * CE[4] +
-                        Ext{FK[5][i]} * CE[5] + Ext{FK[6][i]} * CE[6];
-        const double e = store(std::fabs(sum) / s);
+        const double e = store(std::fabs(E[i]) / s);
         if (!std::isfinite(e) || !std::isfinite(Y[i])) {
             return NAN;
         }
@@ -84,7 +122,7 @@ double trial_step(D&& deriv, int NEQ, double HC, double TSAVE, const model::Stat
             ERRMAX = e;
         }
     }
-    return store(std::fabs(Ext{HC}) * ERRMAX + 1E-20);
+    return store(std::fabs(h) * ERRMAX + 1E-20);
 }
 
 }  // namespace integrate

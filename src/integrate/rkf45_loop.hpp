@@ -7,10 +7,12 @@
 // floor, ceiling or safety factor besides TOL / 20, then keeps the step if ERRMAX <= TOL and
 // clips the next one so as not to pass TF. A step whose ERRMAX or next step size is not finite
 // (a start on a primary, an overflow) ends the run at the last accepted point, so nothing
-// non-finite is ever accepted, plotted or left in TI and Y.
+// non-finite is ever accepted, handed on or left in TI and Y.
 //
-// Work storage lives on this frame: allocated once per call, released on return or when the
-// callback throws.
+// The stage times and states of a step are kept in the driver's own storage, and TI and Y are
+// written only when a step is accepted: they hold the last accepted point throughout, also when
+// the callback throws. That storage lives on this frame: allocated once per call, released on
+// return or unwinding.
 
 #include <cmath>
 #include <cstdint>
@@ -22,45 +24,40 @@
 
 namespace integrate {
 
-template <Derivative D>
-void rkf45_loop(D&& deriv, const std::int16_t& NEQ, double& TI, const double& TF, const double& H,
-                const double& TOL, model::State& Y, const AcceptedStep& on_accept) {
+template <Derivative D, Count N>
+void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H, const double& TOL,
+                model::State& Y, const AcceptedStep& on_accept) {
     using model::Ext;
     using model::store;
     if (TABINIT == 0) {
         fill_tables();
     }
-    model::State YSAVE{};
+    model::State YSAVE = Y;
+    model::State stage{};  // each stage state, then the fifth-order solution
     Stages FK{};
+    double T = TI;  // each stage time
     const Ext span = Ext{TF} - TI;
     const double DIR = span > 0 ? 1.0 : (span < 0 ? -1.0 : 0.0);
     double HC = DIR * std::fabs(H);
     const double TOL20 = store(Ext{TOL} / 20);
     for (;;) {
         const double TSAVE = TI;
-        for (int i = 1; i <= NEQ; ++i) {
-            YSAVE[i] = Y[i];
-        }
-        deriv(TI, Y, FK[1]);
+        deriv(TSAVE, YSAVE, FK[1]);
         if (!(std::fabs(HC) >= 1E-10)) {
             return;
         }
-        const double ERRMAX = trial_step(deriv, NEQ, HC, TSAVE, YSAVE, FK, TOL, Y, TI);
+        const double ERRMAX = trial_step(deriv, NEQ, HC, TSAVE, YSAVE, FK, TOL, stage, T);
         const double HSAVE = HC;
         HC = scaled_step(HSAVE, TOL20 / Ext{ERRMAX});
-        const auto back_to_start = [&] {
-            TI = TSAVE;
-            for (int i = 1; i <= NEQ; ++i) {
-                Y[i] = YSAVE[i];
-            }
-        };
         if (!std::isfinite(ERRMAX) || !std::isfinite(HC)) {
-            back_to_start();
             return;
         }
         if (TOL < ERRMAX) {
-            back_to_start();
             continue;
+        }
+        for (int i = 1; i <= NEQ; ++i) {
+            YSAVE[i] = stage[i];
+            Y[i] = stage[i];
         }
         TI = store(TSAVE + Ext{HSAVE});
         on_accept(TI, Y);

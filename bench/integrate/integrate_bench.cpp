@@ -1,0 +1,83 @@
+// This program's integrator: DERIV, one trial step, and whole built-in runs without plotting.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "bench_cases.hpp"
+#include "integrate/fehlberg.hpp"
+#include "integrate/rkf45.hpp"
+#include "integrate/rkf45_loop.hpp"
+#include "model/deriv.hpp"
+
+namespace {
+
+using integrate_bench::kCases;
+
+void BM_DERIV(benchmark::State& state) {
+    model::MU = 0.012155092;
+    model::State Y{0, 0.5, 0.1, 0.2, 0.3};
+    model::State YP{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Y);
+        model::DERIV(0.0, Y, YP);
+        benchmark::DoNotOptimize(YP);
+    }
+}
+BENCHMARK(BM_DERIV);
+
+void BM_TrialStep(benchmark::State& state) {
+    integrate::fill_tables();
+    model::MU = kCases[0].mu;
+    const model::State YSAVE{0, kCases[0].x, 0, 0, kCases[0].vy};
+    integrate::Stages FK{};
+    model::DERIV(0.0, YSAVE, FK[1]);
+    model::State Y{};
+    double TI = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FK[1]);
+        const double ERRMAX =
+            integrate::trial_step(model::DERIV, 4, 0.0043, 0.0, YSAVE, FK, 1e-8, Y, TI);
+        benchmark::DoNotOptimize(ERRMAX);
+    }
+}
+BENCHMARK(BM_TrialStep);
+
+// A whole run per iteration, the accepted points counted but not drawn.
+void BM_RKF45(benchmark::State& state) {
+    const auto& c = kCases[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(c.name);
+    long points = 0;
+    const integrate::AcceptedStep count = [&points](double, const model::State&) { ++points; };
+    model::State Y{};
+    for (auto _ : state) {
+        model::MU = c.mu;
+        Y = model::State{0, c.x, 0, 0, c.vy};
+        double TI = 0;
+        points = 0;
+        integrate::RKF45(4, TI, c.TF, integrate_bench::kH, integrate_bench::kTOL, Y, count);
+        benchmark::DoNotOptimize(Y);
+    }
+    // Attempts of one run, from a counted run of the same case.
+    long evaluations = 0;
+    const auto counted = [&evaluations](const double& T, const model::State& y, model::State& yp) {
+        ++evaluations;
+        model::DERIV(T, y, yp);
+    };
+    model::MU = c.mu;
+    model::State Yc{0, c.x, 0, 0, c.vy};
+    double TI = 0;
+    integrate::rkf45_loop(counted, 4, TI, c.TF, integrate_bench::kH, integrate_bench::kTOL, Yc,
+                          count);
+    const double attempts = static_cast<double>((evaluations - 1) / 6);
+    using benchmark::Counter;
+    state.counters[integrate_bench::kAttempts] = attempts;
+    state.counters[integrate_bench::kPerAttempt] =
+        Counter(attempts, Counter::kIsIterationInvariantRate | Counter::kInvert);
+    state.counters[integrate_bench::kPerEvaluation] = Counter(
+        static_cast<double>(evaluations), Counter::kIsIterationInvariantRate | Counter::kInvert);
+    state.counters[integrate_bench::kReturnError] = std::hypot(Y[1] - c.x, Y[3]);
+}
+BENCHMARK(BM_RKF45)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
