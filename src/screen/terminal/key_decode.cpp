@@ -1,6 +1,6 @@
 #include "screen/terminal/key_decode.hpp"
 
-#include <curses.h>
+#include "screen/terminal/curses_include.hpp"
 
 namespace screen::terminal {
 

@@ -22,7 +22,8 @@ constexpr Placement place(int lines, int columns, int rows) {
 }
 
 // Shown alone on the top line while the terminal is too small; the program carries on meanwhile.
-constexpr std::string_view kTextTooSmall = "trajek needs a terminal of at least 80 x 25: please enlarge it";
+constexpr std::string_view kTextTooSmall =
+    "trajek needs a terminal of at least 80 x 25: please enlarge it";
 constexpr std::string_view kGraphicsTooSmall =
     "trajek needs a terminal of at least 80 x 30 for the orbit: please enlarge it";
 

@@ -1,10 +1,226 @@
+// The terminal backend: the core's frames drawn in the terminal, one terminal cell per text cell,
+// centred. Text screens are the text grid; the orbit screen is its pixels through libchafa, with
+// every cell that holds a character shown as that character, so that the header and the caption
+// read as text. Keys are read into a queue whenever the terminal is looked at, so nothing typed
+// is lost and Ctrl+C is seen during a long drawing; the drawing itself is shown at most about
+// 30 times a second.
+
 #include "screen/terminal/terminal_backend.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <string>
+
+#include "screen/terminal/curses_terminal.hpp"
+#include "screen/terminal/graphics_mode.hpp"
+#include "screen/terminal/key_decode.hpp"
+#include "screen/terminal/layout.hpp"
+#include "screen/terminal/orbit_render.hpp"
+#include "screen/terminal/redraw_pacer.hpp"
+#include "screen/terminal/terminal_guard.hpp"
 
 namespace screen::terminal {
 
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kSymbolInterval{33};
+// An image in real pixels is hundreds of kilobytes of control sequences: fewer of them.
+constexpr milliseconds kImageInterval{200};
+// How long a wait for a key blocks before it looks at the signals again.
+constexpr int kWaitSlice_ms = 100;
+
+class TerminalBackend final : public Backend {
+  public:
+    TerminalBackend(std::unique_ptr<CursesTerminal> terminal, GraphicsMode mode)
+        : terminal_(std::move(terminal)),
+          mode_(mode),
+          pacer_(is_symbol_mode(mode) ? kSymbolInterval : kImageInterval) {}
+
+    void refresh(const Frame& frame) override {
+        if (!pacer_.due()) {
+            return;
+        }
+        read_waiting();
+        present(frame);
+    }
+
+    std::optional<Key> poll_key(const Frame& frame) override {
+        read_waiting();
+        if (resized_) {
+            present(frame);
+        }
+        return take_key();
+    }
+
+    std::optional<Key> wait_key(const Frame& frame) override {
+        present(frame);
+        pacer_.restart();
+        for (;;) {
+            if (break_requested()) {
+                return std::nullopt;
+            }
+            if (const std::optional<Key> key = take_key()) {
+                return key;
+            }
+            handle(terminal_->read(kWaitSlice_ms));
+            read_waiting();
+            if (resized_) {
+                present(frame);
+            }
+        }
+    }
+
+    [[nodiscard]] bool break_requested() const override {
+        return break_ || guard::stop_requested();
+    }
+
+    void finish(const Frame&) override { terminal_->close(); }
+
+  private:
+    void read_waiting() {
+        for (int code = terminal_->read(0); code >= 0; code = terminal_->read(0)) {
+            handle(code);
+        }
+    }
+
+    void handle(int code) {
+        if (code < 0) {
+            return;
+        }
+        const TerminalInput input = decode_key(code);
+        if (const Key* key = std::get_if<Key>(&input)) {
+            keys_.push_back(*key);
+        } else if (std::holds_alternative<BreakKey>(input)) {
+            break_ = true;
+        } else if (std::holds_alternative<ResizeKey>(input)) {
+            resized_ = true;
+        }
+    }
+
+    std::optional<Key> take_key() {
+        if (keys_.empty()) {
+            return std::nullopt;
+        }
+        const Key key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+
+    void present(const Frame& frame) {
+        const Placement at = place(terminal_->lines(), terminal_->columns(), frame.rows);
+        // Whatever was on the terminal is unknown after a resize, and an image in real pixels is
+        // not known to ncurses at all: have it all drawn again then.
+        const bool redraw = resized_ || (image_shown_ && !frame.graphics);
+        if (redraw) {
+            terminal_->invalidate();
+            image_shown_ = false;
+            shown_revision_ = 0;
+        }
+        resized_ = false;
+        terminal_->blank();
+        if (!at.fits) {
+            terminal_->hide_cursor();
+            terminal_->put_plain(0, 0, frame.graphics ? kGraphicsTooSmall : kTextTooSmall);
+            terminal_->present();
+            image_shown_ = false;
+            return;
+        }
+        if (frame.graphics) {
+            draw_graphics(frame, at);
+        } else {
+            draw_text(frame, at);
+        }
+    }
+
+    void draw_text(const Frame& frame, const Placement& at) {
+        for (int row = 0; row < frame.rows; ++row) {
+            terminal_->put(at.top + row, at.left, row_text(frame, row, nullptr), Ink::Text);
+        }
+        if (frame.cursor) {
+            terminal_->show_cursor(at.top + frame.cursor->row - 1, at.left + frame.cursor->col - 1);
+        } else {
+            terminal_->hide_cursor();
+        }
+        terminal_->present();
+    }
+
+    void draw_graphics(const Frame& frame, const Placement& at) {
+        terminal_->hide_cursor();
+        if (!render_) {
+            int width = 0;
+            int height = 0;
+            terminal_->cell_size_px(width, height);
+            render_ = std::make_unique<OrbitRender>(mode_, width, height);
+        }
+        if (is_symbol_mode(mode_)) {
+            const Symbols& symbols = render_->symbols(frame.pixels);
+            for (int row = 0; row < frame.rows; ++row) {
+                terminal_->put(at.top + row, at.left, row_text(frame, row, &symbols),
+                               Ink::Graphics);
+            }
+            terminal_->present();
+            return;
+        }
+        terminal_->present();
+        const std::string& image = render_->image(frame.pixels);
+        if (!image_shown_ || render_->revision() != shown_revision_ || at.top != image_top_ ||
+            at.left != image_left_) {
+            terminal_->write_at(at.top, at.left, image);
+            image_shown_ = true;
+            shown_revision_ = render_->revision();
+            image_top_ = at.top;
+            image_left_ = at.left;
+        }
+    }
+
+    // One row of the grid: its characters, and in graphics the symbols where no character stands.
+    static std::u32string row_text(const Frame& frame, int row, const Symbols* symbols) {
+        std::u32string text(kColumns, U' ');
+        for (int col = 0; col < kColumns; ++col) {
+            const char ch = frame.cells[row * kColumns + col];
+            if (ch > ' ' && ch < '\x7F') {
+                text[col] = static_cast<char32_t>(ch);
+            } else if (symbols != nullptr) {
+                text[col] = (*symbols)[row * kColumns + col];
+            }
+        }
+        return text;
+    }
+
+    std::unique_ptr<CursesTerminal> terminal_;
+    GraphicsMode mode_;
+    RedrawPacer<> pacer_;
+    std::deque<Key> keys_;
+    bool break_ = false;
+    bool resized_ = false;
+    std::unique_ptr<OrbitRender> render_;
+    bool image_shown_ = false;
+    unsigned long shown_revision_ = 0;
+    int image_top_ = 0;
+    int image_left_ = 0;
+};
+
+}  // namespace
+
 std::unique_ptr<Backend> open_terminal_backend(std::string& why) {
-    why = "the terminal backend is not built yet";
-    return nullptr;
+    std::optional<GraphicsMode> forced;
+    if (const char* name = std::getenv(kGraphicsModeVariable); name != nullptr && *name != '\0') {
+        forced = parse_graphics_mode(name);
+        if (!forced) {
+            why = std::string(kGraphicsModeVariable) + "='" + name +
+                  "' is none of braille, blocks, ascii, sixels, kitty";
+            return nullptr;
+        }
+    }
+    std::unique_ptr<CursesTerminal> terminal = CursesTerminal::open(why);
+    if (!terminal) {
+        return nullptr;
+    }
+    const GraphicsMode mode = forced ? *forced : detect_graphics_mode(terminal->utf8());
+    return std::make_unique<TerminalBackend>(std::move(terminal), mode);
 }
 
 }  // namespace screen::terminal

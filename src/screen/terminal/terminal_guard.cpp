@@ -1,0 +1,104 @@
+#include "screen/terminal/terminal_guard.hpp"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdlib>
+
+namespace screen::terminal::guard {
+
+namespace {
+
+constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
+constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::size_t kSignalCount = kStopSignals.size() + kCrashSignals.size();
+
+// Everything the handlers touch is plain static storage, set up before they are installed.
+volatile std::sig_atomic_t g_armed = 0;
+volatile std::sig_atomic_t g_stop = 0;
+termios g_modes{};
+bool g_modes_saved = false;
+std::array<char, 256> g_sequence{};
+std::size_t g_sequence_length = 0;
+std::array<struct sigaction, kSignalCount> g_previous{};
+bool g_exit_hook_registered = false;
+
+void emergency_restore() {
+    if (g_armed == 0) {
+        return;
+    }
+    g_armed = 0;
+    // A short write on a hung-up terminal is of no consequence: there is nothing else to do.
+    [[maybe_unused]] const ssize_t written =
+        write(STDOUT_FILENO, g_sequence.data(), g_sequence_length);
+    if (g_modes_saved) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_modes);
+    }
+}
+
+extern "C" void on_stop_signal(int) {
+    g_stop = 1;
+}
+
+extern "C" void on_crash_signal(int signal_number) {
+    emergency_restore();
+    // The handler was installed with SA_RESETHAND: the signal raised again here takes its default
+    // action (a core dump) as soon as this handler returns.
+    std::raise(signal_number);
+}
+
+extern "C" void on_exit() {
+    emergency_restore();
+}
+
+void install(int signal_number, void (*handler)(int), int flags, struct sigaction& previous) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal_number, &action, &previous);
+}
+
+}  // namespace
+
+void save_modes() {
+    g_modes_saved = tcgetattr(STDIN_FILENO, &g_modes) == 0;
+}
+
+void arm(std::string_view restore_sequence) {
+    g_sequence_length = std::min(restore_sequence.size(), g_sequence.size());
+    std::copy_n(restore_sequence.begin(), g_sequence_length, g_sequence.begin());
+    g_stop = 0;
+    g_armed = 1;
+    std::size_t slot = 0;
+    // No SA_RESTART: a blocking read ends early, so a stop is seen at once.
+    for (const int signal_number : kStopSignals) {
+        install(signal_number, on_stop_signal, 0, g_previous[slot++]);
+    }
+    for (const int signal_number : kCrashSignals) {
+        install(signal_number, on_crash_signal, SA_RESETHAND, g_previous[slot++]);
+    }
+    if (!g_exit_hook_registered) {
+        g_exit_hook_registered = std::atexit(on_exit) == 0;
+    }
+}
+
+void disarm() {
+    g_armed = 0;
+    std::size_t slot = 0;
+    for (const int signal_number : kStopSignals) {
+        sigaction(signal_number, &g_previous[slot++], nullptr);
+    }
+    for (const int signal_number : kCrashSignals) {
+        sigaction(signal_number, &g_previous[slot++], nullptr);
+    }
+}
+
+bool stop_requested() {
+    return g_stop != 0;
+}
+
+}  // namespace screen::terminal::guard
