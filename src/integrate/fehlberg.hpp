@@ -50,11 +50,12 @@ concept Count = std::convertible_to<N, int>;
 // Fills FK[2..6], leaves the fifth-order solution in Y and the time of stage 6 in TI, and returns
 // ERRMAX = |HC| * max_i |error estimate_i| / max(|Y_i|, TOL) + 1E-20.
 //
-// Every sum takes its terms in increasing order of the stage, the stage sums and the fifth-order
-// sum rounded to double after each addition and the error sum kept in extended precision. But
-// each sum is advanced as soon as the stage derivative it needs is known, not when its stage
-// comes: then only the last term of a stage lies between one derivative call and the next, and
-// the processor can work on the other sums while the derivative is being evaluated.
+// Every stage sum and the fifth-order sum take their terms in increasing order of the stage,
+// rounded to double after each addition. But each is advanced as soon as the stage derivative it
+// needs is known, not when its stage comes: then only the last term of a stage lies between one
+// derivative call and the next, and the processor works on the other sums while the derivative
+// is being evaluated. The error sum, one extended-precision expression, comes last: nothing
+// waits for it but the decision on the step.
 //
 // Mend: a component whose new value or error ratio is not finite makes ERRMAX NaN, so that the
 // driver can never accept such a step (a NaN ratio would otherwise lose every comparison and
@@ -66,7 +67,6 @@ double trial_step(D&& deriv, N NEQ, double HC, double TSAVE, const model::State&
     using model::store;
     const Ext h = HC;
     Stages S;  // S[k][i]: the sum of stage k; S[1][i] that of the fifth-order solution
-    std::array<Ext, model::kStateSize> E;  // the error sums
     // Takes in the derivative of stage j; the stages are unrolled so that every bound is known.
     const auto take = [&]<int j>(std::integral_constant<int, j>) {
         const model::State& F = FK[j];
@@ -88,15 +88,6 @@ double trial_step(D&& deriv, N NEQ, double HC, double TSAVE, const model::State&
         for (int i = 1; i <= NEQ; ++i) {
             add(S[1][i], i, C5[j]);
         }
-        if constexpr (j == 1) {
-            for (int i = 1; i <= NEQ; ++i) {
-                E[i] = Ext{F[i]} * CE[1];
-            }
-        } else if constexpr (j > 2) {
-            for (int i = 1; i <= NEQ; ++i) {
-                E[i] = E[i] + Ext{F[i]} * CE[j];
-            }
-        }
         if constexpr (j < kStages) {
             TI = store(TSAVE + h * ALPHA[j + 1]);
             deriv(TI, Y, FK[j + 1]);
@@ -114,7 +105,9 @@ double trial_step(D&& deriv, N NEQ, double HC, double TSAVE, const model::State&
         if (TOL > s) {
             s = TOL;
         }
-        const double e = store(std::fabs(E[i]) / s);
+        const Ext sum = Ext{FK[1][i]} * CE[1] + Ext{FK[3][i]} * CE[3] + Ext{FK[4][i]} * CE[4] +
+                        Ext{FK[5][i]} * CE[5] + Ext{FK[6][i]} * CE[6];
+        const double e = store(std::fabs(sum) / s);
         if (!std::isfinite(e) || !std::isfinite(Y[i])) {
             return NAN;
         }
