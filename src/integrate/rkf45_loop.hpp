@@ -7,7 +7,9 @@
 // floor, ceiling or safety factor besides TOL / 20, then keeps the step if ERRMAX <= TOL and
 // clips the next one so as not to pass TF. A step whose ERRMAX or next step size is not finite
 // (a start on a primary, an overflow) ends the run at the last accepted point, so nothing
-// non-finite is ever accepted, handed on or left in TI and Y.
+// non-finite is ever accepted, handed on or left in TI and Y. Two more inputs would keep the
+// loop going for ever, and end it too: a step too short to change TI (a start at a time of 1E15
+// or so), and a first step that passes TF and is followed by one too short to come back.
 //
 // The stage times and states of a step are kept in the driver's own storage, and TI and Y are
 // written only when a step is accepted: they hold the last accepted point throughout, also when
@@ -55,14 +57,20 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
         if (TOL < ERRMAX) {
             continue;
         }
+        const double TNEW = store(TSAVE + Ext{HSAVE});
+        if (TNEW == TSAVE) {
+            return;  // the step is below the resolution of TI there: time would stand still
+        }
         for (int i = 1; i <= NEQ; ++i) {
             YSAVE[i] = stage[i];
             Y[i] = stage[i];
         }
-        TI = store(TSAVE + Ext{HSAVE});
+        TI = TNEW;
         on_accept(TI, Y);
+        // A step that would pass TF is clipped to end on it; so is one that points away from TF,
+        // which only a first step beyond TF can leave behind, and which would run on for ever.
         const Ext rest = Ext{TF} - TI;
-        if (std::fabs(Ext{HC}) > std::fabs(rest)) {
+        if (std::fabs(Ext{HC}) > std::fabs(rest) || std::signbit(HC) != std::signbit(rest)) {
             HC = store(rest);
         }
     }

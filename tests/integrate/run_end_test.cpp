@@ -1,6 +1,8 @@
-// Runs that meet a non-finite number: a start on a primary, a derivative that breaks down or
-// overflows mid-run, a step size that overflows. Each run ends at its last accepted point;
-// nothing non-finite is handed on or left in TI and Y. Also a callback that throws.
+// Every run ends. Runs that meet a non-finite number (a start on a primary, a derivative that
+// breaks down or overflows mid-run, a step size that overflows) end at their last accepted
+// point, with nothing non-finite handed on or left in TI and Y; so do runs whose steps could not
+// move TI, and a run whose first step passes TF is brought back to it. Also a callback that
+// throws.
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,27 @@ TEST(NonFinite, ThrowingCallbackLeavesTheAcceptedPoint) {
     EXPECT_EQ(seen, 3);
     EXPECT_EQ(TI, last_t);
     EXPECT_EQ(Y, last);
+}
+
+// From the start of case 1 the first step of 0.005 is accepted beyond TF = 0.001 and the next
+// step, about 0.0036, is shorter than the way back: it is turned round to end on TF rather than
+// carrying the run away from TF for ever.
+TEST(EndlessInput, FirstStepPastTheEndComesBack) {
+    const Recorded r = integrate_test::run(kMu, State{0, 0.300000161, 0, 0, -2.536145497}, 0.0,
+                                           0.001, 0.005, 1e-8);
+    ASSERT_EQ(r.accepted.size(), 2u);
+    EXPECT_EQ(r.accepted[0].t, 0.005);
+    EXPECT_NEAR(r.TI, 0.001, 1e-18);
+}
+
+// At TI = 1E15 a step of 0.01 is below half the spacing of doubles and cannot move TI: the run
+// ends at its start instead of stepping the state on at a standing time.
+TEST(EndlessInput, StepsThatCannotMoveTimeEndTheRun) {
+    const Recorded r = integrate_test::run(kMu, State{0, -1.600000312, 0, 0, 2.066174572}, 1e15,
+                                           1e15 + 10, 0.01, 1e-8);
+    EXPECT_TRUE(r.accepted.empty());
+    EXPECT_EQ(r.TI, 1e15);
+    EXPECT_EQ(r.Y, r.start);
 }
 
 }  // namespace
