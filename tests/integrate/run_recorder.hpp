@@ -2,7 +2,9 @@
 // A whole RKF45 run as the tests see it: every accepted point, every derivative evaluation and
 // the start of every attempted step (the driver's first evaluation of each pass).
 
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "integrate/rkf45_loop.hpp"
@@ -24,6 +26,9 @@ struct Case {
 inline constexpr Case kCase1{0.012155092, 0.300000161, -2.536145497, 5.349501906};
 inline constexpr Case kCase2{0.012155085, 2.840829343, -2.747640074, 5.966659294 * 2};
 inline constexpr Case kCase3{0.012155092, -1.600000312, 2.066174572, 3.151928156 * 2};
+
+// Far more points than any run of the tests makes: a run that gets there would never end.
+inline constexpr std::size_t kMaxPoints = 1'000'000;
 
 struct Recorded {
     model::State start{};
@@ -54,6 +59,9 @@ inline Recorded run(double mu, const model::State& start, double TI, double TF, 
     const std::int16_t NEQ = 4;
     integrate::rkf45_loop(counted, NEQ, r.TI, TF, H, TOL, r.Y,
                           [&r](double t, const model::State& Y) {
+                              if (r.accepted.size() == kMaxPoints) {
+                                  throw std::runtime_error("run does not end");
+                              }
                               r.accepted.push_back({t, Y});
                           });
     return r;
