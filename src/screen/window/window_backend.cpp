@@ -1,10 +1,183 @@
+// The window backend. The core calls refresh at every print, plot and key poll, millions of times
+// a second during a drawing, so refresh only counts calls and looks at the clock every few hundred;
+// once a display frame (16 ms) has passed it drains SDL's events into its own key queue and shows
+// the frame if it changed. That keeps the window responsive and a break prompt during long work
+// while presenting at most once per display frame. A wait for a key blocks in SDL_WaitEventTimeout.
+
 #include "screen/window/window_backend.hpp"
 
+#include <SDL.h>
+
+#include <chrono>
+#include <deque>
+#include <string_view>
+
+#include "screen/window/key_events.hpp"
+#include "screen/window/presenter.hpp"
+
 namespace screen::window {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr unsigned kCallsPerClockLook = 256;
+constexpr Clock::duration kDisplayFrame = std::chrono::milliseconds(16);
+// A bound on each blocking wait, so that a break is seen promptly even if SDL's wake-up is missed.
+constexpr int kWaitSlice_ms = 50;
+
+class WindowBackend final : public Backend {
+  public:
+    explicit WindowBackend(std::unique_ptr<Presenter> presenter)
+        : presenter_(std::move(presenter)) {}
+
+    ~WindowBackend() override {
+        presenter_.reset();
+        SDL_Quit();
+    }
+
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
+    void refresh(const Frame& frame) override {
+        if (++calls_ % kCallsPerClockLook != 0) {
+            return;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now - last_service_ < kDisplayFrame) {
+            return;
+        }
+        last_service_ = now;
+        drain_events();
+        show(frame);
+    }
+
+    std::optional<Key> poll_key(const Frame&) override { return take_key(); }
+
+    std::optional<Key> wait_key(const Frame& frame) override {
+        drain_events();
+        show(frame);
+        while (keys_.empty() && !break_) {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, kWaitSlice_ms) != 0) {
+                handle(event);
+                drain_events();
+            }
+            show(frame);
+        }
+        last_service_ = Clock::now();
+        return take_key();
+    }
+
+    [[nodiscard]] bool break_requested() const override { return break_; }
+
+    void finish(const Frame& frame) override { show(frame); }
+
+  private:
+    void drain_events() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            handle(event);
+        }
+    }
+
+    void handle(const SDL_Event& event) {
+        EventMeaning meaning = interpret(event);
+        switch (meaning.command) {
+            case Command::None:
+                break;
+            case Command::Keys:
+                keys_.insert(keys_.end(), meaning.keys.begin(), meaning.keys.end());
+                break;
+            case Command::Break:
+                break_ = true;
+                break;
+            case Command::ToggleFullscreen:
+                presenter_->toggle_fullscreen();
+                redraw_ = true;
+                break;
+            case Command::Redraw:
+                redraw_ = true;
+                break;
+        }
+    }
+
+    void show(const Frame& frame) {
+        presenter_->present(frame, redraw_);
+        redraw_ = false;
+    }
+
+    std::optional<Key> take_key() {
+        if (break_ || keys_.empty()) {
+            return std::nullopt;
+        }
+        const Key key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+
+    std::unique_ptr<Presenter> presenter_;
+    std::deque<Key> keys_;  // typed but not yet read, in order
+    bool break_ = false;
+    bool redraw_ = true;
+    unsigned calls_ = 0;
+    Clock::time_point last_service_ = Clock::now();
+};
+
+// Unless a driver is named, SDL is offered only the display servers the environment names: tried
+// blindly, the Wayland library prints its own complaint, and SDL ends on a driver that shows
+// nothing. False when there is none to offer.
+bool offer_display_servers() {
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
+        return true;
+    }
+    const bool x11 = SDL_getenv("DISPLAY") != nullptr;
+    const bool wayland = SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!x11 && !wayland) {
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "wayland,x11" : x11 ? "x11" : "wayland");
+    return true;
+}
+
+// Without a display SDL falls back to a driver that shows nothing; that counts as no display
+// unless it was asked for by name (the tests do).
+bool shows_nothing_unasked() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return true;
+    }
+    const std::string_view name(driver);
+    if (name != "offscreen" && name != "dummy") {
+        return false;
+    }
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || name != asked;
+}
+
+}  // namespace
 
 std::unique_ptr<Backend> open_window_backend(std::string& why) {
-    why = "the window is not built yet";
-    return nullptr;
+    if (!offer_display_servers()) {
+        why = "no display available";
+        return nullptr;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        why = std::string("no display available (") + SDL_GetError() + ")";
+        SDL_Quit();
+        return nullptr;
+    }
+    if (shows_nothing_unasked()) {
+        why = "no display available";
+        SDL_Quit();
+        return nullptr;
+    }
+    std::unique_ptr<Presenter> presenter = Presenter::create(why);
+    if (!presenter) {
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return std::make_unique<WindowBackend>(std::move(presenter));
 }
 
 }  // namespace screen::window

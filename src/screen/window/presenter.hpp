@@ -1,0 +1,53 @@
+#pragma once
+// The SDL window, renderer and streaming texture that show a Frame. The emulated 640 x 480 screen
+// is scaled by whole factors with nearest sampling and letterboxed; text mode's 640 x 400 stands
+// centred in it between black bars. It shows compose(frame) and nothing of its own.
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screen/frame.hpp"
+
+namespace screen::window {
+
+class Presenter {
+  public:
+    // Needs SDL's video subsystem. Returns nullptr with a one-line reason when no window can be
+    // had.
+    static std::unique_ptr<Presenter> create(std::string& why);
+    ~Presenter();
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    // Shows the frame if it differs from what is shown; force shows it in any case (after an
+    // expose, a resize or a lost texture).
+    void present(const Frame& frame, bool force);
+
+    void toggle_fullscreen();
+
+    // For tests: renders the frame as present() would, and reads the renderer's output back
+    // before it is shown: the scaled 640 x 480 screen as 0xAARRGGBB pixels, row by row, its size
+    // in width and height.
+    std::vector<std::uint32_t> render_and_read_back(const Frame& frame, int& width, int& height);
+
+  private:
+    Presenter(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture);
+    // Composes the frame into shown_; false when it is what was shown already.
+    bool compose_changed(const Frame& frame);
+    void upload_and_render();
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_;
+    std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px> composed_{};
+    std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px> shown_{};
+    int shown_height_px_ = 0;  // 0 until something has been shown
+    std::vector<std::uint32_t> argb_;
+};
+
+}  // namespace screen::window
