@@ -15,7 +15,9 @@ namespace integrate {
 using AcceptedStep = std::function<void(double t, const model::State& Y)>;
 
 // Returns when the next step size would be below 1E-10 in magnitude (normally once TF is
-// reached). TI and Y are advanced in place; NEQ, TF, H and TOL are read only.
+// reached), or without taking it at a step whose error measure or next size is not finite or
+// that is too short to move TI. TI and Y are advanced in place and always hold the last accepted
+// point; NEQ (1 to 10), TF, H and TOL are read only.
 void RKF45(const std::int16_t& NEQ, double& TI, const double& TF, const double& H,
            const double& TOL, model::State& Y, const AcceptedStep& on_accept);
 
