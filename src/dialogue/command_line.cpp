@@ -5,6 +5,7 @@
 #include "dialogue/command_line.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 namespace dialogue {
 
@@ -114,7 +115,8 @@ Screens:
     --keys TEXT    keys typed ahead, as if pressed before the program started:
                    \n Enter, \e Esc, \b Backspace, \l Left, \c Ctrl+Break, \\ backslash
     --snap FILE    when the keys are used up, write the screen to FILE as a PNG
-    --text FILE    ... and the text grid to FILE, one line per row ("-": standard output)
+    --text FILE    when the keys are used up, write the text grid to FILE, one line
+                   per row ("-": standard output)
 
 Output:
   --trace FILE     one CSV line per accepted integration step, t,x,xdot,y,ydot, with

@@ -24,14 +24,16 @@ std::string slurp(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Runs trajek with the given shell-quoted arguments, without a display and without a terminal.
+// Runs trajek with the given shell-quoted arguments, without a display and without a terminal;
+// one that hangs is stopped after 20 s (status 124).
 Outcome run(const std::string& args) {
     const std::filesystem::path dir = testing::TempDir();
     const auto out = dir / "trajek_exe_out.txt";
     const auto err = dir / "trajek_exe_err.txt";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(TRAJEK_EXE) +
-                                "' " + args + " </dev/null >'" + out.string() + "' 2>'" +
-                                err.string() + "'";
+    const std::string command =
+        "timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
+        std::string(TRAJEK_EXE) + "' " + args + " </dev/null >'" + out.string() + "' 2>'" +
+        err.string() + "'";
     const int raw = std::system(command.c_str());
     Outcome outcome;
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
