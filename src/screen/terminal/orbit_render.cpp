@@ -2,6 +2,7 @@
 
 #include <chafa.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace screen::terminal {
@@ -54,7 +55,7 @@ ChafaCanvasConfig* symbol_config(GraphicsMode mode) {
     chafa_canvas_config_set_cell_geometry(config, kCellWidth_px, kCellHeight_px);
     chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-    chafa_canvas_config_set_work_factor(config, 1.0F);
+    chafa_canvas_config_set_work_factor(config, 0.2F);
     return config;
 }
 
@@ -69,36 +70,36 @@ ChafaCanvasConfig* pixel_config(GraphicsMode mode, int cell_width_px, int cell_h
     return config;
 }
 
-// The pixels as opaque RGBA, each lit pixel widened to its whole dot when dot is given.
-std::vector<guint8> to_rgba(const Pixels& pixels, const DotSize* dot) {
-    std::vector<guint8> rgba(static_cast<std::size_t>(kWidth_px) * kGraphicsHeight_px * kRgbaBytes);
-    auto paint = [&](int x, int y, const Rgb& colour) {
-        guint8* p = &rgba[(static_cast<std::size_t>(y) * kWidth_px + x) * kRgbaBytes];
-        p[0] = colour.r;
-        p[1] = colour.g;
-        p[2] = colour.b;
-        p[3] = 0xFF;
-    };
-    for (int y = 0; y < kGraphicsHeight_px; ++y) {
-        for (int x = 0; x < kWidth_px; ++x) {
-            paint(x, y, kPalette[pixels[y * kWidth_px + x] & 0x0F]);
-        }
+// The pixels as opaque RGBA, in their palette colours.
+std::vector<guint8> to_rgba(const Pixels& pixels) {
+    std::vector<guint8> rgba(pixels.size() * kRgbaBytes);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const Rgb& colour = kPalette[pixels[i] & 0x0F];
+        rgba[i * kRgbaBytes] = colour.r;
+        rgba[i * kRgbaBytes + 1] = colour.g;
+        rgba[i * kRgbaBytes + 2] = colour.b;
+        rgba[i * kRgbaBytes + 3] = 0xFF;
     }
-    if (dot == nullptr) {
-        return rgba;
-    }
-    for (int y0 = 0; y0 < kGraphicsHeight_px; y0 += dot->height_px) {
-        for (int x0 = 0; x0 < kWidth_px; x0 += dot->width_px) {
+    return rgba;
+}
+
+// The pixels as opaque RGBA in white and black, each dot white where any of its pixels is lit.
+std::vector<guint8> to_dots(const Pixels& pixels, DotSize dot) {
+    std::vector<guint8> rgba(pixels.size() * kRgbaBytes, 0xFF);
+    for (int y0 = 0; y0 < kGraphicsHeight_px; y0 += dot.height_px) {
+        for (int x0 = 0; x0 < kWidth_px; x0 += dot.width_px) {
             bool lit = false;
-            for (int y = y0; y < y0 + dot->height_px && !lit; ++y) {
-                for (int x = x0; x < x0 + dot->width_px && !lit; ++x) {
-                    lit = pixels[y * kWidth_px + x] != 0;
-                }
+            for (int y = y0; y < y0 + dot.height_px && !lit; ++y) {
+                const auto row = pixels.begin() + y * kWidth_px + x0;
+                lit = std::any_of(row, row + dot.width_px, [](std::uint8_t p) { return p != 0; });
             }
-            const Rgb colour = lit ? kPalette[kGraphicsColour] : kPalette[0];
-            for (int y = y0; y < y0 + dot->height_px; ++y) {
-                for (int x = x0; x < x0 + dot->width_px; ++x) {
-                    paint(x, y, colour);
+            if (lit) {
+                continue;
+            }
+            for (int y = y0; y < y0 + dot.height_px; ++y) {
+                guint8* p = &rgba[(static_cast<std::size_t>(y) * kWidth_px + x0) * kRgbaBytes];
+                for (int x = 0; x < dot.width_px; ++x, p += kRgbaBytes) {
+                    p[0] = p[1] = p[2] = 0;
                 }
             }
         }
@@ -141,8 +142,8 @@ bool OrbitRender::update(const Pixels& pixels) {
     last_ = pixels;
     drawn_ = true;
     ++revision_;
-    const DotSize dot = dot_size(mode_);
-    const std::vector<guint8> rgba = to_rgba(pixels, is_symbol_mode(mode_) ? &dot : nullptr);
+    const std::vector<guint8> rgba =
+        is_symbol_mode(mode_) ? to_dots(pixels, dot_size(mode_)) : to_rgba(pixels);
     chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), kWidth_px,
                                  kGraphicsHeight_px, kWidth_px * kRgbaBytes);
     return true;
