@@ -30,6 +30,8 @@ class Presenter {
 
     void toggle_fullscreen();
 
+    [[nodiscard]] SDL_Window* sdl_window() const { return window_; }
+
     // For tests: renders the frame as present() would, and reads the renderer's output back
     // before it is shown: the scaled 640 x 480 screen as 0xAARRGGBB pixels, row by row, its size
     // in width and height.

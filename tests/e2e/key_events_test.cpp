@@ -1,0 +1,110 @@
+// Hand-made SDL events against what the program must make of them.
+
+#include "screen/window/key_events.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace screen::window {
+namespace {
+
+SDL_Event key_down(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = sym;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = mod;
+    return event;
+}
+
+SDL_Event text_input(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+    return event;
+}
+
+SDL_Event window_event(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = static_cast<Uint8>(id);
+    return event;
+}
+
+SDL_Event of_type(SDL_EventType type) {
+    SDL_Event event{};
+    event.type = type;
+    return event;
+}
+
+EventMeaning typed(std::vector<Key> keys) {
+    return {Command::Keys, std::move(keys)};
+}
+
+Key ch(char c) {
+    return {KeyCode::Char, c};
+}
+
+const EventMeaning kNothing{};
+const EventMeaning kBreak{Command::Break, {}};
+
+struct Row {
+    std::string name;
+    SDL_Event event;
+    EventMeaning expected;
+};
+
+class InterpretTest : public ::testing::TestWithParam<Row> {};
+
+TEST_P(InterpretTest, GivesTheExpectedMeaning) {
+    EXPECT_EQ(interpret(GetParam().event), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, InterpretTest,
+    ::testing::Values(
+        Row{"TextOneChar", text_input("1"), typed({ch('1')})},
+        Row{"TextSeveralChars", text_input("1D-8"), typed({ch('1'), ch('D'), ch('-'), ch('8')})},
+        Row{"TextBlankAndTilde", text_input(" ~"), typed({ch(' '), ch('~')})},
+        // A non-ASCII character types nothing; the ASCII around it still counts.
+        Row{"TextNonAsciiDropped", text_input("a\xC3\xA9z"), typed({ch('a'), ch('z')})},
+        Row{"TextOnlyNonAscii", text_input("\xC3\xA9"), kNothing},
+        Row{"TextControlCharDropped", text_input("\x7F"), kNothing},
+        Row{"Return", key_down(SDLK_RETURN, SDL_SCANCODE_RETURN), typed({{KeyCode::Enter}})},
+        Row{"KeypadEnter", key_down(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER),
+            typed({{KeyCode::Enter}})},
+        Row{"Backspace", key_down(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE),
+            typed({{KeyCode::Backspace}})},
+        Row{"Left", key_down(SDLK_LEFT, SDL_SCANCODE_LEFT), typed({{KeyCode::Left}})},
+        Row{"Escape", key_down(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), typed({{KeyCode::Esc}})},
+        // Printable keys come again as text input: their key-down must not count as well.
+        Row{"LetterKeyDownIsNoKey", key_down(SDLK_a, SDL_SCANCODE_A), kNothing},
+        Row{"DigitKeyDownIsNoKey", key_down(SDLK_1, SDL_SCANCODE_1), kNothing},
+        Row{"ShiftAloneIsNoKey", key_down(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT), kNothing},
+        Row{"CtrlAloneIsNoKey", key_down(SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL), kNothing},
+        Row{"RightIsNoKey", key_down(SDLK_RIGHT, SDL_SCANCODE_RIGHT), kNothing},
+        Row{"AltEnterTogglesFullscreen", key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT),
+            EventMeaning{Command::ToggleFullscreen, {}}},
+        Row{"CtrlPause", key_down(SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_LCTRL), kBreak},
+        Row{"RightCtrlPause", key_down(SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_RCTRL), kBreak},
+        Row{"CtrlScrollLock", key_down(SDLK_SCROLLLOCK, SDL_SCANCODE_SCROLLLOCK, KMOD_LCTRL),
+            kBreak},
+        Row{"CtrlC", key_down(SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL), kBreak},
+        Row{"PauseWithoutCtrlIsNoKey", key_down(SDLK_PAUSE, SDL_SCANCODE_PAUSE), kNothing},
+        Row{"Quit", of_type(SDL_QUIT), kBreak},
+        Row{"Exposed", window_event(SDL_WINDOWEVENT_EXPOSED), EventMeaning{Command::Redraw, {}}},
+        Row{"SizeChanged", window_event(SDL_WINDOWEVENT_SIZE_CHANGED),
+            EventMeaning{Command::Redraw, {}}},
+        Row{"Restored", window_event(SDL_WINDOWEVENT_RESTORED), EventMeaning{Command::Redraw, {}}},
+        Row{"Moved", window_event(SDL_WINDOWEVENT_MOVED), kNothing},
+        Row{"TargetsReset", of_type(SDL_RENDER_TARGETS_RESET), EventMeaning{Command::Redraw, {}}},
+        Row{"KeyUpIsNoKey", of_type(SDL_KEYUP), kNothing},
+        Row{"TextEditingIgnored", of_type(SDL_TEXTEDITING), kNothing}),
+    [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace screen::window

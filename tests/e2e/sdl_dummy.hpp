@@ -1,0 +1,13 @@
+#pragma once
+// The window tests run on SDL's dummy video driver, named explicitly: no display needed, the
+// software renderer, and SDL_RenderReadPixels works.
+
+#include <cstdlib>
+
+namespace screen::window::testing {
+
+inline void use_dummy_video_driver() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
+}  // namespace screen::window::testing

@@ -1,0 +1,161 @@
+// The window backend behind its Backend interface, fed real SDL events on the dummy driver: keys
+// stay queued until read, Alt+Enter and modifiers never reach the program, every kind of break
+// ends a wait, and the cheap refresh still notices a break during long work.
+
+#include "screen/window/window_backend.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sdl_dummy.hpp"
+
+namespace screen::window {
+namespace {
+
+void push(SDL_Event event) {
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void push_text(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+    push(event);
+}
+
+void push_key(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = sym;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = mod;
+    push(event);
+}
+
+void push_quit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    push(event);
+}
+
+Key ch(char c) {
+    return {KeyCode::Char, c};
+}
+
+class WindowBackendTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing::use_dummy_video_driver();
+        std::string why;
+        backend_ = open_window_backend(why);
+        ASSERT_NE(backend_, nullptr) << why;
+        // Whatever the window announced on opening is not part of the test.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override { backend_.reset(); }
+
+    std::vector<Key> wait_keys(std::size_t count) {
+        std::vector<Key> keys;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::optional<Key> key = backend_->wait_key(frame_);
+            if (!key) {
+                break;
+            }
+            keys.push_back(*key);
+        }
+        return keys;
+    }
+
+    Frame frame_;
+    std::unique_ptr<Backend> backend_;
+};
+
+TEST_F(WindowBackendTest, KeysTypedBeforeTheWaitAreReadInOrder) {
+    push_text("1D");
+    push_key(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
+    push_text("-8");
+    push_key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+    push_key(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    push_key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    push_key(SDLK_LEFT, SDL_SCANCODE_LEFT);
+    push_key(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER);
+    const std::vector<Key> expected{
+        ch('1'),          ch('D'),        ch('-'),         ch('8'),         {KeyCode::Backspace},
+        {KeyCode::Enter}, {KeyCode::Esc}, {KeyCode::Left}, {KeyCode::Enter}};
+    EXPECT_EQ(wait_keys(expected.size()), expected);
+    EXPECT_EQ(backend_->poll_key(frame_), std::nullopt);
+}
+
+TEST_F(WindowBackendTest, KeysPumpedDuringWorkStayQueuedForLaterReads) {
+    push_text("x1");
+    // Long work: refresh pumps the events once a display frame has passed.
+    const Uint64 start = SDL_GetTicks64();
+    while (SDL_GetTicks64() - start < 40) {
+        backend_->refresh(frame_);
+    }
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+    EXPECT_EQ(backend_->poll_key(frame_), ch('x'));
+    EXPECT_EQ(backend_->poll_key(frame_), ch('1'));
+    EXPECT_EQ(backend_->poll_key(frame_), std::nullopt);
+}
+
+TEST_F(WindowBackendTest, AltEnterNeverReachesTheProgram) {
+    push_key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+    push_key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+    push_text("y");
+    EXPECT_EQ(wait_keys(1), std::vector<Key>{ch('y')});
+    EXPECT_EQ(backend_->poll_key(frame_), std::nullopt);
+    EXPECT_FALSE(backend_->break_requested());
+}
+
+TEST_F(WindowBackendTest, PollReturnsAtOnceWithNothingTyped) {
+    EXPECT_EQ(backend_->poll_key(frame_), std::nullopt);
+    EXPECT_FALSE(backend_->break_requested());
+}
+
+TEST_F(WindowBackendTest, ClosingTheWindowEndsTheWaitAndDiscardsQueuedKeys) {
+    push_text("1");
+    push_quit();
+    backend_->refresh(frame_);
+    EXPECT_EQ(backend_->wait_key(frame_), std::nullopt);
+    EXPECT_TRUE(backend_->break_requested());
+    EXPECT_EQ(backend_->poll_key(frame_), std::nullopt);
+}
+
+TEST_F(WindowBackendTest, CtrlBreakCtrlScrollLockAndCtrlCEachBreak) {
+    for (const auto& [sym, scancode] :
+         {std::pair{SDLK_PAUSE, SDL_SCANCODE_PAUSE},
+          std::pair{SDLK_SCROLLLOCK, SDL_SCANCODE_SCROLLLOCK}, std::pair{SDLK_c, SDL_SCANCODE_C}}) {
+        TearDown();
+        SetUp();
+        push_key(sym, scancode, KMOD_LCTRL);
+        EXPECT_EQ(backend_->wait_key(frame_), std::nullopt) << SDL_GetScancodeName(scancode);
+        EXPECT_TRUE(backend_->break_requested());
+    }
+}
+
+TEST_F(WindowBackendTest, SigtermBreaksAWaitInProgress) {
+    std::raise(SIGTERM);
+    EXPECT_EQ(backend_->wait_key(frame_), std::nullopt);
+    EXPECT_TRUE(backend_->break_requested());
+}
+
+TEST_F(WindowBackendTest, RefreshAloneNoticesABreakDuringLongWork) {
+    push_quit();
+    const Uint64 start = SDL_GetTicks64();
+    while (!backend_->break_requested() && SDL_GetTicks64() - start < 1000) {
+        backend_->refresh(frame_);
+    }
+    EXPECT_TRUE(backend_->break_requested());
+}
+
+}  // namespace
+}  // namespace screen::window
