@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,9 +28,12 @@ std::string slurp(const std::filesystem::path& path) {
 // Runs trajek with the given shell-quoted arguments, without a display and without a terminal;
 // one that hangs is stopped after 20 s (status 124).
 Outcome run(const std::string& args) {
+    // CTest runs the cases in parallel, and other builds may run them too: each gets its own files.
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             std::string("_") + std::to_string(getpid());
     const std::filesystem::path dir = testing::TempDir();
-    const auto out = dir / "trajek_exe_out.txt";
-    const auto err = dir / "trajek_exe_err.txt";
+    const auto out = dir / ("trajek_exe_" + name + ".out");
+    const auto err = dir / ("trajek_exe_" + name + ".err");
     const std::string command =
         "timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
         std::string(TRAJEK_EXE) + "' " + args + " </dev/null >'" + out.string() + "' 2>'" +
@@ -39,6 +43,8 @@ Outcome run(const std::string& args) {
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     outcome.out = slurp(out);
     outcome.err = slurp(err);
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 // built-in orbits end to end against golden PNGs, and the trace of case 1.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -116,8 +117,8 @@ class GoldenOrbit : public testing::TestWithParam<int> {};
 TEST_P(GoldenOrbit, MatchesTheCommittedPicture) {
     const int SEL = GetParam();
     const std::string name = "case" + std::to_string(SEL) + ".png";
-    const std::filesystem::path shot =
-        std::filesystem::path(testing::TempDir()) / ("trajek_dialogue_" + name);
+    const std::filesystem::path shot = std::filesystem::path(testing::TempDir()) /
+                                       ("trajek_dialogue_" + std::to_string(getpid()) + "_" + name);
     screen::HeadlessBackend backend(screen::parse_key_script(choose(SEL)),
                                     screen::SnapshotTargets{shot.string(), std::nullopt});
     std::ostringstream err;
