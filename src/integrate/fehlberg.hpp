@@ -65,7 +65,6 @@ double trial_step(D&& deriv, N NEQ, double HC, double TSAVE, const model::State&
                   double TOL, model::State& Y, double& TI) {
     using model::Ext;
     using model::store;
-    const Ext h = HC;
     Stages S;  // S[k][i]: the sum of stage k; S[1][i] that of the fifth-order solution
     // Takes in the derivative of stage j; the stages are unrolled so that every bound is known.
     const auto take = [&]<int j>(std::integral_constant<int, j>) {
@@ -77,7 +76,7 @@ double trial_step(D&& deriv, N NEQ, double HC, double TSAVE, const model::State&
         if constexpr (j < kStages) {
             for (int i = 1; i <= NEQ; ++i) {
                 add(S[j + 1][i], i, BETA[j + 1][j]);
-                Y[i] = store(YSAVE[i] + h * S[j + 1][i]);
+                Y[i] = store(YSAVE[i] + Ext{HC} * S[j + 1][i]);
             }
         }
         for (int k = j + 2; k <= kStages; ++k) {
@@ -89,7 +88,7 @@ double trial_step(D&& deriv, N NEQ, double HC, double TSAVE, const model::State&
             add(S[1][i], i, C5[j]);
         }
         if constexpr (j < kStages) {
-            TI = store(TSAVE + h * ALPHA[j + 1]);
+            TI = store(TSAVE + Ext{HC} * ALPHA[j + 1]);
             deriv(TI, Y, FK[j + 1]);
         }
     };
@@ -100,7 +99,7 @@ double trial_step(D&& deriv, N NEQ, double HC, double TSAVE, const model::State&
 
     double ERRMAX = 0.0;
     for (int i = 1; i <= NEQ; ++i) {
-        Y[i] = store(YSAVE[i] + h * S[1][i]);
+        Y[i] = store(YSAVE[i] + Ext{HC} * S[1][i]);
         double s = std::fabs(Y[i]);
         if (TOL > s) {
             s = TOL;
@@ -115,7 +114,7 @@ double trial_step(D&& deriv, N NEQ, double HC, double TSAVE, const model::State&
             ERRMAX = e;
         }
     }
-    return store(std::fabs(h) * ERRMAX + 1E-20);
+    return store(std::fabs(Ext{HC}) * ERRMAX + 1E-20);
 }
 
 }  // namespace integrate
