@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "bench_cases.hpp"
 #include "integrate/fehlberg.hpp"
@@ -36,8 +37,8 @@ void BM_TrialStep(benchmark::State& state) {
     double TI = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(FK[1]);
-        const double ERRMAX =
-            integrate::trial_step(model::DERIV, 4, 0.0043, 0.0, YSAVE, FK, 1e-8, Y, TI);
+        const double ERRMAX = integrate::trial_step(model::DERIV, std::integral_constant<int, 4>{},
+                                                    0.0043, 0.0, YSAVE, FK, 1e-8, Y, TI);
         benchmark::DoNotOptimize(ERRMAX);
     }
 }
