@@ -3,13 +3,14 @@
 // that one expression, so it carries a 64-bit significand, with the exponent 1/5 itself rounded
 // to that precision, and only the product is rounded to double.
 //
-// The reference form is powl, but glibc's powl costs about as much as the rest of a step. So the
-// factor is first estimated: a double fifth root refined by one extended Newton step, corrected
-// for the exponent being 1/5 (1 + 2^-66) rather than 1/5. That estimate lies within 2^-61.6 of
-// powl's result (2^-63 from the Newton arithmetic, 2^-64 from the correction, one unit of the
-// last place for powl itself), so if both ends of a band of 2^-60 around it round to the same
-// HC, that is the HC powl gives, since rounding is monotonic. Only near a rounding boundary (about
-// one update in a hundred), or for q far outside the range of doubles, is powl called.
+// The reference form is powl, but glibc's powl costs more than the rest of a step together. So
+// the factor is first estimated: a double fifth root refined by one extended Newton step, then
+// corrected for kFifth being 1/5 * (1 + 2^-66) rather than 1/5. The estimate lies within a
+// relative 2^-61.6 of powl's result (2^-63 from the Newton arithmetic, 2^-64 from the correction,
+// one unit in the last place for powl itself), so when both ends of a band of 2^-60 around it
+// round to the same HC, that is the HC powl gives, rounding being monotonic. Only near a rounding
+// boundary (about one update in a hundred), or for q far outside the range of doubles, is powl
+// called.
 
 #include <bit>
 #include <cmath>
