@@ -1,0 +1,263 @@
+#!/bin/bash
+# Runs trajek in a terminal under tmux and checks what the terminal shows, screen by screen,
+# against the headless mode's text grid for the same keys; and that every way out (the answer N,
+# Ctrl+C, SIGTERM, SIGHUP, a crash) leaves the terminal as it was.
+#
+# usage: tmux_run.sh TRAJEK SCENARIO
+# Each run has a tmux server of its own (its own socket), killed at the end.
+set -euo pipefail
+
+readonly TRAJEK=$1
+readonly SCENARIO=$2
+readonly SOCKET="trajek-test-$$"
+WORK=$(mktemp -d)
+readonly WORK
+export LANG=C.UTF-8
+# A braille symbol, U+2800 to U+28FF, as the bytes of its UTF-8 form.
+readonly BRAILLE=$'\xe2[\xa0-\xa3][\x80-\xbf]'
+
+cleanup() {
+    tmux -L "$SOCKET" kill-server 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($SCENARIO): $*" >&2
+    echo "--- the terminal shows:" >&2
+    tmux -L "$SOCKET" capture-pane -p >&2 || true
+    exit 1
+}
+
+# Starts trajek in a detached terminal of WIDTH x HEIGHT; its status and the terminal modes
+# before and after (without the size, which a test may change) are written to files, then the
+# pane stays open for reading.
+start() {
+    local width=$1 height=$2
+    cat >"$WORK/run.sh" <<SCRIPT
+ulimit -c 0
+stty -a | tail -n +2 >"$WORK/stty.before"
+TRAJEK_TERMINAL_GRAPHICS=braille "$TRAJEK" --terminal
+echo \$? >"$WORK/status.tmp"
+stty -a | tail -n +2 >"$WORK/stty.after"
+mv "$WORK/status.tmp" "$WORK/status"
+echo "back at the shell"
+exec sleep 600
+SCRIPT
+    tmux -L "$SOCKET" -f /dev/null new-session -d -x "$width" -y "$height" "sh $WORK/run.sh"
+    wait_for "Program TRAJEK" || wait_for "please enlarge it" || fail "trajek did not start"
+}
+
+# The process id of trajek, the shell's child in the pane.
+trajek_pid() {
+    pgrep -P "$(tmux -L "$SOCKET" display -p '#{pane_pid}')"
+}
+
+# Types a key script as the headless mode reads it: \n Enter, \e Esc, \b Backspace, \l Left.
+type_keys() {
+    local script=$1 i ch
+    for ((i = 0; i < ${#script}; ++i)); do
+        ch=${script:i:1}
+        if [[ $ch == '\' ]]; then
+            ((++i))
+            case ${script:i:1} in
+            n) tmux -L "$SOCKET" send-keys Enter ;;
+            e) tmux -L "$SOCKET" send-keys Escape ;;
+            b) tmux -L "$SOCKET" send-keys BSpace ;;
+            l) tmux -L "$SOCKET" send-keys Left ;;
+            *) fail "unknown escape in key script" ;;
+            esac
+        else
+            tmux -L "$SOCKET" send-keys -l "$ch"
+        fi
+    done
+}
+
+# Waits up to 5 s for a text to appear on the terminal.
+wait_for() {
+    local i
+    for ((i = 0; i < 50; ++i)); do
+        if tmux -L "$SOCKET" capture-pane -p | grep -qF -- "$1"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# The 80 x ROWS screen as the terminal shows it, centred in the pane, braille symbols as blanks,
+# trailing blanks trimmed: the form of the headless mode's text grid.
+shown_screen() {
+    local rows=$1
+    local lines columns
+    lines=$(tmux -L "$SOCKET" display -p '#{pane_height}')
+    columns=$(tmux -L "$SOCKET" display -p '#{pane_width}')
+    local top=$(((lines - rows) / 2)) left=$(((columns - 80) / 2))
+    tmux -L "$SOCKET" capture-pane -p -N |
+        LC_ALL=C sed "s/$BRAILLE/ /g" |
+        tail -n +"$((top + 1))" | head -n "$rows" |
+        cut -c "$((left + 1))-$((left + 80))" |
+        sed 's/ *$//'
+}
+
+# Waits up to 5 s for the terminal to show what the headless mode shows after the same keys.
+expect_screen() {
+    local keys=$1 rows=${2:-25} i
+    "$TRAJEK" --headless --keys "$keys" --text "$WORK/expected" >/dev/null
+    for ((i = 0; i < 50; ++i)); do
+        if shown_screen "$rows" | cmp -s - "$WORK/expected"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    shown_screen "$rows" | diff "$WORK/expected" - >&2 || true
+    fail "the screen after keys '$keys' differs from the headless one"
+}
+
+# Waits up to SECONDS (5) for trajek to end with the given status, the terminal as it was before.
+expect_end() {
+    local status=$1 seconds=${2:-5} i
+    for ((i = 0; i < seconds * 10; ++i)); do
+        [[ -f $WORK/status ]] && break
+        sleep 0.1
+    done
+    [[ -f $WORK/status ]] || fail "trajek did not end"
+    [[ $(cat "$WORK/status") == "$status" ]] || fail "status $(cat "$WORK/status"), not $status"
+    cmp -s "$WORK/stty.before" "$WORK/stty.after" ||
+        fail "terminal modes changed: $(diff "$WORK/stty.before" "$WORK/stty.after" | tr '\n' ' ')"
+    grep -qw -- '-echo' "$WORK/stty.after" && fail "echo is off"
+    wait_for "back at the shell" || fail "the shell did not get the terminal back"
+    # The alternate screen is left: nothing of the program's screens is on the terminal any more.
+    if tmux -L "$SOCKET" capture-pane -p | grep -qE 'TRAJEK|Selection|Another selection|X0 ='; then
+        fail "the program's screen is still shown"
+    fi
+    # The cursor shows again.
+    [[ $(tmux -L "$SOCKET" display -p '#{cursor_flag}') == 1 ]] || fail "the cursor is hidden"
+}
+
+readonly L1_KEYS='x1\n1D-8\n'
+# Case 4 up to a final time far enough away that drawing lasts well over a minute, and one that
+# takes a few seconds.
+readonly LONG_KEYS='x4\n1D-10\n.3\n0\n0\n-2.5\n.012155\n-1.5,-1.5\n1.5,1.5\n0\n1000000\n.01\n'
+readonly MEDIUM_KEYS='x4\n1D-10\n.3\n0\n0\n-2.5\n.012155\n-1.5,-1.5\n1.5,1.5\n0\n30000\n.01\n'
+
+# Checks the orbit screen: header and caption as text where the headless mode has them, and the
+# trajectory in braille symbols.
+expect_orbit() {
+    expect_screen "$1" 30
+    local dots
+    dots=$(tmux -L "$SOCKET" capture-pane -p | LC_ALL=C grep -o "$BRAILLE" | wc -l)
+    ((dots > 200)) || fail "only $dots braille symbols on the orbit screen"
+}
+
+expect_drawing() {
+    type_keys "${1:-$LONG_KEYS}"
+    wait_for "YDOT0 = -2.5" || fail "the orbit screen did not come"
+    sleep 0.5
+    [[ ! -f $WORK/status ]] || fail "the drawing ended early"
+}
+
+case $SCENARIO in
+screens)
+    start 100 40
+    expect_screen ''
+    type_keys 'x'
+    expect_screen 'x'
+    type_keys '9\n'
+    expect_screen 'x9\n'
+    type_keys '1\n'
+    expect_screen 'x9\n1\n'
+    # The cursor stands after the prompt while the line is typed.
+    [[ $(tmux -L "$SOCKET" display -p '#{cursor_flag} #{cursor_x} #{cursor_y}') == "1 12 13" ]] ||
+        fail "cursor at $(tmux -L "$SOCKET" display -p '#{cursor_flag} #{cursor_x} #{cursor_y}')"
+    type_keys '1D-8\n'
+    expect_orbit 'x9\n1\n1D-8\n'
+    [[ $(tmux -L "$SOCKET" display -p '#{cursor_flag}') == 0 ]] || fail "cursor shown on the orbit"
+    type_keys 'x'
+    expect_screen 'x9\n1\n1D-8\nx'
+    type_keys 'n\n'
+    expect_end 0
+    ;;
+exact_fit)
+    # A terminal of exactly 80 x 30: no margin, the orbit uses every line.
+    start 80 30
+    type_keys "$L1_KEYS"
+    expect_orbit "$L1_KEYS"
+    type_keys 'xn\n'
+    expect_end 0
+    ;;
+editing)
+    # Backspace as ^? and as ^H, Left, and Esc erasing the line, at the case-4 prompts.
+    start 100 40
+    type_keys 'x4\n1D-8\n12\b5\n'
+    tmux -L "$SOCKET" send-keys 7 C-h 8 Enter
+    type_keys '3\l\l9\nabc\e.25\n'
+    expect_screen 'x4\n1D-8\n12\b5\n7\b8\n3\l\l9\nabc\e.25\n'
+    type_keys '\e'
+    tmux -L "$SOCKET" send-keys -l -- '-1'
+    expect_screen 'x4\n1D-8\n12\b5\n7\b8\n3\l\l9\nabc\e.25\n\e-1'
+    tmux -L "$SOCKET" send-keys C-c
+    expect_end 0
+    ;;
+typed_ahead)
+    # Keys typed while the orbit is drawn wait for their turn: the key that leaves the orbit and
+    # the answer N end the program once the drawing is done.
+    start 100 40
+    expect_drawing "$MEDIUM_KEYS"
+    type_keys 'xn\n'
+    expect_end 0 60
+    ;;
+small)
+    # Too small: one line asks for more room; keys typed meanwhile are kept; a resize carries on.
+    start 70 20
+    wait_for "at least 80 x 25: please enlarge it" || fail "no request for a larger terminal"
+    type_keys 'x1\n'
+    tmux -L "$SOCKET" resize-window -x 100 -y 40
+    expect_screen 'x1\n'
+    tmux -L "$SOCKET" resize-window -x 90 -y 26
+    type_keys '1D-8\n'
+    wait_for "at least 80 x 30 for the orbit: please enlarge it" || fail "no request for 30 lines"
+    tmux -L "$SOCKET" resize-window -x 100 -y 40
+    expect_orbit "$L1_KEYS"
+    type_keys 'xn\n'
+    expect_end 0
+    ;;
+break_menu)
+    start 100 40
+    type_keys 'x'
+    wait_for "Selection ( 1, 2, 3 or 4 )" || fail "no menu"
+    tmux -L "$SOCKET" send-keys C-c
+    expect_end 0
+    ;;
+break_drawing)
+    start 100 40
+    expect_drawing
+    tmux -L "$SOCKET" send-keys C-c
+    expect_end 0
+    ;;
+sigterm_drawing)
+    start 100 40
+    expect_drawing
+    kill -TERM "$(trajek_pid)"
+    expect_end 0
+    ;;
+sighup_menu)
+    start 100 40
+    type_keys 'x'
+    wait_for "Selection ( 1, 2, 3 or 4 )" || fail "no menu"
+    kill -HUP "$(trajek_pid)"
+    expect_end 0
+    ;;
+crash)
+    # A crash of the screen code, as a fault signal: the terminal is given back, then the
+    # default action ends the program (status 128 + SIGSEGV).
+    start 100 40
+    type_keys 'x'
+    wait_for "Selection ( 1, 2, 3 or 4 )" || fail "no menu"
+    kill -SEGV "$(trajek_pid)"
+    expect_end 139
+    ;;
+*)
+    fail "unknown scenario"
+    ;;
+esac
