@@ -22,6 +22,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr unsigned kCallsPerClockLook = 256;
 constexpr Clock::duration kDisplayFrame = std::chrono::milliseconds(16);
+// After an expose, a resize or a fullscreen switch the frame is shown again on this many
+// presents in a row: a GL drawable can take its new size only after the first swap, so a single
+// present may land in a buffer of the old size.
+constexpr int kPresentsAfterRedraw = 3;
 // A bound on each blocking wait, so that a break is seen promptly even if SDL's wake-up is missed.
 constexpr int kWaitSlice_ms = 50;
 
@@ -93,17 +97,19 @@ class WindowBackend final : public Backend {
                 break;
             case Command::ToggleFullscreen:
                 presenter_->toggle_fullscreen();
-                redraw_ = true;
+                forced_presents_ = kPresentsAfterRedraw;
                 break;
             case Command::Redraw:
-                redraw_ = true;
+                forced_presents_ = kPresentsAfterRedraw;
                 break;
         }
     }
 
     void show(const Frame& frame) {
-        presenter_->present(frame, redraw_);
-        redraw_ = false;
+        presenter_->present(frame, forced_presents_ > 0);
+        if (forced_presents_ > 0) {
+            --forced_presents_;
+        }
     }
 
     std::optional<Key> take_key() {
@@ -118,7 +124,7 @@ class WindowBackend final : public Backend {
     std::unique_ptr<Presenter> presenter_;
     std::deque<Key> keys_;  // typed but not yet read, in order
     bool break_ = false;
-    bool redraw_ = true;
+    int forced_presents_ = kPresentsAfterRedraw;
     unsigned calls_ = 0;
     Clock::time_point last_service_ = Clock::now();
 };

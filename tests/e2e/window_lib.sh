@@ -1,0 +1,64 @@
+# Shared steps of the window scripts: start trajek in its window, find and focus the window, type,
+# grab what it shows, and compare with an expected picture. Sourced; TRAJEK and WORK are set by the
+# caller.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Starts the window program in the background; sets PID and WID, the window moved to 0,0 and
+# focused.
+start_window() {
+    "$TRAJEK" --window &
+    PID=$!
+    WID=""
+    for _ in $(seq 100); do
+        WID=$(xdotool search --name '^TRAJEK$' 2>/dev/null | head -n 1)
+        [ -n "$WID" ] && break
+        kill -0 "$PID" 2>/dev/null || fail "trajek ended before its window appeared"
+        sleep 0.1
+    done
+    [ -n "$WID" ] || fail "no window named TRAJEK appeared"
+    xdotool windowmove --sync "$WID" 0 0 >/dev/null
+    xdotool windowfocus --sync "$WID" >/dev/null
+}
+
+# Keys as X key events: typed text for characters, key names otherwise.
+type_text() { xdotool type --delay 40 "$1"; }
+press() { xdotool key --delay 40 "$@"; }
+
+# The headless render of a key script, as the picture the window must show: text mode's 640 x 400
+# stands centred between black bars in the 640 x 480 screen.
+expected_png() {
+    local keys=$1 out=$2
+    "$TRAJEK" --headless --keys "$keys" --snap "$WORK/headless.png" || fail "headless run failed"
+    convert "$WORK/headless.png" -background black -gravity center -extent 640x480 \
+        -type TrueColor "PNG24:$out"
+}
+
+# Grabs the window until it shows exactly the expected picture (the drawing may still be going
+# on); fails with the count of differing pixels after a timeout.
+expect_window_shows() {
+    local expected=$1 shot=$2 differing=""
+    for _ in $(seq 60); do
+        import -window "$WID" "PNG24:$shot" 2>/dev/null
+        differing=$(compare -metric AE "$shot" "$expected" null: 2>&1)
+        [ "$differing" = "0" ] && return 0
+        sleep 0.25
+    done
+    fail "the window differs from $expected in $differing pixels (see $shot)"
+}
+
+# Waits for the program to end; fails unless it ends with status 0 within the time given (s).
+expect_exit_0() {
+    local seconds=$1 status
+    for _ in $(seq $((seconds * 20))); do
+        kill -0 "$PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$PID" 2>/dev/null && { kill "$PID"; fail "trajek did not end within ${seconds} s"; }
+    wait "$PID"
+    status=$?
+    [ "$status" -eq 0 ] || fail "trajek ended with status $status"
+}
