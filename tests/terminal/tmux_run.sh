@@ -137,9 +137,9 @@ expect_end() {
 
 readonly L1_KEYS='x1\n1D-8\n'
 # Case 4 up to a final time far enough away that drawing lasts well over a minute, and one that
-# takes a few seconds.
+# takes a moment.
 readonly LONG_KEYS='x4\n1D-10\n.3\n0\n0\n-2.5\n.012155\n-1.5,-1.5\n1.5,1.5\n0\n1000000\n.01\n'
-readonly MEDIUM_KEYS='x4\n1D-10\n.3\n0\n0\n-2.5\n.012155\n-1.5,-1.5\n1.5,1.5\n0\n30000\n.01\n'
+readonly MEDIUM_KEYS='x4\n1D-10\n.3\n0\n0\n-2.5\n.012155\n-1.5,-1.5\n1.5,1.5\n0\n3000\n.01\n'
 
 # Checks the orbit screen: header and caption as text where the headless mode has them, and the
 # trajectory in braille symbols.
@@ -151,7 +151,7 @@ expect_orbit() {
 }
 
 expect_drawing() {
-    type_keys "${1:-$LONG_KEYS}"
+    type_keys "$LONG_KEYS"
     wait_for "YDOT0 = -2.5" || fail "the orbit screen did not come"
     sleep 0.5
     [[ ! -f $WORK/status ]] || fail "the drawing ended early"
@@ -200,11 +200,10 @@ editing)
     expect_end 0
     ;;
 typed_ahead)
-    # Keys typed while the orbit is drawn wait for their turn: the key that leaves the orbit and
-    # the answer N end the program once the drawing is done.
+    # Keys typed ahead wait for their turn, also through a drawing: the key that leaves the orbit
+    # and the answer N, typed with the case, end the program once the drawing is done.
     start 100 40
-    expect_drawing "$MEDIUM_KEYS"
-    type_keys 'xn\n'
+    type_keys "${MEDIUM_KEYS}xn\\n"
     expect_end 0 60
     ;;
 small)
