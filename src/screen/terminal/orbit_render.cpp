@@ -22,7 +22,8 @@ DotSize dot_size(GraphicsMode mode) {
         case GraphicsMode::Blocks:
             return {4, 8};  // quadrants
         default:
-            return {8, 16};  // an ASCII character at all, where anything is lit
+            // ASCII has no shape for a quarter of a cell: a lit cell is a point, wherever in it.
+            return {8, 16};
     }
 }
 
@@ -34,9 +35,11 @@ ChafaSymbolTags symbol_tags(GraphicsMode mode) {
             return static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_QUAD |
                                                 CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_SOLID);
         default:
-            return static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_ASCII);
+            return CHAFA_SYMBOL_TAG_SPACE;  // and the point, added by itself
     }
 }
+
+constexpr gunichar kAsciiPoint = '*';
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr int kRgbaBytes = 4;
@@ -46,6 +49,9 @@ ChafaCanvasConfig* symbol_config(GraphicsMode mode) {
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     ChafaSymbolMap* map = chafa_symbol_map_new();
     chafa_symbol_map_add_by_tags(map, symbol_tags(mode));
+    if (mode == GraphicsMode::Ascii) {
+        chafa_symbol_map_add_by_range(map, kAsciiPoint, kAsciiPoint);
+    }
     chafa_canvas_config_set_symbol_map(config, map);
     chafa_symbol_map_unref(map);
     // The orbit screen is colour 15 on black: shapes matter, colours are drawn by the backend.
