@@ -25,7 +25,7 @@ start_window() {
 }
 
 # Keys as X key events: typed text for characters, key names otherwise.
-type_text() { xdotool type --delay 40 "$1"; }
+type_text() { xdotool type --delay 40 -- "$1"; }
 press() { xdotool key --delay 40 "$@"; }
 
 # The headless render of a key script, as the picture the window must show: text mode's 640 x 400
