@@ -37,7 +37,7 @@ start() {
     cat >"$WORK/run.sh" <<SCRIPT
 ulimit -c 0
 stty -a | tail -n +2 >"$WORK/stty.before"
-TRAJEK_TERMINAL_GRAPHICS=braille "$TRAJEK" --terminal
+TRAJEK_TERMINAL_GRAPHICS=braille sh -c 'echo \$\$ >"$WORK/pid"; exec "\$0" --terminal' "$TRAJEK"
 echo \$? >"$WORK/status.tmp"
 stty -a | tail -n +2 >"$WORK/stty.after"
 mv "$WORK/status.tmp" "$WORK/status"
@@ -48,9 +48,9 @@ SCRIPT
     wait_for "Program TRAJEK" || wait_for "please enlarge it" || fail "trajek did not start"
 }
 
-# The process id of trajek, the shell's child in the pane.
+# The process id of trajek, as it wrote itself before becoming trajek.
 trajek_pid() {
-    pgrep -P "$(tmux -L "$SOCKET" display -p '#{pane_pid}')"
+    cat "$WORK/pid"
 }
 
 # Types a key script as the headless mode reads it: \n Enter, \e Esc, \b Backspace, \l Left.
