@@ -50,22 +50,30 @@ extern "C" void on_crash_signal(int signal_number) {
     std::raise(signal_number);
 }
 
-extern "C" void on_exit() {
+extern "C" void on_process_exit() {
     emergency_restore();
 }
 
-void install(int signal_number, void (*handler)(int), int flags, struct sigaction& previous) {
+void install(int signal_number, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
-    sigaction(signal_number, &action, &previous);
+    sigaction(signal_number, &action, nullptr);
 }
 
 }  // namespace
 
 void save_modes() {
     g_modes_saved = tcgetattr(STDIN_FILENO, &g_modes) == 0;
+    // Taken before ncurses puts in handlers of its own, so that disarming leaves none of them.
+    std::size_t slot = 0;
+    for (const int signal_number : kStopSignals) {
+        sigaction(signal_number, nullptr, &g_previous[slot++]);
+    }
+    for (const int signal_number : kCrashSignals) {
+        sigaction(signal_number, nullptr, &g_previous[slot++]);
+    }
 }
 
 void arm(std::string_view restore_sequence) {
@@ -73,16 +81,15 @@ void arm(std::string_view restore_sequence) {
     std::copy_n(restore_sequence.begin(), g_sequence_length, g_sequence.begin());
     g_stop = 0;
     g_armed = 1;
-    std::size_t slot = 0;
     // No SA_RESTART: a blocking read ends early, so a stop is seen at once.
     for (const int signal_number : kStopSignals) {
-        install(signal_number, on_stop_signal, 0, g_previous[slot++]);
+        install(signal_number, on_stop_signal, 0);
     }
     for (const int signal_number : kCrashSignals) {
-        install(signal_number, on_crash_signal, SA_RESETHAND, g_previous[slot++]);
+        install(signal_number, on_crash_signal, SA_RESETHAND);
     }
     if (!g_exit_hook_registered) {
-        g_exit_hook_registered = std::atexit(on_exit) == 0;
+        g_exit_hook_registered = std::atexit(on_process_exit) == 0;
     }
 }
 

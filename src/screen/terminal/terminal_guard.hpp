@@ -11,14 +11,15 @@
 
 namespace screen::terminal::guard {
 
-// Call before ncurses takes over the terminal: saves the terminal's modes.
+// Call before ncurses takes over the terminal: saves the terminal's modes and the signal
+// handlers in place.
 void save_modes();
 
 // Call once ncurses has taken over: restore_sequence is written on an emergency before the saved
 // modes are set again (leave the alternate screen, show the cursor, plain attributes).
 void arm(std::string_view restore_sequence);
 
-// Call after the normal restore: the handlers that were there before come back.
+// Call after the normal restore: the handlers saved by save_modes() come back.
 void disarm();
 
 // True once SIGINT, SIGTERM or SIGHUP arrived while armed.
