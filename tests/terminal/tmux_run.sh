@@ -29,15 +29,17 @@ fail() {
     exit 1
 }
 
-# Starts trajek in a detached terminal of WIDTH x HEIGHT; its status and the terminal modes
+# Starts trajek in a detached terminal of WIDTH x HEIGHT, with --terminal or the OPTION given
+# ("" for none); its status and the terminal modes
 # before and after (without the size, which a test may change) are written to files, then the
 # pane stays open for reading.
 start() {
-    local width=$1 height=$2
+    local width=$1 height=$2 option=${3---terminal}
     cat >"$WORK/run.sh" <<SCRIPT
 ulimit -c 0
+unset DISPLAY WAYLAND_DISPLAY
 stty -a | tail -n +2 >"$WORK/stty.before"
-TRAJEK_TERMINAL_GRAPHICS=braille sh -c 'echo \$\$ >"$WORK/pid"; exec "\$0" --terminal' "$TRAJEK"
+TRAJEK_TERMINAL_GRAPHICS=braille sh -c 'echo \$\$ >"$WORK/pid"; exec "\$0" $option' "$TRAJEK"
 echo \$? >"$WORK/status.tmp"
 stty -a | tail -n +2 >"$WORK/stty.after"
 mv "$WORK/status.tmp" "$WORK/status"
@@ -219,6 +221,21 @@ small)
     tmux -L "$SOCKET" resize-window -x 100 -y 40
     expect_orbit "$L1_KEYS"
     type_keys 'xn\n'
+    expect_end 0
+    ;;
+not_a_terminal)
+    # Standard input and output redirected: a one-line reason and a failure status.
+    status=0
+    message=$("$TRAJEK" --terminal </dev/null 2>&1 >/dev/null) || status=$?
+    [[ $status == 1 ]] || fail "status $status, not 1"
+    [[ $message == "trajek: cannot run in the terminal: standard input and output are not a terminal" ]] ||
+        fail "message '$message'"
+    ;;
+automatic)
+    # Without a display, trajek chooses the terminal by itself.
+    start 100 40 ""
+    expect_screen ''
+    type_keys 'x1\n1D-8\nxn\n'
     expect_end 0
     ;;
 break_menu)
