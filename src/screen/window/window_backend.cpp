@@ -66,7 +66,10 @@ class WindowBackend final : public Backend {
                 handle(event);
                 drain_events();
             }
-            show(frame);
+            // Nothing draws while the program waits: only an expose or a resize needs a present.
+            if (forced_presents_ > 0) {
+                show(frame);
+            }
         }
         last_service_ = Clock::now();
         return take_key();
