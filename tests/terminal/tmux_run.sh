@@ -257,6 +257,14 @@ sigterm_drawing)
     kill -TERM "$(trajek_pid)"
     expect_end 0
     ;;
+sigint_menu)
+    # SIGINT from elsewhere than the keyboard (raw mode makes Ctrl+C a key) is a break too.
+    start 100 40
+    type_keys 'x'
+    wait_for "Selection ( 1, 2, 3 or 4 )" || fail "no menu"
+    kill -INT "$(trajek_pid)"
+    expect_end 0
+    ;;
 sighup_menu)
     start 100 40
     type_keys 'x'
