@@ -12,13 +12,7 @@ REPORT=${3:-}
 mkdir -p "$WORK"
 . "$(dirname "$0")/window_lib.sh"
 
-openbox >/dev/null 2>&1 &
-WM=$!
-for _ in $(seq 100); do
-    wmctrl -m >/dev/null 2>&1 && break
-    sleep 0.1
-done
-wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
+start_window_manager
 
 # CPU seconds the process has used so far.
 cpu_seconds() {

@@ -1,10 +1,21 @@
-# Shared steps of the window scripts: start trajek in its window, find and focus the window, type,
+# Shared steps of the window scripts: start a window manager, start trajek in its window, find and focus the window, type,
 # grab what it shows, and compare with an expected picture. Sourced; TRAJEK and WORK are set by the
 # caller.
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
+}
+
+# Starts openbox, so that the window can be minimised, restored and closed as a user does.
+start_window_manager() {
+    openbox >/dev/null 2>&1 &
+    WM=$!
+    for _ in $(seq 100); do
+        wmctrl -m >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "the window manager did not start"
 }
 
 # Starts the window program in the background; sets PID and WID, the window moved to 0,0 and
@@ -38,10 +49,10 @@ expected_png() {
 }
 
 # Grabs the window until it shows exactly the expected picture (the drawing may still be going
-# on); fails with the count of differing pixels after a timeout.
+# on); fails with the count of differing pixels after a timeout (15 s unless given, in s).
 expect_window_shows() {
-    local expected=$1 shot=$2 differing=""
-    for _ in $(seq 60); do
+    local expected=$1 shot=$2 seconds=${3:-15} differing=""
+    for _ in $(seq $((seconds * 4))); do
         import -window "$WID" "PNG24:$shot" 2>/dev/null
         differing=$(compare -metric AE "$shot" "$expected" null: 2>&1)
         [ "$differing" = "0" ] && return 0
