@@ -1,8 +1,8 @@
 #!/bin/bash
 # A resized window shows the screen scaled by the largest whole factor that fits, centred, with
-# nearest sampling. (Alt+Enter is not tried here: without a window manager SDL's fullscreen takes
-# the whole display as the window's size while the X window keeps its own.)
-# Needs a display larger than 1300 x 1000. Usage: window_scaled.sh TRAJEK WORKDIR
+# nearest sampling. Alt+Enter switches to fullscreen and back, and is no key for the program (it
+# would pass the title pause). Needs a display of 1400 x 1100.
+# Usage: window_scaled.sh TRAJEK WORKDIR
 set -u
 TRAJEK=$1
 WORK=$2
@@ -10,17 +10,24 @@ mkdir -p "$WORK"
 . "$(dirname "$0")/window_lib.sh"
 
 scaled() {
-    convert "$1" -scale 200% -background black -gravity center -extent 1300x1000 \
+    convert "$1" -scale 200% -background black -gravity center -extent "${3:-1300x1000}" \
         -type TrueColor "PNG24:$2"
 }
 expected_png '' "$WORK/title.png"
 scaled "$WORK/title.png" "$WORK/title_2x_expected.png"
+scaled "$WORK/title.png" "$WORK/title_fullscreen_expected.png" 1400x1100
 expected_png 'x1\n1D-8\n' "$WORK/case1.png"
 scaled "$WORK/case1.png" "$WORK/case1_2x_expected.png"
 
+start_window_manager
 start_window
 xdotool windowsize --sync "$WID" 1300 1000 >/dev/null
 expect_window_shows "$WORK/title_2x_expected.png" "$WORK/title_2x_shot.png"
+
+press alt+Return
+expect_window_shows "$WORK/title_fullscreen_expected.png" "$WORK/title_fullscreen_shot.png"
+press alt+Return
+expect_window_shows "$WORK/title_2x_expected.png" "$WORK/title_2x_back_shot.png"
 
 type_text 'x1'
 press Return
@@ -30,4 +37,5 @@ expect_window_shows "$WORK/case1_2x_expected.png" "$WORK/case1_2x_shot.png"
 
 press ctrl+Pause
 expect_exit_0 10
+kill "$WM" 2>/dev/null
 echo "ok"
