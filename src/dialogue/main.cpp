@@ -33,8 +33,16 @@ int run(dialogue::RunOptions& options) {
             trace.emplace(trace_file);
         }
     }
-    const dialogue::BackendOpeners openers{screen::window::open_window_backend,
-                                           screen::terminal::open_terminal_backend};
+    // The terminal screen is drawn on standard output, so it cannot also carry the trace.
+    const bool trace_on_stdout = options.trace_path && *options.trace_path == "-";
+    auto open_terminal = [trace_on_stdout](std::string& why) -> std::unique_ptr<screen::Backend> {
+        if (trace_on_stdout) {
+            why = "standard output carries the trace (--trace -)";
+            return nullptr;
+        }
+        return screen::terminal::open_terminal_backend(why);
+    };
+    const dialogue::BackendOpeners openers{screen::window::open_window_backend, open_terminal};
     std::string message;
     const std::unique_ptr<screen::Backend> backend =
         dialogue::choose_backend(options, openers, message);

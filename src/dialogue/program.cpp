@@ -1,36 +1,35 @@
 #include "dialogue/program.hpp"
 
+#include <optional>
+
 #include "dialogue/main_sequence.hpp"
 #include "screen/program_end.hpp"
 #include "screen/screen.hpp"
 
 namespace dialogue {
 
-namespace {
-
-int report(screen::Screen& screen, const screen::Fault& fault, std::ostream& err) {
-    screen.report_fault(fault);
-    err << "trajek: Error " << fault.number << " at pgm-ctr: " << fault.where << '\n';
-    return 1;
-}
-
-}  // namespace
-
 int run_program(screen::Backend& backend, Trace* trace, std::ostream& err) {
     screen::Screen screen(backend);
-    int status = 0;
+    std::optional<screen::Fault> fault;
     try {
         run_main_sequence(screen, trace);
     } catch (const screen::BreakRequested&) {
     } catch (const screen::KeysExhausted&) {
-    } catch (const screen::Fault& fault) {
-        status = report(screen, fault, err);
+    } catch (const screen::Fault& caught) {
+        screen.report_fault(caught);
+        fault = caught;
     } catch (...) {
         backend.finish(screen.frame());
         throw;
     }
     backend.finish(screen.frame());
-    return status;
+    // Only after finish(): a terminal backend has given the terminal back by then, so the line
+    // is neither garbled by its screen nor lost with it.
+    if (fault) {
+        err << "trajek: Error " << fault->number << " at pgm-ctr: " << fault->where << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace dialogue
