@@ -19,6 +19,13 @@ std::optional<WorldWindow> WorldWindow::from_corners(float x1, float y1, float x
     w.ymax = std::max(y1, y2);
     w.sx = static_cast<float>(639.0L / (static_cast<long double>(w.xmax) - w.xmin));
     w.sy = static_cast<float>(479.0L / (static_cast<long double>(w.ymax) - w.ymin));
+    // A corner beyond the range of a float, or a window too narrow for its scale to be one,
+    // would map every point to no pixel or to NaN: no more a window than equal corners are.
+    const auto usable = [](float v) { return std::isfinite(v); };
+    if (!usable(w.xmin) || !usable(w.xmax) || !usable(w.ymin) || !usable(w.ymax) || !usable(w.sx) ||
+        !usable(w.sy) || w.sx == 0 || w.sy == 0) {
+        return std::nullopt;
+    }
     return w;
 }
 

@@ -16,7 +16,8 @@ struct WorldWindow {
     float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     float sx = 0, sy = 0;  // pixels per world unit
 
-    // Corners in either order; nothing when the x or the y values are equal.
+    // Corners in either order; nothing when the x or the y values are equal, or when a bound or
+    // a scale is not a finite, non-zero float.
     static std::optional<WorldWindow> from_corners(float x1, float y1, float x2, float y2);
 
     // Pixel column and row of a point, rounded but not limited to the surface: they may be huge,

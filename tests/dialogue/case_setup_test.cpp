@@ -302,6 +302,7 @@ TEST(CaseFour, UpperCornersThatGiveNoWidthOrHeightAsFloatsAreAskedAgain) {
         {{"1.00000001 3", "2 3"}, 2.0},  // x equal once rounded to float
         {{"3 1.00000001", "3 4"}, 3.0},  // y equal once rounded to float
         {{"1.0000002 3"}, 1.0000002},    // the next float up is a width
+        {{"1E39 3", "2 3"}, 2.0},        // beyond the range of a float
     };
     for (const RefusalRow& row : rows) {
         const SetupRun s =

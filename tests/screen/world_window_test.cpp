@@ -57,6 +57,18 @@ TEST(WorldWindow, EqualCornersAreRefused) {
                                            static_cast<float>(1.00000001), 2.0F));
 }
 
+TEST(WorldWindow, CornersWithoutAFiniteScaleAreRefused) {
+    const float inf = std::numeric_limits<float>::infinity();
+    // A double corner beyond the float range arrives as an infinity.
+    EXPECT_FALSE(WorldWindow::from_corners(-1.0F, -1.0F, inf, 1.0F));
+    EXPECT_FALSE(WorldWindow::from_corners(-1.0F, -inf, 1.0F, 1.0F));
+    // 639 over a width of 1E-38 is beyond the float range.
+    EXPECT_FALSE(WorldWindow::from_corners(0.0F, 0.0F, 1e-38F, 1.0F));
+    // The narrowest and widest windows that still have a scale are kept.
+    EXPECT_TRUE(WorldWindow::from_corners(0.0F, 0.0F, 1e-30F, 1e-30F));
+    EXPECT_TRUE(WorldWindow::from_corners(-3e38F, -3e38F, 3e38F, 3e38F));
+}
+
 TEST(WorldWindow, ScaleIsTheWideQuotientRoundedToFloat) {
     const auto w = WorldWindow::from_corners(0.0F, 0.0F, 3.0F, 7.0F);
     ASSERT_TRUE(w);
