@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndingRun{"Mu1Em300", case4_script(with(Case4{}, &Case4::mu, "1E-300")) + kThenQuit},
         EndingRun{"Mu1Ep300", case4_script(with(Case4{}, &Case4::mu, "1E+300")) + kThenQuit},
         EndingRun{"MuSubnormal", case4_script(with(Case4{}, &Case4::mu, "5E-324")) + kThenQuit},
-        // Windows: tiny, huge, far away, in the wrong order, beyond the range of a float.
+        // Windows: tiny, huge, far away, in the wrong order.
         EndingRun{"Window1Em30Wide", case4_script(window("0 0", "1E-30 1E-30")) + kThenQuit},
         EndingRun{"Window1Ep30Wide", case4_script(window("-5E29 -5E29", "5E29 5E29")) + kThenQuit},
         EndingRun{"WindowTinyAndHuge", case4_script(window("0 -5E29", "1E-30 5E29")) + kThenQuit},
@@ -129,10 +129,6 @@ INSTANTIATE_TEST_SUITE_P(
         EndingRun{"WindowFarAwayTiny",
                   case4_script(window("-1E6 -1E6", "-999999.9 -999999.9")) + kThenQuit},
         EndingRun{"WindowWrongOrder", case4_script(window("1.25 1.25", "-1.25 -1.25")) + kThenQuit},
-        EndingRun{"WindowBeyondFloatRange",
-                  case4_script(window("-1E39 -1E39", "1E39 1E39")) + kThenQuit},
-        EndingRun{"WindowSubnormalFloatWide",
-                  case4_script(window("0 0", "1E-45 1E-45")) + kThenQuit},
         // Times across the whole range.
         EndingRun{"TimesAcrossTheRange", case4_script(with(with(with(Case4{}, &Case4::ti, "-1E308"),
                                                                 &Case4::tf, "1.5E308"),
@@ -305,32 +301,72 @@ INSTANTIATE_TEST_SUITE_P(Faults, ValueAtEveryPrompt, testing::ValuesIn(prompt_ro
                          });
 
 // ---------------------------------------------------------------------------------------------
-// Upper-right corners that leave the window no width or no height as floats are asked for again
-// (the lower-left corner is 1, 1 in every row).
+// Corners that leave the window no width or no height as floats, or no finite bounds or scales,
+// get the upper-right corner asked for again.
 
-class FlatWindow : public testing::TestWithParam<std::string> {};
+struct Corners {
+    const char* name;
+    std::string lower;
+    std::string upper;
+};
 
-TEST_P(FlatWindow, AsksForTheUpperCornerAgain) {
-    Case4 c;
-    c.lower = "1 1";
-    c.upper = GetParam();
-    const auto answers = c.answers();
+void PrintTo(const Corners& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Title, menu 4, tolerance, the initial conditions, then the two corner lines.
+std::string window_script(const std::string& lower, const std::string& upper) {
+    const auto answers = Case4{}.answers();
     std::string script = "k" + line("4") + line("1D-8");
-    for (std::size_t q = 0; q <= 6; ++q) {
+    for (std::size_t q = 0; q < 5; ++q) {
         script += line(answers[q]);
     }
-    const ProgramRun run = hardening::run_program(script, kBudget);
+    return script + line(lower) + line(upper);
+}
+
+class UnusableWindow : public testing::TestWithParam<Corners> {};
+
+TEST_P(UnusableWindow, AsksForTheUpperCornerAgain) {
+    const ProgramRun run =
+        hardening::run_program(window_script(GetParam().lower, GetParam().upper), kBudget);
     ASSERT_EQ(run.ending, Ending::KeysUsedUp) << run.text;
     EXPECT_EQ(hardening::count(run.text, kCase4Prompts[6]), 2) << run.text;
     EXPECT_EQ(hardening::count(run.text, kCase4Prompts[7]), 0) << run.text;
+    EXPECT_EQ(hardening::last_row(run.text), "?");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faults, FlatWindow,
-    testing::Values("1 2", "2 1", "1 1", "1.00000001 2",
-                    "1.0000000000000000000000000000001 1.0000000000000000000000000000001"),
-    [](const testing::TestParamInfo<std::string>& info) {
-        return "Corner" + std::to_string(info.index);
-    });
+    Faults, UnusableWindow,
+    testing::Values(Corners{"EqualX", "1 1", "1 2"}, Corners{"EqualY", "1 1", "2 1"},
+                    Corners{"EqualBoth", "1 1", "1 1"},
+                    Corners{"EqualAsFloats", "1 1", "1.00000001 2"},
+                    Corners{"EqualAsFloatsBoth", "1 1",
+                            "1.0000000000000000000000000000001 1.0000000000000000000000000000001"},
+                    // 639 over the width is beyond the range of a float.
+                    Corners{"SubnormalFloatWide", "0 0", "1E-45 1E-45"},
+                    Corners{"TooNarrowForAScale", "0 0", "1E-38 1"},
+                    Corners{"UpperBeyondFloatRange", "-1 -1", "1E39 1"}),
+    [](const testing::TestParamInfo<Corners>& info) { return std::string(info.param.name); });
+
+// Whatever the lower-left corner, the window screen can be left: some corners typed after it
+// give a window, whether the lower-left corner is asked for again or taken as it is.
+class AnyLowerCorner : public testing::TestWithParam<Corners> {};
+
+TEST_P(AnyLowerCorner, LeavesTheWindowScreen) {
+    const std::string script =
+        window_script(GetParam().lower, "1.25 1.25") + line("-1.25 -1.25") + line("2 2");
+    const ProgramRun run = hardening::run_program(script, kBudget);
+    ASSERT_EQ(run.ending, Ending::KeysUsedUp) << run.text;
+    EXPECT_EQ(hardening::count(run.text, kCase4Prompts[7]), 1) << run.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AnyLowerCorner,
+                         testing::Values(Corners{"BeyondFloatRange", "-1E39 -1E39", ""},
+                                         Corners{"XBeyondFloatRange", "1E39 0", ""},
+                                         Corners{"YBeyondFloatRange", "0 -1E39", ""},
+                                         Corners{"Ordinary", "-3 -3", ""}),
+                         [](const testing::TestParamInfo<Corners>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

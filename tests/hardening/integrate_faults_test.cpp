@@ -70,7 +70,8 @@ TEST_P(IntegrateFaults, EndsWithFiniteValuesOnly) {
 
 // A point at rest where every derivative rounds to exactly 0: -1 on the x axis with the smallest
 // mass ratio. Each step is then accepted with ERRMAX = 1E-20, and with TOL = 2E-19 (TOL / 20
-// rounds to 1E-20 exactly) the step size never changes.
+// rounds to 1E-20 exactly) the step size never changes. Started at 1.7E308 with a step of 1E308,
+// the first accepted step would take TI beyond the largest double.
 constexpr double kRestX = -1.0;
 constexpr double kTolSteadyStep = 2E-19;
 
