@@ -3,7 +3,8 @@
 # all at once, each on its committed seed corpus (fuzz/corpus/<target>/, only read) plus a working
 # corpus in the build folder that keeps what the runs find. Prints each target's final figures
 # and exits non-zero if any target found a crash, a leak, a sanitizer report or a hang; the input
-# that did it is left in the build folder as crash-*, leak-* or timeout-*.
+# that did it is left in the build folder as <target>-crash-*, -leak-* or -timeout-*, which
+# `<build>/fuzz/<target> FILE` replays.
 #
 #   fuzz/run.sh SECONDS [TARGET...]        (default: every target)
 #   TRAJEK_FUZZ_BUILD=build/mine fuzz/run.sh 600
