@@ -113,11 +113,16 @@ void read_initial_conditions(Screen& screen, CaseParams& params) {
 
 void read_window(Screen& screen, CaseParams& params) {
     fresh_screen(screen);
+    // The window holds its corners as floats: a lower-left corner beyond their range would leave
+    // no upper-right corner that makes a window, so it is asked for again at once.
+    const auto fits_float = [](double XLL, double YLL) {
+        return std::isfinite(static_cast<float>(XLL)) && std::isfinite(static_cast<float>(YLL));
+    };
     std::tie(params.XLL, params.YLL) =
         ask_corner(screen,
                    {"Please input the X and Y coordinates of the lower",
                     "left hand corner of the graphics screen"},
-                   [](double, double) { return true; });
+                   fits_float);
     empty_rows(screen, 2);
     // Corners that give the window no width or no height, as the floats it holds, are asked for
     // again rather than ending the program with the case typed so far lost.

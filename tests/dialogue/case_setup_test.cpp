@@ -312,6 +312,22 @@ TEST(CaseFour, UpperCornersThatGiveNoWidthOrHeightAsFloatsAreAskedAgain) {
     }
 }
 
+// No upper-right corner could make a window with a lower-left corner beyond the range of a
+// float, so that corner is asked for again itself.
+TEST(CaseFour, LowerCornerBeyondTheFloatRangeIsAskedAgain) {
+    const RefusalRow rows[] = {
+        {{"1E39 1", "-1 -1"}, -1.0},
+        {{"1 -1E39", "-1 -1"}, -1.0},
+        {{"3.4E38 -1"}, 3.4E38},  // the largest floats are kept
+    };
+    for (const RefusalRow& row : rows) {
+        const SetupRun s =
+            setup(kConditions + keys_of(row.entries) + keys_of({"1 1"}) + keys_of({"0", "1", "1"}));
+        ASSERT_TRUE(s.completed) << row.entries.front();
+        EXPECT_EQ(s.params.XLL, row.accepted) << row.entries.front();
+    }
+}
+
 // A number beyond the range of a double is refused at every prompt, which is asked again.
 TEST(CaseFour, NumberBeyondADoubleIsRefusedAtEveryPrompt) {
     const std::vector<std::string> entries{"1", "2", "3", "4", ".5", "-1 -1", "1 1", "0", "1", "1"};
