@@ -58,8 +58,10 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
             continue;
         }
         const double TNEW = store(TSAVE + Ext{HSAVE});
-        if (TNEW == TSAVE) {
-            return;  // the step is below the resolution of TI there: time would stand still
+        // A step below the resolution of TI would let time stand still; one past the largest
+        // double would leave it infinite.
+        if (TNEW == TSAVE || !std::isfinite(TNEW)) {
+            return;
         }
         for (int i = 1; i <= NEQ; ++i) {
             YSAVE[i] = stage[i];
