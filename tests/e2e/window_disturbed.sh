@@ -9,12 +9,15 @@ WORK=$2
 mkdir -p "$WORK"
 . "$(dirname "$0")/window_lib.sh"
 
-# Case 4, integrated for long enough (about 4 s) to be disturbed while it draws.
+# Case 4, integrated for long enough (about 2 s in the release build) to be disturbed while it
+# draws. The waits for its end allow for slower builds, after the time the headless render took.
 SETUP='x4'
-CASE4=('1D-8' '.3' '0' '0' '-2.5' '.012155092' '-1.5,-1.5' '1.5,1.5' '0' '100000' '.01')
+CASE4=('1D-8' '.3' '0' '0' '-2.5' '.012155092' '-1.5,-1.5' '1.5,1.5' '0' '50000' '.01')
 keys=$SETUP'\n'
 for line in "${CASE4[@]}"; do keys+=$line'\n'; done
+started=$(date +%s)
 expected_png "$keys" "$WORK/drawing.png"
+allowed=$((3 * ($(date +%s) - started) + 30))
 convert "$WORK/drawing.png" -scale 200% -background black -gravity center -extent 1300x1000 \
     -type TrueColor "PNG24:$WORK/drawing_2x_expected.png"
 
@@ -31,23 +34,23 @@ start_window_manager
 
 start_window
 type_case4
-sleep 0.5
+sleep 0.2
 kill -0 "$PID" 2>/dev/null || fail "trajek ended during the drawing"
 xdotool windowsize --sync "$WID" 1300 1000 >/dev/null
-sleep 0.3
+sleep 0.2
 xdotool windowminimize --sync "$WID" >/dev/null
-sleep 0.5
+sleep 0.3
 wmctrl -i -a "$WID"
 xdotool windowfocus --sync "$WID" >/dev/null
-expect_window_shows "$WORK/drawing_2x_expected.png" "$WORK/drawing_2x_shot.png" 60
+expect_window_shows "$WORK/drawing_2x_expected.png" "$WORK/drawing_2x_shot.png" "$allowed"
 press ctrl+Pause
 expect_exit_0 10
 
 start_window
 type_case4
-sleep 0.5
+sleep 0.2
 type_text 'xn'
 press Return
-expect_exit_0 60
+expect_exit_0 "$allowed"
 kill "$WM" 2>/dev/null
 echo "ok"
