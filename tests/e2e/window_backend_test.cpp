@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -155,6 +156,58 @@ TEST_F(WindowBackendTest, RefreshAloneNoticesABreakDuringLongWork) {
         backend_->refresh(frame_);
     }
     EXPECT_TRUE(backend_->break_requested());
+}
+
+// Sets environment variables for one test and puts them back afterwards.
+class ScopedEnvironment {
+  public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old != nullptr, old != nullptr ? old : ""});
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const Saved& s : saved_) {
+            if (s.was_set) {
+                setenv(s.name.c_str(), s.value.c_str(), 1);
+            } else {
+                unsetenv(s.name.c_str());
+            }
+        }
+    }
+
+  private:
+    struct Saved {
+        std::string name;
+        bool was_set;
+        std::string value;
+    };
+    std::vector<Saved> saved_;
+};
+
+TEST(OpenWindowBackend, WithoutADisplayFailsWithOneLine) {
+    ScopedEnvironment env;
+    env.set("SDL_VIDEODRIVER", nullptr);
+    env.set("DISPLAY", nullptr);
+    env.set("WAYLAND_DISPLAY", nullptr);
+    std::string why;
+    EXPECT_EQ(open_window_backend(why), nullptr);
+    EXPECT_EQ(why, "no display available");
+}
+
+TEST(OpenWindowBackend, WithAnUnreachableDisplayFailsWithOneLine) {
+    ScopedEnvironment env;
+    env.set("SDL_VIDEODRIVER", nullptr);
+    env.set("DISPLAY", ":65000");
+    env.set("WAYLAND_DISPLAY", nullptr);
+    std::string why;
+    EXPECT_EQ(open_window_backend(why), nullptr);
+    EXPECT_TRUE(why.starts_with("no display available")) << why;
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <deque>
-#include <string_view>
 
 #include "screen/window/key_events.hpp"
 #include "screen/window/presenter.hpp"
@@ -133,7 +132,7 @@ class WindowBackend final : public Backend {
 };
 
 // Unless a driver is named, SDL is offered only the display servers the environment names: tried
-// blindly, the Wayland library prints its own complaint, and SDL ends on a driver that shows
+// blindly, the Wayland library prints its own complaint, and SDL falls back to a driver that shows
 // nothing. False when there is none to offer.
 bool offer_display_servers() {
     if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
@@ -144,23 +143,8 @@ bool offer_display_servers() {
     if (!x11 && !wayland) {
         return false;
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "wayland,x11" : x11 ? "x11" : "wayland");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
     return true;
-}
-
-// Without a display SDL falls back to a driver that shows nothing; that counts as no display
-// unless it was asked for by name (the tests do).
-bool shows_nothing_unasked() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) {
-        return true;
-    }
-    const std::string_view name(driver);
-    if (name != "offscreen" && name != "dummy") {
-        return false;
-    }
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    return asked == nullptr || name != asked;
 }
 
 }  // namespace
@@ -172,11 +156,6 @@ std::unique_ptr<Backend> open_window_backend(std::string& why) {
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why = std::string("no display available (") + SDL_GetError() + ")";
-        SDL_Quit();
-        return nullptr;
-    }
-    if (shows_nothing_unasked()) {
-        why = "no display available";
         SDL_Quit();
         return nullptr;
     }
