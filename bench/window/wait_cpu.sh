@@ -15,17 +15,17 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 . "$here/../../tests/e2e/window_lib.sh"
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$PID/stat"; }
+# Nanoseconds the process has spent on a CPU (the scheduler's count, finer than clock ticks).
+cpu_ns() { awk '{print $1}' "/proc/$PID/schedstat"; }
 
 measure() {
-    local what=$1 before after tck
-    tck=$(getconf CLK_TCK)
+    local what=$1 before after
     sleep 1
-    before=$(cpu_ticks)
+    before=$(cpu_ns)
     sleep 5
-    after=$(cpu_ticks)
-    awk -v t=$((after - before)) -v hz="$tck" -v w="$what" \
-        'BEGIN { printf "%-20s %6.0f ms of CPU in 5 s: %.2f %% of a core\n", w, t * 1000 / hz, t * 100 / hz / 5 }'
+    after=$(cpu_ns)
+    awk -v ns=$((after - before)) -v w="$what" \
+        'BEGIN { printf "%-20s %7.1f ms of CPU in 5 s: %.2f %% of a core\n", w, ns / 1e6, ns / 5e7 }'
 }
 
 start_window
