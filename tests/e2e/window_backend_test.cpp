@@ -9,13 +9,13 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "sdl_dummy.hpp"
+#include "sdl_events.hpp"
 
 namespace screen::window {
 namespace {
@@ -25,20 +25,11 @@ void push(SDL_Event event) {
 }
 
 void push_text(const char* text) {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    std::strncpy(event.text.text, text, sizeof event.text.text - 1);
-    push(event);
+    push(testing::text_input(text));
 }
 
 void push_key(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = sym;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.mod = mod;
-    push(event);
+    push(testing::key_down(sym, scancode, mod));
 }
 
 void push_quit() {
