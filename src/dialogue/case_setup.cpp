@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "dialogue/builtin_cases.hpp"
+#include "dialogue/fresh_screen.hpp"
 #include "screen/fields.hpp"
 
 namespace dialogue {
@@ -24,7 +25,6 @@ namespace {
 
 using screen::Screen;
 
-constexpr int kFirstRow = 5;
 constexpr int kConditionsGap = 1;  // empty rows before a repeated prompt, by screen
 constexpr int kWindowGap = 2;
 constexpr int kTimesGap = 2;
@@ -33,11 +33,6 @@ void empty_rows(Screen& screen, int count) {
     for (int i = 0; i < count; ++i) {
         screen.newline();
     }
-}
-
-void fresh_screen(Screen& screen) {
-    screen.cls();
-    screen.locate(kFirstRow, 1);
 }
 
 void print_lines(Screen& screen, std::initializer_list<std::string_view> lines) {

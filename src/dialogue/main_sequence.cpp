@@ -11,6 +11,7 @@
 
 #include "dialogue/case_setup.hpp"
 #include "dialogue/dialogue_state.hpp"
+#include "dialogue/fresh_screen.hpp"
 #include "dialogue/orbit_display.hpp"
 #include "screen/fields.hpp"
 
@@ -19,13 +20,6 @@ namespace dialogue {
 namespace {
 
 using screen::Screen;
-
-constexpr int kFirstRow = 5;
-
-void fresh_screen(Screen& screen) {
-    screen.cls();
-    screen.locate(kFirstRow, 1);
-}
 
 // One printed row, starting at col, ended with a line end.
 void row(Screen& screen, int col, std::string_view text) {
