@@ -5,8 +5,8 @@
 
 #include <cmath>
 
+#include "screen/redraw_pacer.hpp"
 #include "screen/terminal/orbit_render.hpp"
-#include "screen/terminal/redraw_pacer.hpp"
 
 namespace {
 
@@ -29,7 +29,7 @@ Pixels orbit_pixels() {
 }
 
 void BM_PacerCheck(benchmark::State& state) {
-    screen::terminal::RedrawPacer<> pacer(std::chrono::milliseconds(33));
+    screen::RedrawPacer<> pacer(std::chrono::milliseconds(33));
     for (auto _ : state) {
         benchmark::DoNotOptimize(pacer.due());
     }

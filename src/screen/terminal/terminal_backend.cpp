@@ -12,12 +12,12 @@
 #include <deque>
 #include <string>
 
+#include "screen/redraw_pacer.hpp"
 #include "screen/terminal/curses_terminal.hpp"
 #include "screen/terminal/graphics_mode.hpp"
 #include "screen/terminal/key_decode.hpp"
 #include "screen/terminal/layout.hpp"
 #include "screen/terminal/orbit_render.hpp"
-#include "screen/terminal/redraw_pacer.hpp"
 #include "screen/terminal/terminal_guard.hpp"
 
 namespace screen::terminal {

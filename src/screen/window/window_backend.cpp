@@ -11,16 +11,14 @@
 #include <chrono>
 #include <deque>
 
+#include "screen/redraw_pacer.hpp"
 #include "screen/window/key_events.hpp"
 #include "screen/window/presenter.hpp"
 
 namespace screen::window {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr unsigned kCallsPerClockLook = 256;
-constexpr Clock::duration kDisplayFrame = std::chrono::milliseconds(16);
+constexpr std::chrono::milliseconds kDisplayFrame{16};
 // After an expose, a resize or a fullscreen switch the frame is shown again on this many
 // presents in a row: a GL drawable can take its new size only after the first swap, so a single
 // present may land in a buffer of the old size.
@@ -42,14 +40,9 @@ class WindowBackend final : public Backend {
     WindowBackend& operator=(const WindowBackend&) = delete;
 
     void refresh(const Frame& frame) override {
-        if (++calls_ % kCallsPerClockLook != 0) {
+        if (!pacer_.due()) {
             return;
         }
-        const Clock::time_point now = Clock::now();
-        if (now - last_service_ < kDisplayFrame) {
-            return;
-        }
-        last_service_ = now;
         drain_events();
         show(frame);
     }
@@ -70,7 +63,7 @@ class WindowBackend final : public Backend {
                 show(frame);
             }
         }
-        last_service_ = Clock::now();
+        pacer_.restart();
         return take_key();
     }
 
@@ -127,8 +120,7 @@ class WindowBackend final : public Backend {
     std::deque<Key> keys_;  // typed but not yet read, in order
     bool break_ = false;
     int forced_presents_ = kPresentsAfterRedraw;
-    unsigned calls_ = 0;
-    Clock::time_point last_service_ = Clock::now();
+    RedrawPacer<> pacer_{kDisplayFrame};
 };
 
 // Unless a driver is named, SDL is offered only the display servers the environment names: tried

@@ -1,11 +1,11 @@
 // The redraw pacer on a clock the test moves by hand: it looks at the clock only every few
 // calls, and then says yes at most once per interval.
 
-#include "screen/terminal/redraw_pacer.hpp"
+#include "screen/redraw_pacer.hpp"
 
 #include <gtest/gtest.h>
 
-namespace screen::terminal {
+namespace screen {
 namespace {
 
 struct FakeClock {
@@ -68,4 +68,4 @@ TEST_F(Pacer, RestartPutsOffTheNextRedraw) {
 }
 
 }  // namespace
-}  // namespace screen::terminal
+}  // namespace screen

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace screen::terminal {
+namespace screen {
 
 template <typename Clock = std::chrono::steady_clock>
 class RedrawPacer {
@@ -39,4 +39,4 @@ class RedrawPacer {
     typename Clock::time_point last_{};
 };
 
-}  // namespace screen::terminal
+}  // namespace screen
