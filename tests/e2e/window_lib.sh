@@ -9,13 +9,15 @@ fail() {
 
 # Starts openbox, so that the window can be minimised, restored and closed as a user does.
 start_window_manager() {
-    openbox >/dev/null 2>&1 &
+    openbox >"$WORK/openbox.log" 2>&1 &
     WM=$!
-    for _ in $(seq 100); do
+    # A loaded machine (the sanitizer build's tests run in parallel) can take seconds here.
+    for _ in $(seq 300); do
         wmctrl -m >/dev/null 2>&1 && return 0
+        kill -0 "$WM" 2>/dev/null || fail "the window manager ended: $(tail -n 3 "$WORK/openbox.log")"
         sleep 0.1
     done
-    fail "the window manager did not start"
+    fail "the window manager did not start: $(tail -n 3 "$WORK/openbox.log")"
 }
 
 # Starts the window program in the background; sets PID and WID, the window moved to 0,0 and
