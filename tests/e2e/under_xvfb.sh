@@ -1,6 +1,9 @@
 #!/bin/bash
-# Runs a window test script on a fresh virtual X display. Without xvfb-run the test is skipped
-# (status 77); every other tool the scripts use must be there.
+# Runs a window test script on a fresh virtual X display of its own. Without Xvfb the test is
+# skipped (status 77); every other tool the scripts use must be there.
+# The server picks a free display number itself (-displayfd) rather than being handed one that
+# looked free a moment earlier, as `xvfb-run -a` does; when the script fails, the server's own
+# messages follow its output.
 # Usage: under_xvfb.sh [--screen WxHxDEPTH] SCRIPT ARGS...
 set -u
 screen=1024x768x24
@@ -8,8 +11,44 @@ if [ "${1:-}" = "--screen" ]; then
     screen=$2
     shift 2
 fi
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "xvfb-run is not installed: skipped" >&2
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "Xvfb is not installed: skipped" >&2
     exit 77
 fi
-exec xvfb-run -a -s "-screen 0 $screen" "$@"
+
+state=$(mktemp -d)
+Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" 3>"$state/display" 2>"$state/xvfb.log" &
+server=$!
+cleanup() {
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+    rm -rf "$state"
+}
+trap cleanup EXIT
+
+# The number arrives, newline-terminated, once the server accepts connections; a loaded machine
+# can take seconds.
+display=""
+for _ in $(seq 600); do
+    if [ "$(wc -l <"$state/display")" -ge 1 ]; then
+        display=$(head -n 1 "$state/display")
+        break
+    fi
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+done
+if [ -z "$display" ]; then
+    echo "FAIL: Xvfb did not start: $(tail -n 3 "$state/xvfb.log")" >&2
+    exit 1
+fi
+
+# Without an -auth file the server lets in local clients only (no TCP) and needs no cookie; it
+# lives as long as one test.
+unset XAUTHORITY
+DISPLAY=":$display" "$@"
+status=$?
+if [ "$status" -ne 0 ]; then
+    echo "(the script ran on display :$display; the server said:)" >&2
+    tail -n 20 "$state/xvfb.log" >&2
+fi
+exit "$status"
