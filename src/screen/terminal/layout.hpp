@@ -2,7 +2,7 @@
 // Where the emulated screen stands in a terminal of a given size: one terminal cell per text cell,
 // centred, or nothing but a request for a larger window when it does not fit.
 
-#include <string_view>
+#include <string>
 
 #include "screen/frame.hpp"
 
@@ -14,17 +14,24 @@ struct Placement {
     int left = 0;  // terminal column of text column 1, from 0
 };
 
-constexpr Placement place(int lines, int columns, int rows) {
-    if (lines < rows || columns < kColumns) {
+// A terminal puts its cursor on the line below a picture drawn in its own pixels, and scrolls the
+// picture up when there is none: such a picture needs one line more than its rows.
+constexpr int lines_needed(int rows, bool pixel_picture) {
+    return rows + (pixel_picture ? 1 : 0);
+}
+
+// Centred on the rows alone: with at least one line to spare, the last line stays free.
+constexpr Placement place(int lines, int columns, int rows, bool pixel_picture = false) {
+    if (lines < lines_needed(rows, pixel_picture) || columns < kColumns) {
         return {};
     }
     return {true, (lines - rows) / 2, (columns - kColumns) / 2};
 }
 
 // Shown alone on the top line while the terminal is too small; the program carries on meanwhile.
-constexpr std::string_view kTextTooSmall =
-    "trajek needs a terminal of at least 80 x 25: please enlarge it";
-constexpr std::string_view kGraphicsTooSmall =
-    "trajek needs a terminal of at least 80 x 30 for the orbit: please enlarge it";
+inline std::string too_small_request(int lines, bool graphics) {
+    return "trajek needs a terminal of at least " + std::to_string(kColumns) + " x " +
+           std::to_string(lines) + (graphics ? " for the orbit" : "") + ": please enlarge it";
+}
 
 }  // namespace screen::terminal

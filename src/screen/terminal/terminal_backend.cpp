@@ -110,7 +110,9 @@ class TerminalBackend final : public Backend {
     }
 
     void present(const Frame& frame) {
-        const Placement at = place(terminal_->lines(), terminal_->columns(), frame.rows);
+        const bool pixel_picture = frame.graphics && !is_symbol_mode(mode_);
+        const Placement at =
+            place(terminal_->lines(), terminal_->columns(), frame.rows, pixel_picture);
         // Whatever was on the terminal is unknown after a resize, and an image in real pixels is
         // not known to ncurses at all: have it all drawn again then.
         const bool redraw = resized_ || (image_shown_ && !frame.graphics);
@@ -123,7 +125,8 @@ class TerminalBackend final : public Backend {
         terminal_->blank();
         if (!at.fits) {
             terminal_->hide_cursor();
-            terminal_->put_plain(0, 0, frame.graphics ? kGraphicsTooSmall : kTextTooSmall);
+            terminal_->put_plain(
+                0, 0, too_small_request(lines_needed(frame.rows, pixel_picture), frame.graphics));
             terminal_->present();
             image_shown_ = false;
             return;
