@@ -171,10 +171,17 @@ const Symbols& OrbitRender::symbols(const Pixels& pixels) {
 const std::string& OrbitRender::image(const Pixels& pixels) {
     if (update(pixels)) {
         GString* out = chafa_canvas_print(canvas_, term_info_);
-        image_.assign(out->str, out->len);
+        image_.assign(erase());
+        image_.append(out->str, out->len);
         g_string_free(out, TRUE);
     }
     return image_;
+}
+
+std::string_view OrbitRender::erase() const {
+    // Deletes every image on the screen and frees its data: a redraw would otherwise pile up
+    // one image more each time.
+    return mode_ == GraphicsMode::Kitty ? "\x1b_Ga=d,d=A\x1b\\" : "";
 }
 
 }  // namespace screen::terminal

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "screen/frame.hpp"
 #include "screen/terminal/graphics_mode.hpp"
@@ -35,8 +36,14 @@ class OrbitRender {
     // Symbol modes: the symbol of every cell of the 80 x 30 grid, row-major.
     const Symbols& symbols(const Pixels& pixels);
 
-    // Pixel modes: the control sequence that draws the whole screen at the cursor.
+    // Pixel modes: the control sequence that draws the whole screen at the cursor, in place of
+    // any image drawn before.
     const std::string& image(const Pixels& pixels);
+
+    // Pixel modes: what takes the last image off the screen. A kitty terminal keeps its images
+    // above the text until told to delete them; a sixel image is in the cells, and whatever is
+    // written there next replaces it.
+    [[nodiscard]] std::string_view erase() const;
 
   private:
     bool update(const Pixels& pixels);  // true when the pixels differ from the last ones drawn

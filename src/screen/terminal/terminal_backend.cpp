@@ -117,6 +117,9 @@ class TerminalBackend final : public Backend {
         // not known to ncurses at all: have it all drawn again then.
         const bool redraw = resized_ || (image_shown_ && !frame.graphics);
         if (redraw) {
+            if (image_shown_) {
+                terminal_->write_at(0, 0, render_->erase());
+            }
             terminal_->invalidate();
             image_shown_ = false;
             shown_revision_ = 0;
