@@ -1,6 +1,6 @@
-# Shared steps of the window scripts: start a window manager, start trajek in its window, find and focus the window, type,
-# grab what it shows, and compare with an expected picture. Sourced; TRAJEK and WORK are set by the
-# caller.
+# Shared steps of the window scripts: start a window manager, start trajek in its window, find and
+# focus the window, type, grab what it shows, and compare with an expected picture. Sourced; TRAJEK
+# and WORK are set by the caller.
 
 fail() {
     echo "FAIL: $*" >&2
@@ -20,19 +20,25 @@ start_window_manager() {
     fail "the window manager did not start: $(tail -n 3 "$WORK/openbox.log")"
 }
 
+# Waits for the window of the given name that the process PID opens; sets WID.
+find_window() {
+    local name=$1
+    WID=""
+    for _ in $(seq 100); do
+        WID=$(xdotool search --name "^$name\$" 2>/dev/null | head -n 1)
+        [ -n "$WID" ] && return 0
+        kill -0 "$PID" 2>/dev/null || fail "the program ended before its window $name appeared"
+        sleep 0.1
+    done
+    fail "no window named $name appeared"
+}
+
 # Starts the window program in the background; sets PID and WID, the window moved to 0,0 and
 # focused.
 start_window() {
     "$TRAJEK" --window &
     PID=$!
-    WID=""
-    for _ in $(seq 100); do
-        WID=$(xdotool search --name '^TRAJEK$' 2>/dev/null | head -n 1)
-        [ -n "$WID" ] && break
-        kill -0 "$PID" 2>/dev/null || fail "trajek ended before its window appeared"
-        sleep 0.1
-    done
-    [ -n "$WID" ] || fail "no window named TRAJEK appeared"
+    find_window TRAJEK
     xdotool windowmove --sync "$WID" 0 0 >/dev/null
     xdotool windowfocus --sync "$WID" >/dev/null
 }
