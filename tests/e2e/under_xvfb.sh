@@ -2,8 +2,10 @@
 # Runs a window test script on a fresh virtual X display of its own. Without Xvfb the test is
 # skipped (status 77); every other tool the scripts use must be there.
 # The server picks a free display number itself (-displayfd) rather than being handed one that
-# looked free a moment earlier, as `xvfb-run -a` does; when the script fails, the server's own
-# messages follow its output.
+# looked free a moment earlier, as `xvfb-run -a` does. It never resets: by default it resets
+# whenever its last client leaves, and a client that connects meanwhile (the program, while a
+# script's xdotool looks for its window) cannot open the display. When the script fails, the
+# server's own messages follow its output.
 # Usage: under_xvfb.sh [--screen WxHxDEPTH] SCRIPT ARGS...
 set -u
 screen=1024x768x24
@@ -17,7 +19,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
 fi
 
 state=$(mktemp -d)
-Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" 3>"$state/display" 2>"$state/xvfb.log" &
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$screen" 3>"$state/display" 2>"$state/xvfb.log" &
 server=$!
 cleanup() {
     kill "$server" 2>/dev/null
