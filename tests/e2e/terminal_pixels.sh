@@ -17,16 +17,14 @@ mkdir -p "$WORK"
 
 # The most intense channel value (0 to 1) in a part of the last shot, WIDTHxHEIGHT+X+Y.
 brightest() { convert "$WORK/shot.png" -crop "$1" +repage -format '%[fx:maxima]' info: 2>/dev/null; }
+# The same for the whole shot, and its mean.
+brightness() { convert "$WORK/shot.png" -format "%[fx:$1]" info: 2>/dev/null; }
 
 # Grabs the window until the condition (a command) holds; fails with the message after 15 s.
 wait_until() {
     local message=$1
     shift
-    for _ in $(seq 60); do
-        import -window "$WID" "PNG24:$WORK/shot.png" 2>/dev/null && "$@" && return 0
-        sleep 0.25
-    done
-    fail "$message (see $WORK/shot.png)"
+    grab_until "$WORK/shot.png" 15 "$@" || fail "$message (see $WORK/shot.png)"
 }
 
 # The lower two thirds of the window, below the text of the closing question: the orbit
@@ -40,6 +38,10 @@ lower_part() {
 }
 picture_shown() { [ "$(brightest "$(lower_part)")" != 0 ]; }
 picture_gone() { [ "$(brightest "$(lower_part)")" = 0 ]; }
+# Some text on black: the program has taken over the terminal, which now takes keys. (Keys typed
+# into a terminal window that is not ready yet are lost.)
+title_shown() { awk -v max="$(brightness maxima)" -v mean="$(brightness mean)" \
+    'BEGIN { exit !(max > 0 && mean < 0.1) }'; }
 request_alone() { [ "$(brightest 640x16+0+0)" != 0 ] && [ "$(brightest 640x464+0+16)" = 0 ]; }
 
 # Terminals do not pass on the status of their program: the program writes it down itself.
@@ -48,7 +50,7 @@ RUN='TRAJEK_TERMINAL_GRAPHICS=$0 "$1" --terminal; echo $? >"$2"'
 case $TERMINAL in
     xterm)
         xterm -b 0 -fn 8x16 -ti vt340 -geometry 80x30 -T TRAJEK-TERMINAL \
-            -e sh -c "$RUN" sixels "$TRAJEK" "$WORK/status" &
+            -e sh -c "$RUN" sixels "$TRAJEK" "$WORK/status" >"$WORK/xterm.log" 2>&1 &
         ;;
     kitty)
         # Software OpenGL: Xvfb has no other.
@@ -60,6 +62,7 @@ case $TERMINAL in
 esac
 PID=$!
 find_window TRAJEK-TERMINAL
+wait_until "no title screen" title_shown
 xdotool windowfocus --sync "$WID" >/dev/null
 
 type_text 'x1'

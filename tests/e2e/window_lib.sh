@@ -59,14 +59,28 @@ expected_png() {
 # Grabs the window until it shows exactly the expected picture (the drawing may still be going
 # on); fails with the count of differing pixels after a timeout (15 s unless given, in s).
 expect_window_shows() {
-    local expected=$1 shot=$2 seconds=${3:-15} differing=""
+    local expected=$1 shot=$2 seconds=${3:-15}
+    DIFFERING=""
+    grab_until "$shot" "$seconds" same_pixels "$shot" "$expected" ||
+        fail "the window differs from $expected in $DIFFERING pixels (see $shot)"
+}
+
+# True when two pictures are the same; sets DIFFERING to the count of pixels that differ.
+same_pixels() {
+    DIFFERING=$(compare -metric AE "$1" "$2" null: 2>&1)
+    [ "$DIFFERING" = "0" ]
+}
+
+# Grabs the window into SHOT, four times a second, until the command after SECONDS holds; false
+# when it never does.
+grab_until() {
+    local shot=$1 seconds=$2
+    shift 2
     for _ in $(seq $((seconds * 4))); do
-        import -window "$WID" "PNG24:$shot" 2>/dev/null
-        differing=$(compare -metric AE "$shot" "$expected" null: 2>&1)
-        [ "$differing" = "0" ] && return 0
+        import -window "$WID" "PNG24:$shot" 2>/dev/null && "$@" && return 0
         sleep 0.25
     done
-    fail "the window differs from $expected in $differing pixels (see $shot)"
+    return 1
 }
 
 # Waits for the program to end; fails unless it ends with status 0 within the time given (s).
