@@ -1,8 +1,6 @@
 #pragma once
 // The in-memory backend: keys typed ahead from a script, the screen written to a PNG and a text
 // file once the keys are used up. Used by the headless mode and by the tests.
-//
-// (Public interface; the implementation arranges the rest.)
 
 #include <deque>
 #include <optional>

@@ -5,8 +5,6 @@
 //
 // Every output operation and every key read first checks for a break and throws BreakRequested.
 // Rows and columns are counted from 1.
-//
-// (Public interface: the private members below are the implementation's to arrange.)
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // The world window of the graphics surface: which rectangle of world coordinates the 640 x 480
 // pixels show, with y growing upward.
 //
-// Bounds and scales are 32-bit floats, as the surface has always held them; a coordinate is a
-// double, and its pixel is formed in long double (the 64-bit significand of the arithmetic the
+// Bounds and scales are 32-bit floats, and the pictures depend on their rounding; a coordinate is
+// a double, and its pixel is formed in long double (the 64-bit significand of the arithmetic the
 // program is exact to) and rounded once, to nearest with ties to even, straight to the pixel.
 // Rounding the product to a double or a float first would move pixels that lie near a half:
 // case 1's primaries sit on row 239 only because of this.
