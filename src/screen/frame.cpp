@@ -19,7 +19,7 @@ std::string text_dump(const Frame& frame) {
     return out;
 }
 
-void compose(const Frame& frame, std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px>& out) {
+void compose(const Frame& frame, Pixels& out) {
     out = frame.pixels;
     if (!frame.cursor) {
         return;

@@ -34,6 +34,9 @@ inline constexpr std::array<Rgb, 16> kPalette{{
 }};
 // clang-format on
 
+// Colour indices 0..15 of the whole 640 x 480 surface, row-major.
+using Pixels = std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px>;
+
 // Cell position, counted from 1.
 struct CellPos {
     int row = 1;
@@ -48,8 +51,8 @@ struct Frame {
     // In graphics mode, points drawn later may cover them in the pixels.
     std::array<char, kColumns * kGraphicsRows> cells{};
     int height_px = kTextHeight_px;
-    // Row-major colour indices 0..15; only the first height_px rows are shown.
-    std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px> pixels{};
+    // Only the first height_px rows are shown.
+    Pixels pixels{};
     // Where the text cursor shows, while a line is typed; compose() draws it in.
     std::optional<CellPos> cursor;
 };
@@ -58,6 +61,6 @@ struct Frame {
 std::string text_dump(const Frame& frame);
 
 // Copies the frame's pixels with the text cursor drawn in, as every backend shows them.
-void compose(const Frame& frame, std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px>& out);
+void compose(const Frame& frame, Pixels& out);
 
 }  // namespace screen

@@ -58,7 +58,7 @@ bool write_rows(std::FILE* file, png_bytep* rows, int height, ErrorText* error) 
 }  // namespace
 
 void write_png(const Frame& frame, const std::string& path) {
-    std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px> shown{};
+    Pixels shown{};
     compose(frame, shown);
 
     constexpr int kRowBytes = kWidth_px / 2;

@@ -41,7 +41,7 @@ Frame pattern_frame(bool graphics) {
 
 // compose(frame) as it must appear on the 640 x 480 screen, scaled by a whole factor.
 std::vector<std::uint32_t> expected_screen(const Frame& frame, int factor) {
-    std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px> composed{};
+    Pixels composed{};
     compose(frame, composed);
     const int top = (kGraphicsHeight_px - frame.height_px) / 2;
     const int width = kWidth_px * factor;

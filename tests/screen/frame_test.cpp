@@ -26,7 +26,7 @@ TEST(Frame, ComposeDrawsTheCursorAsAnUnderline) {
     screen::Frame frame;
     frame.pixels[0] = 4;
     frame.cursor = screen::CellPos{25, 80};
-    std::array<std::uint8_t, screen::kWidth_px * screen::kGraphicsHeight_px> out{};
+    screen::Pixels out{};
     screen::compose(frame, out);
     EXPECT_EQ(out[0], 4);
     for (int y = 384; y < 400; ++y) {

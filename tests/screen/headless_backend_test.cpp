@@ -67,7 +67,7 @@ TEST(HeadlessBackend, SnapshotWhenTheKeysRunOut) {
     EXPECT_EQ(screen::text_dump(screen.frame()), expected);
 
     const auto image = screen_test::read_png(png);
-    std::array<std::uint8_t, screen::kWidth_px * screen::kGraphicsHeight_px> shown{};
+    screen::Pixels shown{};
     screen::compose(screen.frame(), shown);
     ASSERT_EQ(image.indices.size(), 640U * 400U);
     EXPECT_TRUE(std::equal(image.indices.begin(), image.indices.end(), shown.begin()));
