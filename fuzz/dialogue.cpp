@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     const screen::Frame* frame = backend.last_frame();
-    if (frame == nullptr ||
-        frame->rows != (frame->graphics ? screen::kGraphicsRows : screen::kTextRows)) {
+    if (frame == nullptr) {
         std::abort();
     }
     return 0;

@@ -74,7 +74,7 @@ bool blank(char cell) {
 void check_echo(screen::Screen& scr, const std::string& line) {
     const std::string echo = "? " + line;
     const screen::Frame& frame = scr.frame();
-    const std::size_t cells = static_cast<std::size_t>(frame.rows) * screen::kColumns;
+    const std::size_t cells = static_cast<std::size_t>(frame.rows()) * screen::kColumns;
     for (std::size_t i = 0; i < cells; ++i) {
         if (i < echo.size()) {
             check(frame.cells[i] == echo[i]);
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(got < expected.size());
             check(line == expected[got]);
             check(!scr.frame().cursor.has_value());
-            check(scr.frame().rows == rows);
+            check(scr.frame().rows() == rows);
             if (echo_check) {
                 check_echo(scr, line);
             }

@@ -53,8 +53,8 @@ void draw_circle_outline(Frame& frame, long double cx, long double cy, long doub
             put_pixel(frame, x_px, cy - dy, colour);
         }
     }
-    const int last_y_px = last_within(cy + radius, frame.height_px);
-    for (int y_px = first_within(cy - radius, frame.height_px); y_px <= last_y_px; ++y_px) {
+    const int last_y_px = last_within(cy + radius, frame.height_px());
+    for (int y_px = first_within(cy - radius, frame.height_px()); y_px <= last_y_px; ++y_px) {
         const long double dx = std::fabs(y_px - cy);
         if (outline_offset(radius, dx, dy)) {
             put_pixel(frame, cx + dy, y_px, colour);

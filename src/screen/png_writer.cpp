@@ -62,9 +62,9 @@ void write_png(const Frame& frame, const std::string& path) {
     compose(frame, shown);
 
     constexpr int kRowBytes = kWidth_px / 2;
-    std::vector<png_byte> packed(static_cast<std::size_t>(kRowBytes * frame.height_px));
-    std::vector<png_bytep> rows(static_cast<std::size_t>(frame.height_px));
-    for (int y = 0; y < frame.height_px; ++y) {
+    std::vector<png_byte> packed(static_cast<std::size_t>(kRowBytes * frame.height_px()));
+    std::vector<png_bytep> rows(static_cast<std::size_t>(frame.height_px()));
+    for (int y = 0; y < frame.height_px(); ++y) {
         png_bytep row = packed.data() + y * kRowBytes;
         const std::uint8_t* src = shown.data() + y * kWidth_px;
         for (int x = 0; x < kRowBytes; ++x) {
@@ -78,7 +78,7 @@ void write_png(const Frame& frame, const std::string& path) {
         throw PngError("cannot open " + path + ": " + std::strerror(errno));
     }
     ErrorText error{};
-    const bool written = write_rows(file, rows.data(), frame.height_px, &error);
+    const bool written = write_rows(file, rows.data(), frame.height_px(), &error);
     const bool closed = std::fclose(file) == 0;
     if (!written) {
         throw PngError("cannot write " + path + ": " + error.text);

@@ -24,9 +24,7 @@ void Screen::check() {
 }
 
 void Screen::set_mode(bool graphics) {
-    frame_.graphics = graphics;
-    frame_.rows = graphics ? kGraphicsRows : kTextRows;
-    frame_.height_px = graphics ? kGraphicsHeight_px : kTextHeight_px;
+    frame_.mode = graphics ? DisplayMode::Graphics : DisplayMode::Text;
     window_.reset();
     clear();
 }
@@ -39,7 +37,7 @@ void Screen::clear() {
 }
 
 std::uint8_t Screen::text_colour() const {
-    return frame_.graphics ? kGraphicsColour : kTextColour;
+    return frame_.graphics() ? kGraphicsColour : kTextColour;
 }
 
 void Screen::report_fault(const Fault& fault) {

@@ -10,7 +10,7 @@ namespace screen {
 
 inline void put_pixel(Frame& frame, long double x_px, long double y_px, std::uint8_t colour) {
     // Written so that NaN fails both tests.
-    if (!(x_px >= 0 && x_px <= kWidth_px - 1) || !(y_px >= 0 && y_px <= frame.height_px - 1)) {
+    if (!(x_px >= 0 && x_px <= kWidth_px - 1) || !(y_px >= 0 && y_px <= frame.height_px() - 1)) {
         return;
     }
     frame.pixels[static_cast<int>(y_px) * kWidth_px + static_cast<int>(x_px)] = colour;

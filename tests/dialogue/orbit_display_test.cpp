@@ -31,7 +31,7 @@ std::string pad(std::string text, int col) {
 
 TEST(OrbitDisplay, HeaderShowsTheInitialValuesAfterTheLabelsAndTheCaptionOnTheLastRow) {
     const auto run = run_dialogue(choose(1));
-    ASSERT_TRUE(run.frame->graphics);
+    ASSERT_TRUE(run.frame->graphics());
     // The numbers start at columns 10 and 63, each with its sign place.
     EXPECT_EQ(run.text, grid({{1, pad("    X0 =  .300000161", 55) + "XDOT0 =  0"},
                               {2, pad("    Y0 =  0", 55) + "YDOT0 = -2.536145497"},
@@ -90,7 +90,7 @@ TEST(OrbitDisplay, CaseFourHasNoMarkerAndNothingOnTheLastRow) {
                               ".3\\n0\\n0\\n-2.536145497\\n.012155092\\n-1.25 -1.25\\n1.25 1.25\\n"
                               "0\\n.05\\n.01\\n";
     const auto run = run_dialogue(choose(1) + "ky\\n" + case4);
-    ASSERT_TRUE(run.frame->graphics);
+    ASSERT_TRUE(run.frame->graphics());
     EXPECT_EQ(run.text, grid({{1, pad("    X0 =  .3", 55) + "XDOT0 =  0"},
                               {2, pad("    Y0 =  0", 55) + "YDOT0 = -2.536145497"}},
                              30));
@@ -106,8 +106,8 @@ TEST(OrbitDisplay, CaseFourHasNoMarkerAndNothingOnTheLastRow) {
 
 TEST(OrbitDisplay, AKeyOnTheFinishedPictureReturnsToTextMode) {
     const auto run = run_dialogue(choose(2) + "k");
-    EXPECT_FALSE(run.frame->graphics);
-    EXPECT_EQ(run.frame->rows, screen::kTextRows);
+    EXPECT_FALSE(run.frame->graphics());
+    EXPECT_EQ(run.frame->rows(), screen::kTextRows);
 }
 
 // The whole program, headless, to the orbit screen of a built-in case, written as a PNG by the

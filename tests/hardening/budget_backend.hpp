@@ -65,10 +65,10 @@ class BudgetBackend : public screen::Backend {
 
   private:
     void note(const screen::Frame& frame) {
-        if (frame.graphics && !in_graphics_) {
+        if (frame.graphics() && !in_graphics_) {
             ++graphics_entries_;
         }
-        in_graphics_ = frame.graphics;
+        in_graphics_ = frame.graphics();
     }
 
     screen::HeadlessBackend inner_;

@@ -17,7 +17,7 @@ TEST(Frame, TextDumpTrimsEachRowAndHasOneLinePerRow) {
     frame.cells[24 * screen::kColumns + 79] = 'z';
     EXPECT_EQ(screen::text_dump(frame),
               "a    b\n" + std::string(23, '\n') + std::string(79, ' ') + "z\n");
-    frame.rows = screen::kGraphicsRows;
+    frame.mode = screen::DisplayMode::Graphics;
     const std::string graphics = screen::text_dump(frame);
     EXPECT_EQ(std::count(graphics.begin(), graphics.end(), '\n'), 30);
 }

@@ -20,9 +20,7 @@ std::string temp_path(const std::string& name) {
 
 TEST(PngWriter, RoundTripOfAGraphicsFrame) {
     screen::Frame frame;
-    frame.graphics = true;
-    frame.rows = screen::kGraphicsRows;
-    frame.height_px = screen::kGraphicsHeight_px;
+    frame.mode = screen::DisplayMode::Graphics;
     for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
         frame.pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 640) % 16);
     }

@@ -110,12 +110,12 @@ class TerminalBackend final : public Backend {
     }
 
     void present(const Frame& frame) {
-        const bool pixel_picture = frame.graphics && !is_symbol_mode(mode_);
+        const bool pixel_picture = frame.graphics() && !is_symbol_mode(mode_);
         const Placement at =
-            place(terminal_->lines(), terminal_->columns(), frame.rows, pixel_picture);
+            place(terminal_->lines(), terminal_->columns(), frame.rows(), pixel_picture);
         // Whatever was on the terminal is unknown after a resize, and an image in real pixels is
         // not known to ncurses at all: have it all drawn again then.
-        const bool redraw = resized_ || (image_shown_ && !frame.graphics);
+        const bool redraw = resized_ || (image_shown_ && !frame.graphics());
         if (redraw) {
             if (image_shown_) {
                 terminal_->write_at(0, 0, render_->erase());
@@ -129,12 +129,13 @@ class TerminalBackend final : public Backend {
         if (!at.fits) {
             terminal_->hide_cursor();
             terminal_->put_plain(
-                0, 0, too_small_request(lines_needed(frame.rows, pixel_picture), frame.graphics));
+                0, 0,
+                too_small_request(lines_needed(frame.rows(), pixel_picture), frame.graphics()));
             terminal_->present();
             image_shown_ = false;
             return;
         }
-        if (frame.graphics) {
+        if (frame.graphics()) {
             draw_graphics(frame, at);
         } else {
             draw_text(frame, at);
@@ -142,7 +143,7 @@ class TerminalBackend final : public Backend {
     }
 
     void draw_text(const Frame& frame, const Placement& at) {
-        for (int row = 0; row < frame.rows; ++row) {
+        for (int row = 0; row < frame.rows(); ++row) {
             terminal_->put(at.top + row, at.left, row_text(frame, row, nullptr), Ink::Text);
         }
         if (frame.cursor) {
@@ -163,7 +164,7 @@ class TerminalBackend final : public Backend {
         }
         if (is_symbol_mode(mode_)) {
             const Symbols& symbols = render_->symbols(frame.pixels);
-            for (int row = 0; row < frame.rows; ++row) {
+            for (int row = 0; row < frame.rows(); ++row) {
                 terminal_->put(at.top + row, at.left, row_text(frame, row, &symbols),
                                Ink::Graphics);
             }
