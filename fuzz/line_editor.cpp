@@ -127,8 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             ++got;
         }
-    } catch (const screen::KeysExhausted&) {
-    } catch (const screen::BreakRequested&) {
+    } catch (const screen::InputEnded&) {
     }
     check(got == expected.size());
     return 0;

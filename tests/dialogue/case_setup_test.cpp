@@ -18,7 +18,7 @@ using dialogue::CaseParams;
 using dialogue_test::grid;
 using dialogue_test::run_dialogue;
 
-// Runs the set-up alone for SEL on the given keys; fails the test if it asks for more.
+// Runs the set-up alone for SEL on the given keys; completed is false if it asked for more.
 struct SetupRun {
     CaseParams params;
     std::string text;
@@ -26,15 +26,11 @@ struct SetupRun {
 };
 
 SetupRun setup(const std::string& keys, std::int16_t SEL = 4) {
-    screen::HeadlessBackend backend(screen::parse_key_script(keys));
-    auto screen = std::make_unique<screen::Screen>(backend);
     SetupRun result;
-    try {
-        dialogue::setup_case(*screen, SEL, result.params);
-        result.completed = true;
-    } catch (const screen::KeysExhausted&) {
-    }
-    result.text = screen::text_dump(screen->frame());
+    const dialogue_test::DialogueRun run = dialogue_test::run_keys(
+        keys, [&](screen::Screen& screen) { dialogue::setup_case(screen, SEL, result.params); });
+    result.text = run.text;
+    result.completed = run.completed;
     return result;
 }
 
