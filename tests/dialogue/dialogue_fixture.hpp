@@ -15,19 +15,14 @@
 #include "screen/headless_backend.hpp"
 #include "screen/program_end.hpp"
 #include "screen/screen.hpp"
+#include "screen/screen_fixture.hpp"
 
 namespace dialogue_test {
 
 // How a run of keys through a piece of the dialogue ended, and the screen it left.
-struct DialogueRun {
+struct DialogueRun : screen_test::ScreenLeft {
     bool completed = false;          // the piece returned (for the main sequence: the answer N)
     std::optional<screen::End> end;  // how the input ended, when it did
-    std::shared_ptr<const screen::Frame> frame;
-    std::string text;  // the text grid
-
-    [[nodiscard]] int pixel(int col, int row) const {
-        return frame->pixels[static_cast<std::size_t>(row * screen::kWidth_px + col)];
-    }
 };
 
 // Runs piece(screen) on the real screen over a headless backend that types keys, until the piece
@@ -43,8 +38,7 @@ DialogueRun run_keys(std::string_view keys, Piece&& piece) {
     } catch (const screen::InputEnded& ended) {
         run.end = ended.end;
     }
-    run.frame = std::make_shared<const screen::Frame>(screen.frame());
-    run.text = screen::text_dump(*run.frame);
+    run.keep(screen.frame());
     return run;
 }
 
