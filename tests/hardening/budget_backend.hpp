@@ -45,6 +45,9 @@ class BudgetBackend : public screen::Backend {
     std::optional<screen::End> idle_until(const screen::Frame& frame,
                                           screen::Clock::time_point deadline) override {
         note(frame);
+        if (spent_) {
+            return kBreak;
+        }
         return inner_.idle_until(frame, deadline);
     }
     void finish(const screen::Frame& frame) override {
