@@ -43,7 +43,7 @@ TEST(CommandLine, HeadlessTakesItsKeysSnapshotTextAndTrace) {
     EXPECT_EQ(options.backend, BackendKind::Headless);
     const std::deque<screen::ScriptEntry> keys{
         screen::Key{screen::KeyCode::Char, '-'}, screen::Key{screen::KeyCode::Char, 'a'},
-        screen::Key{screen::KeyCode::Enter}, screen::ScriptBreak{}};
+        screen::Key{screen::KeyCode::Enter}, screen::End{screen::EndReason::Break}};
     EXPECT_EQ(options.keys, keys);
     EXPECT_EQ(options.snapshot.png_path, "s.png");
     EXPECT_EQ(options.snapshot.text_path, "-");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -20,11 +22,11 @@ class ProbeBackend : public screen::HeadlessBackend {
     explicit ProbeBackend(std::string_view keys, bool fault_on_wait = false)
         : HeadlessBackend(screen::parse_key_script(keys)), fault_on_wait_(fault_on_wait) {}
 
-    std::optional<screen::Key> wait_key(const screen::Frame& frame) override {
+    screen::Input wait_input(const screen::Frame& frame) override {
         if (fault_on_wait_) {
             throw screen::Fault{7, "TEST"};
         }
-        return HeadlessBackend::wait_key(frame);
+        return HeadlessBackend::wait_input(frame);
     }
     void finish(const screen::Frame& frame) override {
         ++finishes;
@@ -57,6 +59,49 @@ TEST(Program, EndsWithStatusZeroOnN_BreakAndTheEndOfTheKeys) {
         EXPECT_EQ(dialogue::run_program(backend, nullptr, err), row.status) << row.keys;
         EXPECT_GE(backend.finishes, 1) << row.keys;
         EXPECT_EQ(err.str(), "") << row.keys;
+    }
+}
+
+// In the headless mode a drawing reads no keys: a Ctrl+Break next in the script breaks it at its
+// next check point, as the key would in a window, so even a run that would never end on its own
+// ends.
+TEST(Program, ABreakNextInTheScriptEndsADrawingThatWouldNeverEnd) {
+    const std::string endless = dialogue_test::choose(4) +
+                                "0.3\\n0\\n0\\n-2.5\\n.012155092\\n-1.25 -1.25\\n1.25 1.25\\n"
+                                "0\\n1E+300\\n.01\\n";
+    ProbeBackend backend(endless + "\\c");
+    std::ostringstream err;
+    EXPECT_EQ(dialogue::run_program(backend, nullptr, err), 0);
+    EXPECT_EQ(backend.end(), (screen::End{screen::EndReason::Break}));
+    EXPECT_EQ(err.str(), "");
+}
+
+// A backend whose input ends by a signal sent from outside, as a terminal's would.
+class SignalledBackend : public ProbeBackend {
+  public:
+    explicit SignalledBackend(int signal_number) : ProbeBackend(""), signal_(signal_number) {}
+    screen::Input wait_input(const screen::Frame&) override {
+        return screen::End{screen::EndReason::Signal, signal_};
+    }
+    void finish(const screen::Frame& frame) override {
+        ProbeBackend::finish(frame);
+        std::fputs("finished\\n", stderr);
+    }
+
+  private:
+    int signal_;
+};
+
+TEST(ProgramDeathTest, ASignalFromOutsideEndsTheProgramByThatSignalAfterFinish) {
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGUSR1}) {
+        EXPECT_EXIT(
+            {
+                SignalledBackend backend(signal_number);
+                std::ostringstream err;
+                dialogue::run_program(backend, nullptr, err);
+            },
+            testing::KilledBySignal(signal_number), "finished")
+            << signal_number;
     }
 }
 
