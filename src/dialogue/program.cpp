@@ -8,11 +8,11 @@
 
 namespace dialogue {
 
-int run_program(screen::Backend& backend, Trace* trace, std::ostream& err) {
+int run_program(screen::Backend& backend, const RunSettings& settings, std::ostream& err) {
     screen::Screen screen(backend);
     std::optional<screen::Fault> fault;
     try {
-        run_main_sequence(screen, trace);
+        run_main_sequence(screen, settings);
     } catch (const screen::BreakRequested&) {
     } catch (const screen::KeysExhausted&) {
     } catch (const screen::Fault& caught) {

@@ -4,13 +4,13 @@
 
 #include <ostream>
 
-#include "dialogue/trace.hpp"
+#include "dialogue/run_settings.hpp"
 #include "screen/backend.hpp"
 
 namespace dialogue {
 
 // 0 after the answer N, a break or the end of the headless keys. 1 after a fault, which is shown
 // on the screen and also written as one line to err: a fault is a failure.
-int run_program(screen::Backend& backend, Trace* trace, std::ostream& err);
+int run_program(screen::Backend& backend, const RunSettings& settings, std::ostream& err);
 
 }  // namespace dialogue

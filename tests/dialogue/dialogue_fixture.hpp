@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dialogue/main_sequence.hpp"
-#include "dialogue/trace.hpp"
+#include "dialogue/run_settings.hpp"
 #include "screen/frame.hpp"
 #include "screen/headless_backend.hpp"
 #include "screen/program_end.hpp"
@@ -28,12 +28,12 @@ struct DialogueRun {
 };
 
 // Runs the main sequence from program start until the keys are used up (or the answer N).
-inline DialogueRun run_dialogue(std::string_view keys, dialogue::Trace* trace = nullptr) {
+inline DialogueRun run_dialogue(std::string_view keys, const dialogue::RunSettings& settings = {}) {
     screen::HeadlessBackend backend(screen::parse_key_script(keys));
     auto screen = std::make_unique<screen::Screen>(backend);
     DialogueRun run;
     try {
-        dialogue::run_main_sequence(*screen, trace);
+        dialogue::run_main_sequence(*screen, settings);
         run.answered_no = true;
     } catch (const screen::KeysExhausted&) {
     }

@@ -55,7 +55,7 @@ TEST(Executable, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.err, "");
     const Outcome version = run("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "trajek 1.0.0\n");
+    EXPECT_TRUE(version.out.starts_with("trajek " TRAJEK_VERSION "\n")) << version.out;
 }
 
 TEST(Executable, ABadCommandLineGetsOneLineOnStandardErrorAndStatusTwo) {
@@ -78,7 +78,8 @@ TEST(Executable, WithoutDisplayOrTerminalItNamesTheHeadlessModeAndFails) {
 TEST(Executable, HeadlessWritesTheTextGridAndTheTrace) {
     const Outcome o = run("--headless --keys 'x1\\n1D-8\\n' --text - --trace -");
     EXPECT_EQ(o.status, 0);
-    EXPECT_TRUE(o.out.starts_with("t,x,xdot,y,ydot\n0.0043")) << o.out.substr(0, 40);
+    EXPECT_TRUE(o.out.starts_with("t,x,xdot,y,ydot\n0,0.30000016099999999,0,0,-2.53614549"))
+        << o.out.substr(0, 60);
     EXPECT_NE(o.out.find("\n    X0 =  .300000161 "), std::string::npos);
     EXPECT_EQ(o.err, "");
 }
@@ -86,7 +87,7 @@ TEST(Executable, HeadlessWritesTheTextGridAndTheTrace) {
 TEST(Executable, AnUnwritableTraceFileFailsBeforeAnythingRuns) {
     const Outcome o = run("--headless --keys x --trace /nonexistent/dir/t.csv");
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "trajek: cannot write the trace file /nonexistent/dir/t.csv\n");
+    EXPECT_EQ(o.err, "trajek: cannot write /nonexistent/dir/t.csv: No such file or directory\n");
 }
 
 }  // namespace

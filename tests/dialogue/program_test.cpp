@@ -54,7 +54,7 @@ TEST(Program, EndsWithStatusZeroOnN_BreakAndTheEndOfTheKeys) {
     for (const EndRow& row : rows) {
         ProbeBackend backend(row.keys);
         std::ostringstream err;
-        EXPECT_EQ(dialogue::run_program(backend, nullptr, err), row.status) << row.keys;
+        EXPECT_EQ(dialogue::run_program(backend, {}, err), row.status) << row.keys;
         EXPECT_GE(backend.finishes, 1) << row.keys;
         EXPECT_EQ(err.str(), "") << row.keys;
     }
@@ -63,7 +63,7 @@ TEST(Program, EndsWithStatusZeroOnN_BreakAndTheEndOfTheKeys) {
 TEST(Program, AFaultIsReportedOnTheScreenAndStandardErrorAndFails) {
     ProbeBackend backend("", true);
     std::ostringstream err;
-    EXPECT_EQ(dialogue::run_program(backend, nullptr, err), 1);
+    EXPECT_EQ(dialogue::run_program(backend, {}, err), 1);
     EXPECT_EQ(err.str(), "trajek: Error 7 at pgm-ctr: TEST\n");
     EXPECT_GE(backend.finishes, 1);
     EXPECT_NE(backend.last_text.find("Error 7 at pgm-ctr: TEST"), std::string::npos);
@@ -72,7 +72,7 @@ TEST(Program, AFaultIsReportedOnTheScreenAndStandardErrorAndFails) {
 TEST(Program, TheAnswerNLeavesTheClosingQuestionOnTheLastFrame) {
     ProbeBackend backend("x3\\n1D-8\\nk  n\\n");
     std::ostringstream err;
-    ASSERT_EQ(dialogue::run_program(backend, nullptr, err), 0);
+    ASSERT_EQ(dialogue::run_program(backend, {}, err), 0);
     EXPECT_EQ(
         backend.last_text,
         dialogue_test::grid({{5, "Another selection ( y = yes, n = no )"}, {6, "?   n"}, {7, ""}}));
