@@ -307,38 +307,43 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
 std::string help_text() {
     return R"(Usage: trajek [OPTION]...
   or:  trajek --headless --keys=TEXT [OPTION]...
-Compute and draw trajectories of the planar circular restricted three-body problem
-(Earth and Moon, rotating frame) with an adaptive Runge-Kutta-Fehlberg 4(5) integration.
+Compute and draw trajectories of the planar circular restricted three-body
+problem (Earth and Moon, rotating frame) with an adaptive Runge-Kutta-Fehlberg
+4(5) integration.
 
-The screen, by default the window where a display can be had, else the terminal:
-      --window          the window; fails with a message when there is no display
+The screen (by default the window where one can be opened, else the terminal):
+      --window          the window; fails when there is no display
       --terminal        the terminal; fails when stdin or stdout is not one
       --fullscreen      start the window fullscreen (Alt+Enter toggles it)
-      --headless        no screen at all, for scripted screenshots and bug reports
+      --headless        no screen, for scripted screenshots and bug reports
 
 The headless mode:
-      --keys=TEXT       keys typed ahead, as if pressed before the program started:
-                          \n Enter, \e Esc, \b Backspace, \l Left, \c Ctrl+Break,
-                          \\ backslash; raw control characters are refused
-      --snap=FILE       when the keys are used up, write the screen to FILE as a PNG
-      --text=FILE       when the keys are used up, write the text grid to FILE, one
-                          line per row ("-": standard output)
+      --keys=TEXT       keys typed ahead, as if pressed before the start:
+                          \n Enter, \e Esc, \b Backspace, \l Left,
+                          \c Ctrl+Break, \\ backslash; raw control
+                          characters are refused
+      --snap=FILE       when the keys are used up, write the screen to FILE
+                          as a PNG
+      --text=FILE       when the keys are used up, write the text grid to
+                          FILE, one line per row ("-": standard output)
 
 The drawing:
-      --max-steps=N     finish each drawing after N accepted integration steps
+      --max-steps=N     finish each drawing after N accepted steps
       --pace=SECONDS    draw so that one time unit of the orbit takes SECONDS
       --trace=FILE      write each orbit as CSV lines t,x,xdot,y,ydot with 17
-                          significant digits: its initial state, then one line per
-                          accepted step, after one header line ("-": standard output)
+                          significant digits, its initial state first, then
+                          one line per accepted step, after a header line
+                          ("-": standard output)
 
   -h, --help            display this help and exit
   -V, --version         output version information and exit
 
-Files are written whole or not at all, through a temporary file in their folder.
+Each output file is written whole or not at all.
 
 Exit status:
  0  after the answer N, Ctrl+Break or the end of the headless keys
- 1  after a run-time fault, when an output cannot be written or no screen can be had
+ 1  after a run-time fault, when an output cannot be written, or when no
+    screen can be had
  2  for a bad command line
 
 Example: trajek --headless --keys 'x1\n1D-8\n' --snap l1.png
