@@ -24,12 +24,12 @@ int die_of(int signal_number) {
 
 }  // namespace
 
-int run_program(screen::Backend& backend, Trace* trace, std::ostream& err) {
+int run_program(screen::Backend& backend, const RunSettings& settings, std::ostream& err) {
     screen::Screen screen(backend);
     std::optional<screen::Fault> fault;
     std::optional<screen::End> end;
     try {
-        run_main_sequence(screen, trace);
+        run_main_sequence(screen, settings);
     } catch (const screen::InputEnded& ended) {
         end = ended.end;
     } catch (const screen::Fault& caught) {
@@ -48,6 +48,10 @@ int run_program(screen::Backend& backend, Trace* trace, std::ostream& err) {
         return 1;
     }
     if (end && end->reason == screen::EndReason::Signal) {
+        // The process is about to die, so the trace can be neither finished nor cleaned up later.
+        if (settings.trace != nullptr) {
+            settings.trace->discard();
+        }
         return die_of(end->signal);
     }
     return 0;

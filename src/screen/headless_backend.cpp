@@ -93,21 +93,24 @@ void HeadlessBackend::write_snapshot(const Frame& frame) {
         return;
     }
     written_ = true;
-    if (targets_.png_path) {
-        write_png(frame, *targets_.png_path);
-    }
-    if (targets_.text_path) {
-        const std::string text = text_dump(frame);
-        if (*targets_.text_path == "-") {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            std::fflush(stdout);
-        } else {
-            std::ofstream out(*targets_.text_path, std::ios::binary);
-            out << text;
-            if (!out.flush()) {
-                throw std::runtime_error("cannot write " + *targets_.text_path);
-            }
+    // Each output is written even when another could not be; the failures are reported together.
+    std::string failures;
+    auto write = [&failures](const std::optional<std::string>& path, auto&& write_to) {
+        if (!path) {
+            return;
         }
+        try {
+            write_to(*path);
+        } catch (const OutputError& error) {
+            failures += failures.empty() ? "" : "; ";
+            failures += error.what();
+        }
+    };
+    write(targets_.png_path, [&frame](const std::string& path) { write_png(frame, path); });
+    write(targets_.text_path,
+          [&frame](const std::string& path) { write_output_file(path, text_dump(frame)); });
+    if (!failures.empty()) {
+        throw OutputError(failures);
     }
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dialogue/main_sequence.hpp"
-#include "dialogue/trace.hpp"
+#include "dialogue/run_settings.hpp"
 #include "screen/frame.hpp"
 #include "screen/headless_backend.hpp"
 #include "screen/program_end.hpp"
@@ -43,9 +43,9 @@ DialogueRun run_keys(std::string_view keys, Piece&& piece) {
 }
 
 // Runs the main sequence from program start until the keys are used up (or the answer N).
-inline DialogueRun run_dialogue(std::string_view keys, dialogue::Trace* trace = nullptr) {
+inline DialogueRun run_dialogue(std::string_view keys, const dialogue::RunSettings& settings = {}) {
     return run_keys(
-        keys, [trace](screen::Screen& screen) { dialogue::run_main_sequence(screen, trace); });
+        keys, [&settings](screen::Screen& screen) { dialogue::run_main_sequence(screen, settings); });
 }
 
 // A text grid as text_dump shows it: the given rows (counted from 1), all others empty.

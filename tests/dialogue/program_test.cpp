@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "dialogue_fixture.hpp"
+#include "screen/output_folder.hpp"
 #include "screen/program_end.hpp"
 
 namespace {
@@ -56,7 +58,7 @@ TEST(Program, EndsWithStatusZeroOnN_BreakAndTheEndOfTheKeys) {
     for (const EndRow& row : rows) {
         ProbeBackend backend(row.keys);
         std::ostringstream err;
-        EXPECT_EQ(dialogue::run_program(backend, nullptr, err), row.status) << row.keys;
+        EXPECT_EQ(dialogue::run_program(backend, {}, err), row.status) << row.keys;
         EXPECT_GE(backend.finishes, 1) << row.keys;
         EXPECT_EQ(err.str(), "") << row.keys;
     }
@@ -71,7 +73,7 @@ TEST(Program, ABreakNextInTheScriptEndsADrawingThatWouldNeverEnd) {
                                 "0\\n1E+300\\n.01\\n";
     ProbeBackend backend(endless + "\\c");
     std::ostringstream err;
-    EXPECT_EQ(dialogue::run_program(backend, nullptr, err), 0);
+    EXPECT_EQ(dialogue::run_program(backend, {}, err), 0);
     EXPECT_EQ(backend.end(), (screen::End{screen::EndReason::Break}));
     EXPECT_EQ(err.str(), "");
 }
@@ -98,17 +100,30 @@ TEST(ProgramDeathTest, ASignalFromOutsideEndsTheProgramByThatSignalAfterFinish) 
             {
                 SignalledBackend backend(signal_number);
                 std::ostringstream err;
-                dialogue::run_program(backend, nullptr, err);
+                dialogue::run_program(backend, {}, err);
             },
             testing::KilledBySignal(signal_number), "finished")
             << signal_number;
     }
 }
 
+TEST(ProgramDeathTest, ARunKilledFromOutsideLeavesNoTraceFileBehind) {
+    const screen_test::OutputFolder folder;
+    EXPECT_EXIT(
+        {
+            dialogue::Trace trace(folder.file("t.csv"));
+            SignalledBackend backend(SIGTERM);
+            std::ostringstream err;
+            dialogue::run_program(backend, {&trace, {}, {}}, err);
+        },
+        testing::KilledBySignal(SIGTERM), "finished");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{});
+}
+
 TEST(Program, AFaultIsReportedOnTheScreenAndStandardErrorAndFails) {
     ProbeBackend backend("", true);
     std::ostringstream err;
-    EXPECT_EQ(dialogue::run_program(backend, nullptr, err), 1);
+    EXPECT_EQ(dialogue::run_program(backend, {}, err), 1);
     EXPECT_EQ(err.str(), "trajek: Error 7 at pgm-ctr: TEST\n");
     EXPECT_GE(backend.finishes, 1);
     EXPECT_NE(backend.last_text.find("Error 7 at pgm-ctr: TEST"), std::string::npos);
@@ -117,7 +132,7 @@ TEST(Program, AFaultIsReportedOnTheScreenAndStandardErrorAndFails) {
 TEST(Program, TheAnswerNLeavesTheClosingQuestionOnTheLastFrame) {
     ProbeBackend backend("x3\\n1D-8\\nk  n\\n");
     std::ostringstream err;
-    ASSERT_EQ(dialogue::run_program(backend, nullptr, err), 0);
+    ASSERT_EQ(dialogue::run_program(backend, {}, err), 0);
     EXPECT_EQ(
         backend.last_text,
         dialogue_test::grid({{5, "Another selection ( y = yes, n = no )"}, {6, "?   n"}, {7, ""}}));

@@ -38,7 +38,7 @@ inline ProgramRun run_program(std::string_view script, std::int64_t refresh_budg
     BudgetBackend backend{screen::parse_key_script(script), refresh_budget};
     std::ostringstream err;
     ProgramRun run;
-    run.status = dialogue::run_program(backend, nullptr, err);
+    run.status = dialogue::run_program(backend, {}, err);
     run.err = err.str();
     run.graphics_entries = backend.graphics_entries();
     run.refreshes = backend.refreshes();
