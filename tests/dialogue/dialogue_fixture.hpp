@@ -44,8 +44,9 @@ DialogueRun run_keys(std::string_view keys, Piece&& piece) {
 
 // Runs the main sequence from program start until the keys are used up (or the answer N).
 inline DialogueRun run_dialogue(std::string_view keys, const dialogue::RunSettings& settings = {}) {
-    return run_keys(
-        keys, [&settings](screen::Screen& screen) { dialogue::run_main_sequence(screen, settings); });
+    return run_keys(keys, [&settings](screen::Screen& screen) {
+        dialogue::run_main_sequence(screen, settings);
+    });
 }
 
 // A text grid as text_dump shows it: the given rows (counted from 1), all others empty.
