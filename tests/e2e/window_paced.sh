@@ -72,8 +72,9 @@ start_paced_window 10
 choose_case1
 grab_until "$WORK/slow_shot.png" 20 partial_orbit "$WORK/slow_shot.png" ||
     fail "no grab showed a partial orbit at 10 s per unit (the last had $LIT lit pixels)"
+# Sent bare (press waits 40 ms after each key), so that the figure below is the program's.
 sent=$(now_s)
-press ctrl+Pause
+timeout 10 xdotool key ctrl+Pause || fail "xdotool could not send Ctrl+Break"
 for _ in $(seq 2000); do
     kill -0 "$PID" 2>/dev/null || break
     sleep 0.002
