@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,10 @@ struct BinaryCase {
     Op op;
     const Shape* shape;
 };
+
+void PrintTo(const BinaryCase& c, std::ostream* os) {
+    *os << name(c.op) << " on " << c.shape->name;
+}
 
 class BinaryOp : public testing::TestWithParam<BinaryCase> {};
 
