@@ -202,13 +202,16 @@ void PrintTo(const BinaryCase& c, std::ostream* os) {
 class BinaryOp : public testing::TestWithParam<BinaryCase> {};
 
 TEST_P(BinaryOp, MatchesTheX87Unit) {
-    const auto [op, shape] = GetParam();
+    const Op op = GetParam().op;
+    const Shape* shape = GetParam().shape;
     Source s(0x5eed0000 + static_cast<int>(op) * 131 + (shape - kShapes));
     Tally tally;
     const long n = soft_ext_test::samples(shape->count);
     for (long i = 0; i < n; ++i) {
-        const auto [a, b] = shape->make(op, s);
-        tally.check([&, a = a, b = b] { return describe(a) + " " + name(op) + " " + describe(b); },
+        const auto operands = shape->make(op, s);
+        const Value& a = operands.first;
+        const Value& b = operands.second;
+        tally.check([&] { return describe(a) + " " + name(op) + " " + describe(b); },
                     apply(op, a.soft, b.soft), apply(op, a.x87, b.x87));
     }
     RecordProperty("operands", std::to_string(tally.checked()));
