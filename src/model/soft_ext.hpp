@@ -12,8 +12,8 @@
 // operands are finite and nonzero exactly when both significands have their top bit set, which
 // is the one test the fast path of each operation makes.
 //
-// NaNs carry no payload: every NaN result is the same quiet NaN, which is all the program's
-// finiteness checks need.
+// NaNs carry no payload, only a sign, which follows the x87 unit: an invalid operation gives its
+// default NaN, which is negative; a NaN operand is passed on, and of two the positive one.
 
 #include <cfloat>
 #include <cmath>
@@ -126,7 +126,8 @@ class SoftExt {
     static constexpr SoftExt infinity(bool negative = false) {
         return SoftExt(negative, kSpecial, 0);
     }
-    static constexpr SoftExt quiet_nan() { return SoftExt(false, kSpecial, 1); }
+    // The NaN of an invalid operation.
+    static constexpr SoftExt indefinite() { return SoftExt(true, kSpecial, 1); }
 
     constexpr bool is_nan() const { return exp_ == kSpecial && sig_ != 0; }
     constexpr bool is_inf() const { return exp_ == kSpecial && sig_ == 0; }
@@ -225,6 +226,14 @@ class SoftExt {
         return SoftExt(negative, kMinExp - lz, kept << lz);
     }
 
+    // The result of an operation with a NaN operand.
+    static constexpr SoftExt pass_nan(SoftExt a, SoftExt b) {
+        if (a.is_nan() && b.is_nan()) {
+            return SoftExt(a.neg_ && b.neg_, kSpecial, 1);
+        }
+        return a.is_nan() ? a : b;
+    }
+
     // a + b with b's sign replaced by b_neg.
     static constexpr SoftExt add(SoftExt a, SoftExt b, bool b_neg) {
         if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
@@ -254,9 +263,12 @@ class SoftExt {
     }
 
     static constexpr SoftExt add_special(SoftExt a, SoftExt b, bool b_neg) {
+        if (a.is_nan() || b.is_nan()) {
+            return pass_nan(a, b);
+        }
         b.neg_ = b_neg;
-        if (a.is_nan() || b.is_nan() || (a.is_inf() && b.is_inf() && a.neg_ != b.neg_)) {
-            return quiet_nan();
+        if (a.is_inf() && b.is_inf() && a.neg_ != b.neg_) {
+            return indefinite();
         }
         if (a.is_inf() || b.is_zero()) {
             if (a.is_zero()) {
@@ -270,9 +282,11 @@ class SoftExt {
     static constexpr SoftExt multiply(SoftExt a, SoftExt b) {
         const bool negative = a.neg_ != b.neg_;
         if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
-            if (a.is_nan() || b.is_nan() || (a.is_inf() && b.is_zero()) ||
-                (a.is_zero() && b.is_inf())) {
-                return quiet_nan();
+            if (a.is_nan() || b.is_nan()) {
+                return pass_nan(a, b);
+            }
+            if ((a.is_inf() && b.is_zero()) || (a.is_zero() && b.is_inf())) {
+                return indefinite();
             }
             return a.is_inf() || b.is_inf() ? infinity(negative) : SoftExt(negative, 0, 0);
         }
@@ -288,9 +302,11 @@ class SoftExt {
     static constexpr SoftExt divide(SoftExt a, SoftExt b) {
         const bool negative = a.neg_ != b.neg_;
         if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
-            if (a.is_nan() || b.is_nan() || (a.is_inf() && b.is_inf()) ||
-                (a.is_zero() && b.is_zero())) {
-                return quiet_nan();
+            if (a.is_nan() || b.is_nan()) {
+                return pass_nan(a, b);
+            }
+            if ((a.is_inf() && b.is_inf()) || (a.is_zero() && b.is_zero())) {
+                return indefinite();
             }
             return a.is_inf() || b.is_zero() ? infinity(negative) : SoftExt(negative, 0, 0);
         }
@@ -316,7 +332,7 @@ class SoftExt {
 inline SoftExt sqrt(SoftExt x) {
     using soft_ext_detail::U128;
     if ((x.sig_ & soft_ext_detail::kTop) == 0 || x.neg_) [[unlikely]] {
-        return x.is_nan() || (x.neg_ && !x.is_zero()) ? SoftExt::quiet_nan() : x;
+        return x.neg_ && !x.is_zero() && !x.is_nan() ? SoftExt::indefinite() : x;
     }
     // sqrt(x) = sqrt(n) * 2^(floor(exp / 2) - 63) with n = sig * 2^63 or 2^64, whichever makes
     // the exponent even; n lies in [2^126, 2^128), its root in [2^63, 2^64).
@@ -388,7 +404,7 @@ inline long double to_long_double(SoftExt x) {
 
 inline SoftExt from_long_double(long double x) {
     if (std::isnan(x)) {
-        return SoftExt::quiet_nan();
+        return std::signbit(x) ? SoftExt::indefinite() : -SoftExt::indefinite();
     }
     if (std::isinf(x)) {
         return SoftExt::infinity(std::signbit(x));

@@ -52,12 +52,11 @@ inline long double x87_value(bool negative, std::uint64_t sig, int exponent) {
 }
 
 inline Value both(SoftExt x) {
-    if (x.is_nan()) {
-        return {x, std::numeric_limits<long double>::quiet_NaN()};
-    }
-    const long double zero_or_inf = x.is_inf() ? std::numeric_limits<long double>::infinity() : 0;
     if (!x.is_finite() || x.is_zero()) {
-        return {x, x.sign_bit() ? -zero_or_inf : zero_or_inf};
+        const long double magnitude = x.is_nan()   ? std::numeric_limits<long double>::quiet_NaN()
+                                      : x.is_inf() ? std::numeric_limits<long double>::infinity()
+                                                   : 0;
+        return {x, x.sign_bit() ? -magnitude : magnitude};
     }
     const model::ExtParts p = split(x);
     return {x, x87_value(p.negative, p.significand, p.exponent + 63)};
@@ -85,22 +84,29 @@ inline std::string hex(SoftExt x) {
     return text;
 }
 
+// NaNs are the same when their signs are: SoftExt keeps no payload.
 inline bool same(long double a, long double b) {
-    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, 10) == 0;
+    if (std::isnan(a) || std::isnan(b)) {
+        return std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b);
+    }
+    return std::memcmp(&a, &b, 10) == 0;
 }
 
 inline bool same(double a, double b) {
-    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+    if (std::isnan(a) || std::isnan(b)) {
+        return std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b);
+    }
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // Whether soft holds exactly the x87 value, read from its bits: the same class and sign, and for
 // a finite nonzero value the same significand and exponent once a subnormal is normalised.
 inline bool same(SoftExt soft, long double x87) {
-    if (std::isnan(x87) || soft.is_nan()) {
-        return std::isnan(x87) && soft.is_nan();
-    }
     if (soft.sign_bit() != std::signbit(x87)) {
         return false;
+    }
+    if (std::isnan(x87) || soft.is_nan()) {
+        return std::isnan(x87) && soft.is_nan();
     }
     if (std::isinf(x87) || x87 == 0) {
         return std::isinf(x87) ? soft.is_inf() : soft.is_zero();
