@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "model/extended.hpp"
 #include "x87_reference.hpp"
 
 namespace {
@@ -491,6 +493,12 @@ TEST(SoftExt, WorksInConstantExpressions) {
     static_assert(fifth < SoftExt{0.2} || fifth > SoftExt{0.2});
     static_assert(model::store(fifth * 5) == 1.0);
     EXPECT_TRUE(soft_ext_test::same(fifth, 1.0L / 5));
+}
+
+// On x86-64 the program computes with the x87 type unless the build asks for the software float.
+TEST(SoftExt, IsTheProgramsArithmeticExactlyWhereChosen) {
+    EXPECT_EQ((std::is_same_v<model::Ext, SoftExt>), model::kSoftExtChosen);
+    EXPECT_TRUE(model::kExactIntermediates);
 }
 
 // The reference is only the reference with the x87 unit computing at its full precision and
