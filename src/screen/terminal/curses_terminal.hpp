@@ -1,7 +1,8 @@
 #pragma once
 // The terminal as ncurses gives it: taken over on open (alternate screen, raw keys, no echo) and
-// given back on close, with the guard armed in between for the other ways out. Only this file and
-// its source include curses.h; its macros stay out of the rest of the backend.
+// given back on close, with the guard armed in between for the other ways out. curses.h comes in
+// through curses_include.hpp, and only into the sources that call ncurses; this header keeps its
+// macros out of the rest of the backend.
 
 #include <memory>
 #include <string>
