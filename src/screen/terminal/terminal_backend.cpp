@@ -1,23 +1,11 @@
-// The terminal backend: the core's frames drawn in the terminal, one terminal cell per text cell,
-// centred. Text screens are the text grid; the orbit screen is its pixels through libchafa, with
-// every cell that holds a character shown as that character, so that the header and the caption
-// read as text. Keys are read into a queue whenever the terminal is looked at, so nothing typed
-// is lost and Ctrl+C is seen during a long drawing; the drawing itself is shown at most about
-// 30 times a second.
-
 #include "screen/terminal/terminal_backend.hpp"
 
-#include <chrono>
 #include <cstdlib>
-#include <deque>
 #include <string>
 
-#include "screen/redraw_pacer.hpp"
 #include "screen/terminal/curses_terminal.hpp"
-#include "screen/terminal/graphics_mode.hpp"
-#include "screen/terminal/key_decode.hpp"
+#include "screen/terminal/graphics_query.hpp"
 #include "screen/terminal/layout.hpp"
-#include "screen/terminal/orbit_render.hpp"
 #include "screen/terminal/terminal_guard.hpp"
 
 namespace screen::terminal {
@@ -26,191 +14,206 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr milliseconds kSymbolInterval{33};
-// An image in real pixels is hundreds of kilobytes of control sequences: fewer of them.
-constexpr milliseconds kImageInterval{200};
-// How long a wait for a key blocks before it looks at the signals again.
+// How long a wait blocks before it looks at the signals again.
 constexpr int kWaitSlice_ms = 100;
+// Esc is a key of its own; a terminal sends the bytes of a sequence together, so this much
+// silence after an Esc tells the two apart.
+constexpr milliseconds kEscapeWait{25};
+// How long the terminal has to answer whether it shows pictures.
+constexpr milliseconds kQueryTimeout{100};
 
-class TerminalBackend final : public Backend {
-  public:
-    TerminalBackend(std::unique_ptr<CursesTerminal> terminal, GraphicsMode mode)
-        : terminal_(std::move(terminal)),
-          mode_(mode),
-          pacer_(is_symbol_mode(mode) ? kSymbolInterval : kImageInterval) {}
+std::u32string widen(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
-    void refresh(const Frame& frame) override {
-        if (!pacer_.due()) {
-            return;
-        }
-        read_waiting();
-        present(frame);
-    }
-
-    std::optional<Key> poll_key(const Frame& frame) override {
-        read_waiting();
-        if (resized_) {
-            present(frame);
-        }
-        return take_key();
-    }
-
-    std::optional<Key> wait_key(const Frame& frame) override {
-        present(frame);
-        pacer_.restart();
-        for (;;) {
-            if (break_requested()) {
-                return std::nullopt;
-            }
-            if (const std::optional<Key> key = take_key()) {
-                return key;
-            }
-            handle(terminal_->read(kWaitSlice_ms));
-            read_waiting();
-            if (resized_) {
-                present(frame);
-            }
+// One row of the grid: its characters, and in graphics the symbols where no character stands.
+std::u32string row_text(const Frame& frame, int row, const Symbols* symbols) {
+    std::u32string text(kColumns, U' ');
+    for (int col = 0; col < kColumns; ++col) {
+        const char ch = frame.cells[row * kColumns + col];
+        if (ch > ' ' && ch < '\x7F') {
+            text[col] = static_cast<char32_t>(ch);
+        } else if (symbols != nullptr) {
+            text[col] = (*symbols)[row * kColumns + col];
         }
     }
-
-    [[nodiscard]] bool break_requested() const override {
-        return break_ || guard::stop_requested();
-    }
-
-    void finish(const Frame&) override { terminal_->close(); }
-
-  private:
-    void read_waiting() {
-        for (int code = terminal_->read(0); code >= 0; code = terminal_->read(0)) {
-            handle(code);
-        }
-    }
-
-    void handle(int code) {
-        if (code < 0) {
-            return;
-        }
-        const TerminalInput input = decode_key(code);
-        if (const Key* key = std::get_if<Key>(&input)) {
-            keys_.push_back(*key);
-        } else if (std::holds_alternative<BreakKey>(input)) {
-            break_ = true;
-        } else if (std::holds_alternative<ResizeKey>(input)) {
-            resized_ = true;
-        }
-    }
-
-    std::optional<Key> take_key() {
-        if (keys_.empty()) {
-            return std::nullopt;
-        }
-        const Key key = keys_.front();
-        keys_.pop_front();
-        return key;
-    }
-
-    void present(const Frame& frame) {
-        const bool pixel_picture = frame.graphics() && !is_symbol_mode(mode_);
-        const Placement at =
-            place(terminal_->lines(), terminal_->columns(), frame.rows(), pixel_picture);
-        // Whatever was on the terminal is unknown after a resize, and an image in real pixels is
-        // not known to ncurses at all: have it all drawn again then.
-        const bool redraw = resized_ || (image_shown_ && !frame.graphics());
-        if (redraw) {
-            if (image_shown_) {
-                terminal_->write_at(0, 0, render_->erase());
-            }
-            terminal_->invalidate();
-            image_shown_ = false;
-            shown_revision_ = 0;
-        }
-        resized_ = false;
-        terminal_->blank();
-        if (!at.fits) {
-            terminal_->hide_cursor();
-            terminal_->put_plain(
-                0, 0,
-                too_small_request(lines_needed(frame.rows(), pixel_picture), frame.graphics()));
-            terminal_->present();
-            image_shown_ = false;
-            return;
-        }
-        if (frame.graphics()) {
-            draw_graphics(frame, at);
-        } else {
-            draw_text(frame, at);
-        }
-    }
-
-    void draw_text(const Frame& frame, const Placement& at) {
-        for (int row = 0; row < frame.rows(); ++row) {
-            terminal_->put(at.top + row, at.left, row_text(frame, row, nullptr), Ink::Text);
-        }
-        if (frame.cursor) {
-            terminal_->show_cursor(at.top + frame.cursor->row - 1, at.left + frame.cursor->col - 1);
-        } else {
-            terminal_->hide_cursor();
-        }
-        terminal_->present();
-    }
-
-    void draw_graphics(const Frame& frame, const Placement& at) {
-        terminal_->hide_cursor();
-        if (!render_) {
-            int width = 0;
-            int height = 0;
-            terminal_->cell_size_px(width, height);
-            render_ = std::make_unique<OrbitRender>(mode_, width, height);
-        }
-        if (is_symbol_mode(mode_)) {
-            const Symbols& symbols = render_->symbols(frame.pixels);
-            for (int row = 0; row < frame.rows(); ++row) {
-                terminal_->put(at.top + row, at.left, row_text(frame, row, &symbols),
-                               Ink::Graphics);
-            }
-            terminal_->present();
-            return;
-        }
-        terminal_->present();
-        const std::string& image = render_->image(frame.pixels);
-        if (!image_shown_ || render_->revision() != shown_revision_ || at.top != image_top_ ||
-            at.left != image_left_) {
-            terminal_->write_at(at.top, at.left, image);
-            image_shown_ = true;
-            shown_revision_ = render_->revision();
-            image_top_ = at.top;
-            image_left_ = at.left;
-        }
-    }
-
-    // One row of the grid: its characters, and in graphics the symbols where no character stands.
-    static std::u32string row_text(const Frame& frame, int row, const Symbols* symbols) {
-        std::u32string text(kColumns, U' ');
-        for (int col = 0; col < kColumns; ++col) {
-            const char ch = frame.cells[row * kColumns + col];
-            if (ch > ' ' && ch < '\x7F') {
-                text[col] = static_cast<char32_t>(ch);
-            } else if (symbols != nullptr) {
-                text[col] = (*symbols)[row * kColumns + col];
-            }
-        }
-        return text;
-    }
-
-    std::unique_ptr<CursesTerminal> terminal_;
-    GraphicsMode mode_;
-    RedrawPacer<> pacer_;
-    std::deque<Key> keys_;
-    bool break_ = false;
-    bool resized_ = false;
-    std::unique_ptr<OrbitRender> render_;
-    bool image_shown_ = false;
-    unsigned long shown_revision_ = 0;
-    int image_top_ = 0;
-    int image_left_ = 0;
-};
+    return text;
+}
 
 }  // namespace
+
+milliseconds redraw_interval(GraphicsMode mode) {
+    return is_symbol_mode(mode) ? milliseconds{33} : milliseconds{200};
+}
+
+TerminalBackend::TerminalBackend(std::unique_ptr<TerminalDevice> device, GraphicsMode mode,
+                                 std::string_view typed_ahead, milliseconds interval)
+    : device_(std::move(device)),
+      mode_(mode),
+      pacer_(interval.count() < 0 ? redraw_interval(mode) : interval) {
+    take(Received{std::string(typed_ahead)});
+}
+
+void TerminalBackend::refresh(const Frame& frame) {
+    if (!pacer_.due()) {
+        return;
+    }
+    read_input(0, frame);
+    present(frame);
+}
+
+std::optional<Key> TerminalBackend::poll_key(const Frame& frame) {
+    read_input(0, frame);
+    return take_key();
+}
+
+std::optional<Key> TerminalBackend::wait_key(const Frame& frame) {
+    present(frame);
+    pacer_.restart();
+    for (;;) {
+        if (break_requested()) {
+            return std::nullopt;
+        }
+        if (const std::optional<Key> key = take_key()) {
+            return key;
+        }
+        int timeout_ms = kWaitSlice_ms;
+        if (decoder_.pending()) {
+            const auto left =
+                std::chrono::ceil<milliseconds>(kEscapeWait - (Clock::now() - last_byte_));
+            timeout_ms = static_cast<int>(std::max<milliseconds::rep>(left.count(), 0));
+        }
+        read_input(timeout_ms, frame);
+    }
+}
+
+bool TerminalBackend::break_requested() const {
+    return break_ || closed_ || guard::stop_requested();
+}
+
+void TerminalBackend::finish(const Frame&) {
+    device_->close();
+}
+
+void TerminalBackend::read_input(int timeout_ms, const Frame& frame) {
+    for (Received got = device_->read(timeout_ms);; got = device_->read(0)) {
+        const bool more = !got.bytes.empty() && !got.closed;
+        take(got);
+        if (!more) {
+            break;
+        }
+    }
+    if (decoder_.pending() && Clock::now() - last_byte_ >= kEscapeWait) {
+        if (const std::optional<TerminalInput> input = decoder_.expire()) {
+            handle(*input);
+        }
+    }
+    if (resized_) {
+        present(frame);
+    }
+}
+
+void TerminalBackend::take(const Received& got) {
+    if (!got.bytes.empty()) {
+        last_byte_ = Clock::now();
+    }
+    for (const char byte : got.bytes) {
+        if (const std::optional<TerminalInput> input =
+                decoder_.feed(static_cast<unsigned char>(byte))) {
+            handle(*input);
+        }
+    }
+    resized_ = resized_ || got.resized;
+    closed_ = closed_ || got.closed;
+}
+
+void TerminalBackend::handle(const TerminalInput& input) {
+    if (const Key* key = std::get_if<Key>(&input)) {
+        keys_.push_back(*key);
+    } else if (std::holds_alternative<BreakKey>(input)) {
+        break_ = true;
+    }
+}
+
+std::optional<Key> TerminalBackend::take_key() {
+    if (keys_.empty()) {
+        return std::nullopt;
+    }
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void TerminalBackend::present(const Frame& frame) {
+    const bool pixel_picture = frame.graphics() && !is_symbol_mode(mode_);
+    const TerminalSize size = device_->size();
+    const Placement at = place(size.lines, size.columns, frame.rows(), pixel_picture);
+    // Whatever was on the terminal is unknown after a resize, and a picture in the terminal's
+    // pixels is not known to the device's drawing at all: have it all drawn again then.
+    if (resized_ || (image_ && (!frame.graphics() || !at.fits))) {
+        if (image_) {
+            device_->write_at(0, 0, render_->erase());
+            image_.reset();
+        }
+        device_->invalidate();
+    }
+    resized_ = false;
+    device_->blank();
+    if (!at.fits) {
+        draw_notice(frame, pixel_picture);
+    } else if (frame.graphics()) {
+        draw_graphics(frame, at.top, at.left);
+    } else {
+        draw_text(frame, at.top, at.left);
+    }
+}
+
+void TerminalBackend::draw_notice(const Frame& frame, bool pixel_picture) {
+    const TerminalSize size = device_->size();
+    const std::vector<std::string> lines =
+        wrap(too_small_request(lines_needed(frame.rows(), pixel_picture), frame.graphics()),
+             size.columns, size.lines);
+    device_->hide_cursor();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        device_->put(static_cast<int>(i), 0, widen(lines[i]), Ink::Text);
+    }
+    device_->present();
+}
+
+void TerminalBackend::draw_text(const Frame& frame, int top, int left) {
+    for (int row = 0; row < frame.rows(); ++row) {
+        device_->put(top + row, left, row_text(frame, row, nullptr), Ink::Text);
+    }
+    if (frame.cursor) {
+        device_->show_cursor(top + frame.cursor->row - 1, left + frame.cursor->col - 1);
+    } else {
+        device_->hide_cursor();
+    }
+    device_->present();
+}
+
+void TerminalBackend::draw_graphics(const Frame& frame, int top, int left) {
+    device_->hide_cursor();
+    if (!render_) {
+        const CellSize_px cell = device_->cell_size_px();
+        render_ = std::make_unique<OrbitRender>(mode_, cell.width, cell.height);
+    }
+    if (is_symbol_mode(mode_)) {
+        const Symbols& symbols = render_->symbols(frame.pixels);
+        for (int row = 0; row < frame.rows(); ++row) {
+            device_->put(top + row, left, row_text(frame, row, &symbols), Ink::Graphics);
+        }
+        device_->present();
+        return;
+    }
+    device_->present();
+    const std::string& image = render_->image(frame.pixels);
+    const ShownImage now{render_->revision(), top, left};
+    if (image_ != now) {
+        device_->write_at(top, left, image);
+        image_ = now;
+    }
+}
 
 std::unique_ptr<Backend> open_terminal_backend(std::string& why) {
     std::optional<GraphicsMode> forced;
@@ -226,8 +229,13 @@ std::unique_ptr<Backend> open_terminal_backend(std::string& why) {
     if (!terminal) {
         return nullptr;
     }
-    const GraphicsMode mode = forced ? *forced : detect_graphics_mode(terminal->utf8());
-    return std::make_unique<TerminalBackend>(std::move(terminal), mode);
+    if (forced) {
+        return std::make_unique<TerminalBackend>(std::move(terminal), *forced);
+    }
+    // Asked before the first screen; keys typed meanwhile come with the replies and are kept.
+    const GraphicsReplies replies = ask_graphics(*terminal, kQueryTimeout);
+    const GraphicsMode mode = choose_graphics_mode(replies, terminal->utf8());
+    return std::make_unique<TerminalBackend>(std::move(terminal), mode, replies.other);
 }
 
 }  // namespace screen::terminal

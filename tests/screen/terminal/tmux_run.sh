@@ -30,7 +30,7 @@ fail() {
 }
 
 # Starts trajek in a detached terminal of WIDTH x HEIGHT, with --terminal or the OPTION given
-# ("" for none); its status and the terminal modes
+# ("" for none), and TERM set to TRAJEK_TERM where that is set; its status and the terminal modes
 # before and after (without the size, which a test may change) are written to files, then the
 # pane stays open for reading.
 start() {
@@ -39,7 +39,7 @@ start() {
 ulimit -c 0
 unset DISPLAY WAYLAND_DISPLAY
 stty -a | tail -n +2 >"$WORK/stty.before"
-TRAJEK_TERMINAL_GRAPHICS=braille sh -c 'echo \$\$ >"$WORK/pid"; exec "\$0" $option' "$TRAJEK"
+TRAJEK_TERMINAL_GRAPHICS=braille ${TRAJEK_TERM:+TERM=$TRAJEK_TERM} sh -c 'echo \$\$ >"$WORK/pid"; exec "\$0" $option' "$TRAJEK"
 echo \$? >"$WORK/status.tmp"
 stty -a | tail -n +2 >"$WORK/stty.after"
 mv "$WORK/status.tmp" "$WORK/status"
@@ -64,7 +64,8 @@ type_keys() {
             ((++i))
             case ${script:i:1} in
             n) tmux -L "$SOCKET" send-keys Enter ;;
-            e) tmux -L "$SOCKET" send-keys Escape ;;
+            # A pause after Esc, as a person makes: Esc with a key right after it is Alt+key.
+            e) tmux -L "$SOCKET" send-keys Escape && sleep 0.1 ;;
             b) tmux -L "$SOCKET" send-keys BSpace ;;
             l) tmux -L "$SOCKET" send-keys Left ;;
             *) fail "unknown escape in key script" ;;
@@ -198,6 +199,20 @@ editing)
     type_keys '\e'
     tmux -L "$SOCKET" send-keys -l -- '-1'
     expect_screen 'x4\n1D-8\n12\b5\n7\b8\n3\l\l9\nabc\e.25\n\e-1'
+    tmux -L "$SOCKET" send-keys C-c
+    expect_end 0
+    ;;
+function_keys)
+    # The keys of a PC keyboard that the line editor has no use for, as tmux sends them to a
+    # program that believes it runs in an xterm (End is ESC [ 4 ~ then, which xterm's terminfo
+    # does not know): each one vanishes whole while a value is typed.
+    TRAJEK_TERM=xterm-256color start 100 40
+    type_keys 'x4\n1D-8\n12'
+    for key in End Home DC IC Right Up Down PPage NPage F1 F5 F12 C-Left M-x M-Enter; do
+        tmux -L "$SOCKET" send-keys "$key"
+    done
+    type_keys '5\n'
+    expect_screen 'x4\n1D-8\n125\n'
     tmux -L "$SOCKET" send-keys C-c
     expect_end 0
     ;;

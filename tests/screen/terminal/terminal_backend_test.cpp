@@ -1,0 +1,223 @@
+// The terminal backend on a terminal in memory: where the screens stand, what happens to a
+// picture in the terminal's own pixels as the screens change, the notice in a terminal too
+// small, and the keys and the ends of the input as the terminal sends them.
+
+#include "screen/terminal/terminal_backend.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "fake_terminal.hpp"
+#include "screen/terminal/layout.hpp"
+
+namespace screen::terminal {
+namespace {
+
+using std::chrono::milliseconds;
+
+const std::string kKittyErase = "\x1b_Ga=d,d=A\x1b\\";
+
+std::u32string widen(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+void put_text(Frame& frame, int row, int col, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        frame.cells[(row - 1) * kColumns + col - 1 + static_cast<int>(i)] = text[i];
+    }
+}
+
+Frame text_frame() {
+    Frame frame;
+    put_text(frame, 5, 1, "Program TRAJEK");
+    return frame;
+}
+
+Frame orbit_frame() {
+    Frame frame;
+    frame.mode = DisplayMode::Graphics;
+    put_text(frame, 1, 1, "X0 = .3");
+    for (int x = 100; x < 500; ++x) {
+        frame.pixels[240 * kWidth_px + x] = kGraphicsColour;
+    }
+    return frame;
+}
+
+class Terminal : public testing::Test {
+  protected:
+    // The backend on the fake terminal; drawing in progress is shown at every 256th check.
+    TerminalBackend& open(GraphicsMode mode, std::string_view typed_ahead = {}) {
+        backend_.emplace(std::make_unique<FakeTerminal>(state_), mode, typed_ahead,
+                         milliseconds(0));
+        return *backend_;
+    }
+    // As often as a drawing in progress looks at the backend before it is shown.
+    void draw_a_while(const Frame& frame) {
+        for (int i = 0; i < 256; ++i) {
+            backend_->refresh(frame);
+        }
+    }
+    // A key for the backend to return from its wait, which shows the frame first.
+    void show(const Frame& frame) {
+        state_.input.push_back(Received{"k"});
+        ASSERT_EQ(backend_->wait_key(frame), (Key{KeyCode::Char, 'k'}));
+    }
+    [[nodiscard]] int image_writes() const {
+        int count = 0;
+        for (const FakeTerminal::Write& write : state_.writes) {
+            count += write.bytes.size() > kKittyErase.size() ? 1 : 0;
+        }
+        return count;
+    }
+    [[nodiscard]] int erases() const {
+        int count = 0;
+        for (const FakeTerminal::Write& write : state_.writes) {
+            count += write.bytes == kKittyErase ? 1 : 0;
+        }
+        return count;
+    }
+
+    FakeTerminal::State state_;
+    std::optional<TerminalBackend> backend_;
+};
+
+TEST_F(Terminal, TextScreenCentredWithItsCursor) {
+    open(GraphicsMode::Braille);
+    Frame frame = text_frame();
+    frame.cursor = CellPos{5, 16};
+    show(frame);
+    // 40 x 100: the 80 x 25 screen from line 7, column 10.
+    EXPECT_EQ(state_.line(11).substr(10, 14), U"Program TRAJEK");
+    EXPECT_TRUE(state_.cursor_shown);
+    EXPECT_EQ(state_.cursor_line, 11);
+    EXPECT_EQ(state_.cursor_column, 25);
+}
+
+TEST_F(Terminal, ResizeDuringADrawingRedrawsAtTheNewPlace) {
+    open(GraphicsMode::Braille);
+    const Frame frame = orbit_frame();
+    draw_a_while(frame);
+    ASSERT_EQ(state_.presents, 1);
+    EXPECT_EQ(state_.line(5).substr(10, 7), U"X0 = .3");
+    state_.resize({30, 80});
+    draw_a_while(frame);
+    EXPECT_EQ(state_.invalidations, 1);
+    EXPECT_EQ(state_.line(0).substr(0, 7), U"X0 = .3");
+    // The trajectory, in braille, on the line of pixel row 240.
+    EXPECT_NE(state_.line(15).find_first_not_of(U' '), std::u32string::npos);
+}
+
+TEST_F(Terminal, PictureSentOnceUntilItChanges) {
+    open(GraphicsMode::Kitty);
+    Frame frame = orbit_frame();
+    show(frame);
+    ASSERT_EQ(image_writes(), 1);
+    EXPECT_EQ(state_.writes.back().line, 5);
+    EXPECT_EQ(state_.writes.back().column, 10);
+    show(frame);
+    EXPECT_EQ(image_writes(), 1);
+    frame.pixels[0] = kGraphicsColour;
+    show(frame);
+    EXPECT_EQ(image_writes(), 2);
+}
+
+TEST_F(Terminal, PictureSentAgainAfterARedraw) {
+    open(GraphicsMode::Kitty);
+    const Frame frame = orbit_frame();
+    show(frame);
+    state_.resize({31, 80});
+    show(frame);
+    // The old picture deleted, everything drawn again, the same picture sent to its new place.
+    EXPECT_EQ(erases(), 1);
+    EXPECT_EQ(state_.invalidations, 1);
+    ASSERT_EQ(image_writes(), 2);
+    EXPECT_EQ(state_.writes.back().line, 0);
+    EXPECT_EQ(state_.writes.back().column, 0);
+}
+
+TEST_F(Terminal, PictureDeletedOnLeavingTheOrbit) {
+    open(GraphicsMode::Kitty);
+    show(orbit_frame());
+    show(text_frame());
+    EXPECT_EQ(erases(), 1);
+    EXPECT_EQ(state_.invalidations, 1);
+    EXPECT_EQ(image_writes(), 1);
+    EXPECT_EQ(state_.line(11).substr(10, 14), U"Program TRAJEK");
+    // Once gone, it is not deleted again.
+    show(text_frame());
+    EXPECT_EQ(erases(), 1);
+}
+
+TEST_F(Terminal, PictureDeletedWhenTheTerminalBecomesTooSmall) {
+    open(GraphicsMode::Kitty);
+    show(orbit_frame());
+    state_.resize({30, 80});  // a picture in pixels needs 31 lines
+    show(orbit_frame());
+    EXPECT_EQ(erases(), 1);
+    EXPECT_EQ(image_writes(), 1);
+    EXPECT_EQ(state_.line(0).substr(0, 38), U"trajek needs a terminal of at least 80");
+}
+
+TEST_F(Terminal, TooSmallNoticeWrappedToTheTerminal) {
+    state_.size = {5, 20};
+    open(GraphicsMode::Braille);
+    show(text_frame());
+    const std::vector<std::string> lines = wrap(too_small_request(25, false), 20, 5);
+    ASSERT_EQ(lines.size(), 4U);
+    for (int i = 0; i < 5; ++i) {
+        const std::u32string expected = i < 4 ? widen(lines[i]) : U"";
+        EXPECT_EQ(state_.line(i).substr(0, expected.size()), expected) << i;
+        EXPECT_EQ(state_.line(i).find_first_not_of(U' ', expected.size()), std::u32string::npos);
+    }
+    EXPECT_FALSE(state_.cursor_shown);
+    // Enlarged, the screen shows.
+    state_.resize({25, 80});
+    show(text_frame());
+    EXPECT_EQ(state_.line(4).substr(0, 14), U"Program TRAJEK");
+}
+
+TEST_F(Terminal, KeysAsTheTerminalSendsThem) {
+    // Typed ahead while the terminal was asked about graphics, then split over reads; End and
+    // Home leave nothing behind; the Esc alone is known after its pause.
+    TerminalBackend& backend = open(GraphicsMode::Braille, "x1");
+    state_.input = {Received{"\r\x1b[4"}, Received{"~2\x1bOH\x1b"}, Received{}};
+    const Frame frame = text_frame();
+    std::u32string got;
+    for (std::optional<Key> key = backend.wait_key(frame); key; key = backend.wait_key(frame)) {
+        got += key->code == KeyCode::Char    ? static_cast<char32_t>(key->ch)
+               : key->code == KeyCode::Enter ? U'\n'
+               : key->code == KeyCode::Esc   ? U'E'
+                                             : U'?';
+    }
+    EXPECT_EQ(got, U"x1\n2E");
+}
+
+TEST_F(Terminal, CtrlCBreaksAndDropsNothingBefore) {
+    TerminalBackend& backend = open(GraphicsMode::Braille);
+    state_.input = {Received{"\x03"}};
+    EXPECT_EQ(backend.wait_key(text_frame()), std::nullopt);
+    EXPECT_TRUE(backend.break_requested());
+}
+
+TEST_F(Terminal, InputClosedEndsTheWait) {
+    TerminalBackend& backend = open(GraphicsMode::Braille);
+    state_.input = {Received{{}, false, true}};
+    EXPECT_EQ(backend.wait_key(text_frame()), std::nullopt);
+    EXPECT_TRUE(backend.break_requested());
+    // One read to learn it: no spinning on a terminal that is gone.
+    EXPECT_EQ(state_.reads, 1);
+    backend.finish(text_frame());
+    EXPECT_TRUE(state_.closed);
+}
+
+TEST_F(Terminal, InputClosedEndsADrawing) {
+    TerminalBackend& backend = open(GraphicsMode::Braille);
+    state_.input = {Received{{}, false, true}};
+    draw_a_while(orbit_frame());
+    EXPECT_TRUE(backend.break_requested());
+}
+
+}  // namespace
+}  // namespace screen::terminal
