@@ -216,6 +216,38 @@ function_keys)
     tmux -L "$SOCKET" send-keys C-c
     expect_end 0
     ;;
+terminal_vanishes)
+    # The terminal goes away under a trajek that gets no SIGHUP for it (it runs in a session of
+    # its own): the end of its input ends it, at once and with status 0, as a break would.
+    cat >"$WORK/trajek.sh" <<SCRIPT
+echo \$\$ >"$WORK/pid"
+unset DISPLAY WAYLAND_DISPLAY
+TRAJEK_TERMINAL_GRAPHICS=braille exec "$TRAJEK" --terminal
+SCRIPT
+    cat >"$WORK/session.sh" <<SCRIPT
+sh "$WORK/trajek.sh"
+echo \$? >"$WORK/status.tmp"
+mv "$WORK/status.tmp" "$WORK/status"
+SCRIPT
+    tmux -L "$SOCKET" -f /dev/null new-session -d -x 100 -y 40 "setsid -w sh $WORK/session.sh"
+    wait_for "Program TRAJEK" || fail "trajek did not start"
+    type_keys 'x'
+    wait_for "Selection ( 1, 2, 3 or 4 )" || fail "no menu"
+    tmux -L "$SOCKET" kill-server
+    for ((i = 0; i < 50; ++i)); do
+        [[ -f $WORK/status ]] && break
+        sleep 0.1
+    done
+    if [[ ! -f $WORK/status ]]; then
+        kill -KILL "$(trajek_pid)" 2>/dev/null || true
+        echo "FAIL ($SCENARIO): trajek did not end within 5 s of its terminal going away" >&2
+        exit 1
+    fi
+    [[ $(cat "$WORK/status") == 0 ]] || {
+        echo "FAIL ($SCENARIO): status $(cat "$WORK/status"), not 0" >&2
+        exit 1
+    }
+    ;;
 typed_ahead)
     # Keys typed ahead wait for their turn, also through a drawing: the key that leaves the orbit
     # and the answer N, typed with the case, end the program once the drawing is done.
