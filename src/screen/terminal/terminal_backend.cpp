@@ -88,7 +88,7 @@ std::optional<Key> TerminalBackend::wait_key(const Frame& frame) {
 }
 
 bool TerminalBackend::break_requested() const {
-    return break_ || closed_ || guard::stop_requested();
+    return break_ || closed_ || guard::stop_signal() != 0;
 }
 
 void TerminalBackend::finish(const Frame&) {

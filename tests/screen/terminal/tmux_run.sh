@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs trajek in a terminal under tmux and checks what the terminal shows, screen by screen,
 # against the headless mode's text grid for the same keys; and that every way out (the answer N,
-# Ctrl+C, SIGTERM, SIGHUP, a crash) leaves the terminal as it was.
+# Ctrl+C, a signal, a crash, the terminal gone) leaves the terminal as it was.
 #
 # usage: tmux_run.sh TRAJEK SCENARIO
 # Each run has a tmux server of its own (its own socket), killed at the end.
@@ -299,34 +299,24 @@ break_drawing)
     expect_end 0
     ;;
 sigterm_drawing)
+    # A signal sent during a drawing: the drawing ends at its next point, the terminal is given
+    # back, and the program dies of the signal (status 128 + SIGTERM).
     start 100 40
     expect_drawing
     kill -TERM "$(trajek_pid)"
-    expect_end 0
+    expect_end 143
     ;;
-sigint_menu)
-    # SIGINT from elsewhere than the keyboard (raw mode makes Ctrl+C a key) is a break too.
+signal_*)
+    # Any signal that ends the process, sent to it at the menu: the terminal is given back first,
+    # and the program ends as killed by that signal (status 128 + its number), not as if the user
+    # had answered. SIGINT is such a signal when it comes from kill: Ctrl+C typed in the terminal
+    # is a key (raw mode), and a break.
+    signal=${SCENARIO#signal_}
     start 100 40
     type_keys 'x'
     wait_for "Selection ( 1, 2, 3 or 4 )" || fail "no menu"
-    kill -INT "$(trajek_pid)"
-    expect_end 0
-    ;;
-sighup_menu)
-    start 100 40
-    type_keys 'x'
-    wait_for "Selection ( 1, 2, 3 or 4 )" || fail "no menu"
-    kill -HUP "$(trajek_pid)"
-    expect_end 0
-    ;;
-crash)
-    # A crash of the screen code, as a fault signal: the terminal is given back, then the
-    # default action ends the program (status 128 + SIGSEGV).
-    start 100 40
-    type_keys 'x'
-    wait_for "Selection ( 1, 2, 3 or 4 )" || fail "no menu"
-    kill -SEGV "$(trajek_pid)"
-    expect_end 139
+    kill -s "$signal" "$(trajek_pid)"
+    expect_end $((128 + $(kill -l "$signal")))
     ;;
 *)
     fail "unknown scenario"
