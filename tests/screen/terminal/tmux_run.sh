@@ -32,14 +32,15 @@ fail() {
 # Starts trajek in a detached terminal of WIDTH x HEIGHT, with --terminal or the OPTION given
 # ("" for none), and TERM set to TRAJEK_TERM where that is set; its status and the terminal modes
 # before and after (without the size, which a test may change) are written to files, then the
-# pane stays open for reading.
-start() {
+# pane stays open for reading. The orbit is drawn in braille, or as the terminal answers when
+# GRAPHICS is set empty; trajek starts DELAY seconds (0) after the pane.
+launch() {
     local width=$1 height=$2 option=${3---terminal}
     cat >"$WORK/run.sh" <<SCRIPT
 ulimit -c 0
 unset DISPLAY WAYLAND_DISPLAY
 stty -a | tail -n +2 >"$WORK/stty.before"
-TRAJEK_TERMINAL_GRAPHICS=braille ${TRAJEK_TERM:+TERM=$TRAJEK_TERM} sh -c 'echo \$\$ >"$WORK/pid"; exec "\$0" $option' "$TRAJEK"
+TRAJEK_TERMINAL_GRAPHICS=${GRAPHICS-braille} ${TRAJEK_TERM:+TERM=$TRAJEK_TERM} sh -c 'echo \$\$ >"$WORK/pid"; sleep ${DELAY:-0}; exec "\$0" $option' "$TRAJEK"
 echo \$? >"$WORK/status.tmp"
 stty -a | tail -n +2 >"$WORK/stty.after"
 mv "$WORK/status.tmp" "$WORK/status"
@@ -47,6 +48,11 @@ echo "back at the shell"
 exec sleep 600
 SCRIPT
     tmux -L "$SOCKET" -f /dev/null new-session -d -x "$width" -y "$height" "sh $WORK/run.sh"
+}
+
+# As launch, then waits for the first screen.
+start() {
+    launch "$@"
     wait_for "Program TRAJEK" || wait_for "please enlarge it" || fail "trajek did not start"
 }
 
@@ -247,6 +253,19 @@ SCRIPT
         echo "FAIL ($SCENARIO): status $(cat "$WORK/status"), not 0" >&2
         exit 1
     }
+    ;;
+asked_typed_ahead)
+    # Not told how to draw, trajek asks the terminal (tmux has no pictures of its own: braille);
+    # the keys typed before it started come in among the answers and are all kept.
+    GRAPHICS="" DELAY=1 launch 100 40
+    for ((i = 0; i < 50; ++i)); do
+        [[ -s $WORK/pid ]] && break
+        sleep 0.1
+    done
+    type_keys "$L1_KEYS"
+    expect_orbit "$L1_KEYS"
+    type_keys 'xn\n'
+    expect_end 0
     ;;
 typed_ahead)
     # Keys typed ahead wait for their turn, also through a drawing: the key that leaves the orbit
