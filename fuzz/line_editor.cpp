@@ -104,15 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     hardening::BudgetBackend backend{keys, INT64_MAX};
     screen::Screen scr{backend};
-    if (graphics) {
-        scr.enter_graphics();
-    }
-    if (!echo_check) {
-        scr.locate(start_row, start_col);
-    }
-
     std::size_t got = 0;
     try {
+        // Inside the try: a Ctrl+Break as the first key ends the run at the first check point.
+        if (graphics) {
+            scr.enter_graphics();
+        }
+        if (!echo_check) {
+            scr.locate(start_row, start_col);
+        }
         for (;;) {
             if (echo_check) {
                 scr.cls();
@@ -122,13 +122,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(line == expected[got]);
             check(!scr.frame().cursor.has_value());
             check(scr.frame().rows() == rows);
+            // Counted before the echo check, whose print is a check point where a Ctrl+Break
+            // right after the Enter ends the run.
+            ++got;
             if (echo_check) {
                 check_echo(scr, line);
             }
-            ++got;
         }
-    } catch (const screen::KeysExhausted&) {
-    } catch (const screen::BreakRequested&) {
+    } catch (const screen::InputEnded&) {
     }
     check(got == expected.size());
     return 0;

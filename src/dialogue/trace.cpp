@@ -2,33 +2,42 @@
 
 #include <array>
 #include <charconv>
-#include <string_view>
 
 namespace dialogue {
 
 namespace {
 
 // 17 significant digits as printf's "%.17g" writes them, whatever the locale.
-void put(std::ostream& out, double value) {
+void put(std::string& line, double value) {
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::general, 17);
-    out << std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    line.append(buffer.data(), result.ptr);
 }
 
 }  // namespace
 
-Trace::Trace(std::ostream& out) : out_(out) {
-    out_ << "t,x,xdot,y,ydot\n";
+Trace::Trace(const std::string& path) : file_(path) {
+    file_.write("t,x,xdot,y,ydot\n");
 }
 
 void Trace::step(double t, const model::State& Y) {
-    put(out_, t);
+    file_.write(trace_line(t, Y));
+}
+
+void Trace::finish() {
+    file_.commit();
+}
+
+std::string trace_line(double t, const model::State& Y) {
+    std::string line;
+    put(line, t);
     for (int i = 1; i <= 4; ++i) {
-        out_ << ',';
-        put(out_, Y[i]);
+        line += ',';
+        put(line, Y[i]);
     }
-    out_ << '\n';
+    line += '\n';
+    return line;
 }
 
 }  // namespace dialogue

@@ -17,9 +17,8 @@ const Frame& Screen::frame() const {
 }
 
 void Screen::check() {
-    backend_.refresh(frame_);
-    if (backend_.break_requested()) {
-        throw BreakRequested{};
+    if (const std::optional<End> end = backend_.refresh(frame_)) {
+        throw InputEnded{*end};
     }
 }
 
@@ -41,10 +40,10 @@ std::uint8_t Screen::text_colour() const {
 }
 
 void Screen::report_fault(const Fault& fault) {
-    // No check point here: the report must reach the screen even while a break is pending.
+    // No check point here: the report must reach the screen even once the input has ended.
     frame_.cursor.reset();
     set_mode(false);
-    emit("Error " + std::to_string(fault.number) + " at pgm-ctr: " + fault.where);
+    emit(fault_line(fault));
     line_break();
     backend_.refresh(frame_);
 }

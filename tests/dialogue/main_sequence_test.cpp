@@ -153,15 +153,15 @@ TEST_P(ClosingAnswer, LeadsWhereItShould) {
     const auto run = run_dialogue(kPass + GetParam().answer + "\\n");
     switch (GetParam().outcome) {
         case AnswerRow::Again:
-            EXPECT_FALSE(run.answered_no);
+            EXPECT_FALSE(run.completed);
             EXPECT_EQ(run.text, kClosing);
             break;
         case AnswerRow::Title:
-            EXPECT_FALSE(run.answered_no);
+            EXPECT_FALSE(run.completed);
             EXPECT_EQ(run.text, kTitle);
             break;
         case AnswerRow::End:
-            EXPECT_TRUE(run.answered_no);
+            EXPECT_TRUE(run.completed);
             break;
     }
 }
@@ -186,7 +186,7 @@ TEST(MainSequence, AnsweringYesPausesOnTheTitleBeforeTheMenu) {
 }
 
 TEST(MainSequence, RefusedAnswersAreAskedAgainUntilYOrN) {
-    EXPECT_TRUE(run_dialogue(kPass + "yes\\n\\nn\\n").answered_no);
+    EXPECT_TRUE(run_dialogue(kPass + "yes\\n\\nn\\n").completed);
 }
 
 TEST(MainSequence, ASecondPassRunsAnotherCase) {

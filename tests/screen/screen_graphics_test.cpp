@@ -134,7 +134,7 @@ TEST(ScreenGraphics, FaultReportInTextModeOnItsOwnLine) {
 
 TEST(ScreenGraphics, FaultReportEvenAfterABreak) {
     ScreenFixture f{"\\c"};
-    EXPECT_THROW(f.screen.poll_key(), screen::BreakRequested);
+    EXPECT_EQ(screen_test::end_of([&] { f.screen.print("x"); }), screen_test::kBreak);
     f.screen.report_fault(screen::Fault{5, "WINDOW"});
     EXPECT_EQ(f.row(1), "Error 5 at pgm-ctr: WINDOW");
 }

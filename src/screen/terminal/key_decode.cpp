@@ -24,7 +24,7 @@ std::optional<TerminalInput> KeyDecoder::feed(unsigned char byte) {
     // Ctrl+C breaks whatever it interrupts.
     if (byte == kCtrlC) {
         state_ = State::Ground;
-        return BreakKey{};
+        return End{EndReason::Break};
     }
     switch (state_) {
         case State::Ground:

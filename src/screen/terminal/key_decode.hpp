@@ -9,18 +9,16 @@
 #include <string>
 #include <variant>
 
-#include "screen/key.hpp"
+#include "screen/input.hpp"
 
 namespace screen::terminal {
 
-struct BreakKey {  // Ctrl+C, taken as Ctrl+Break: in raw mode it is a byte, not a signal
-    friend bool operator==(const BreakKey&, const BreakKey&) = default;
-};
 struct ScreenshotKey {  // Ctrl+F5: the backend saves the screen; the program never sees it
     friend bool operator==(const ScreenshotKey&, const ScreenshotKey&) = default;
 };
 
-using TerminalInput = std::variant<Key, BreakKey, ScreenshotKey>;
+// An End is Ctrl+C, taken as Ctrl+Break: in raw mode it is a byte, not a signal.
+using TerminalInput = std::variant<Key, End, ScreenshotKey>;
 
 class KeyDecoder {
   public:

@@ -1,5 +1,6 @@
 #include "screen/terminal/terminal_backend.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -51,61 +52,68 @@ TerminalBackend::TerminalBackend(std::unique_ptr<TerminalDevice> device, Graphic
     : device_(std::move(device)),
       mode_(mode),
       pacer_(interval.count() < 0 ? redraw_interval(mode) : interval) {
-    take(Received{std::string(typed_ahead)});
+    take(Received{std::string(typed_ahead)}, nullptr);
 }
 
-void TerminalBackend::refresh(const Frame& frame) {
-    if (!pacer_.due()) {
-        return;
+std::optional<End> TerminalBackend::refresh(const Frame& frame) {
+    if (pacer_.due()) {
+        read_input(0, frame);
+        present(frame);
     }
-    read_input(0, frame);
-    present(frame);
+    return reached_end();
 }
 
-std::optional<Key> TerminalBackend::poll_key(const Frame& frame) {
-    read_input(0, frame);
-    return take_key();
-}
-
-std::optional<Key> TerminalBackend::wait_key(const Frame& frame) {
+Input TerminalBackend::wait_input(const Frame& frame) {
     present(frame);
     pacer_.restart();
     for (;;) {
-        if (break_requested()) {
-            return std::nullopt;
+        reached_end();
+        if (std::optional<Input> input = input_.take()) {
+            return *input;
         }
-        if (const std::optional<Key> key = take_key()) {
-            return key;
-        }
-        int timeout_ms = kWaitSlice_ms;
-        if (decoder_.pending()) {
-            const auto left =
-                std::chrono::ceil<milliseconds>(kEscapeWait - (Clock::now() - last_byte_));
-            timeout_ms = static_cast<int>(std::max<milliseconds::rep>(left.count(), 0));
-        }
-        read_input(timeout_ms, frame);
+        read_input(wait_ms(Clock::now() + milliseconds(kWaitSlice_ms)), frame);
     }
 }
 
-bool TerminalBackend::break_requested() const {
-    return break_ || closed_ || guard::stop_signal() != 0;
+std::optional<End> TerminalBackend::idle_until(const Frame& frame, Clock::time_point deadline) {
+    present(frame);
+    while (Clock::now() < deadline && !reached_end()) {
+        read_input(wait_ms(std::min(deadline, Clock::now() + milliseconds(kWaitSlice_ms))), frame);
+    }
+    pacer_.restart();
+    return reached_end();
 }
 
 void TerminalBackend::finish(const Frame&) {
     device_->close();
 }
 
+std::optional<End> TerminalBackend::reached_end() {
+    if (const int signal_number = guard::stop_signal(); signal_number != 0) {
+        input_.interrupt(End{EndReason::Signal, signal_number});
+    }
+    return input_.reached_end();
+}
+
+int TerminalBackend::wait_ms(Clock::time_point deadline) const {
+    if (decoder_.pending()) {
+        deadline = std::min(deadline, last_byte_ + kEscapeWait);
+    }
+    const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<milliseconds::rep>(left.count(), 0));
+}
+
 void TerminalBackend::read_input(int timeout_ms, const Frame& frame) {
     for (Received got = device_->read(timeout_ms);; got = device_->read(0)) {
         const bool more = !got.bytes.empty() && !got.closed;
-        take(got);
+        take(got, &frame);
         if (!more) {
             break;
         }
     }
     if (decoder_.pending() && Clock::now() - last_byte_ >= kEscapeWait) {
         if (const std::optional<TerminalInput> input = decoder_.expire()) {
-            handle(*input);
+            handle(*input, &frame);
         }
     }
     if (resized_) {
@@ -113,35 +121,32 @@ void TerminalBackend::read_input(int timeout_ms, const Frame& frame) {
     }
 }
 
-void TerminalBackend::take(const Received& got) {
+void TerminalBackend::take(const Received& got, const Frame* frame) {
     if (!got.bytes.empty()) {
         last_byte_ = Clock::now();
     }
     for (const char byte : got.bytes) {
         if (const std::optional<TerminalInput> input =
                 decoder_.feed(static_cast<unsigned char>(byte))) {
-            handle(*input);
+            handle(*input, frame);
         }
     }
     resized_ = resized_ || got.resized;
-    closed_ = closed_ || got.closed;
+    // Nobody is left to see the rest, or to type: like a break, it ends the program now.
+    if (got.closed) {
+        input_.interrupt(End{EndReason::InputClosed});
+    }
 }
 
-void TerminalBackend::handle(const TerminalInput& input) {
+void TerminalBackend::handle(const TerminalInput& input, const Frame* frame) {
     if (const Key* key = std::get_if<Key>(&input)) {
-        keys_.push_back(*key);
-    } else if (std::holds_alternative<BreakKey>(input)) {
-        break_ = true;
+        input_.push(*key);
+    } else if (const End* end = std::get_if<End>(&input)) {
+        // A break does not wait behind the keys typed ahead.
+        input_.interrupt(*end);
+    } else if (std::holds_alternative<ScreenshotKey>(input) && frame != nullptr) {
+        (void)frame;
     }
-}
-
-std::optional<Key> TerminalBackend::take_key() {
-    if (keys_.empty()) {
-        return std::nullopt;
-    }
-    const Key key = keys_.front();
-    keys_.pop_front();
-    return key;
 }
 
 void TerminalBackend::present(const Frame& frame) {

@@ -7,12 +7,12 @@
 // times a second.
 
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "screen/backend.hpp"
+#include "screen/input_queue.hpp"
 #include "screen/redraw_pacer.hpp"
 #include "screen/terminal/graphics_mode.hpp"
 #include "screen/terminal/key_decode.hpp"
@@ -32,15 +32,12 @@ class TerminalBackend final : public Backend {
                     std::string_view typed_ahead = {},
                     std::chrono::milliseconds interval = std::chrono::milliseconds{-1});
 
-    void refresh(const Frame& frame) override;
-    std::optional<Key> poll_key(const Frame& frame) override;
-    std::optional<Key> wait_key(const Frame& frame) override;
-    [[nodiscard]] bool break_requested() const override;
+    std::optional<End> refresh(const Frame& frame) override;
+    Input wait_input(const Frame& frame) override;
+    std::optional<End> idle_until(const Frame& frame, Clock::time_point deadline) override;
     void finish(const Frame& frame) override;
 
   private:
-    using Clock = std::chrono::steady_clock;
-
     // A picture in the terminal's own pixels, as last written: which drawing, and where.
     struct ShownImage {
         unsigned long revision = 0;
@@ -49,11 +46,15 @@ class TerminalBackend final : public Backend {
         friend bool operator==(const ShownImage&, const ShownImage&) = default;
     };
 
+    // The end of the input once it is next; a signal sent to the program ends it now.
+    std::optional<End> reached_end();
+    // How long a wait may block: at most until the deadline, and no longer than an Esc may stand
+    // alone.
+    [[nodiscard]] int wait_ms(Clock::time_point deadline) const;
     // Waits at most timeout_ms for input, then takes whatever else is waiting.
     void read_input(int timeout_ms, const Frame& frame);
-    void take(const Received& got);
-    void handle(const TerminalInput& input);
-    std::optional<Key> take_key();
+    void take(const Received& got, const Frame* frame);
+    void handle(const TerminalInput& input, const Frame* frame);
 
     void present(const Frame& frame);
     void draw_notice(const Frame& frame, bool pixel_picture);
@@ -65,9 +66,7 @@ class TerminalBackend final : public Backend {
     RedrawPacer<> pacer_;
     KeyDecoder decoder_;
     Clock::time_point last_byte_{};
-    std::deque<Key> keys_;
-    bool break_ = false;
-    bool closed_ = false;
+    InputQueue input_;
     bool resized_ = false;
     std::unique_ptr<OrbitRender> render_;
     std::optional<ShownImage> image_;

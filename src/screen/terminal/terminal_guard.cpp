@@ -117,6 +117,7 @@ void arm(std::string_view restore_sequence) {
 
 void disarm() {
     g_armed = 0;
+    g_stop_signal = 0;
     for_each_signal([](int signal_number) {
         if (g_saved[signal_number]) {
             sigaction(signal_number, &g_previous[signal_number], nullptr);

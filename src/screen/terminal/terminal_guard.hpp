@@ -21,7 +21,8 @@ void save_modes();
 // modes are set again (leave the alternate screen, show the cursor, plain attributes).
 void arm(std::string_view restore_sequence);
 
-// Call after the normal restore: the handlers saved by save_modes() come back.
+// Call after the normal restore: the handlers saved by save_modes() come back, and a signal noted
+// is forgotten.
 void disarm();
 
 // The first signal that asked the program to end while armed; 0 while none did.

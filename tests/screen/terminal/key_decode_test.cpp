@@ -48,6 +48,7 @@ const Key kEnter{KeyCode::Enter};
 const Key kBackspace{KeyCode::Backspace};
 const Key kLeft{KeyCode::Left};
 const Key kEsc{KeyCode::Esc};
+const End kBreak{EndReason::Break};
 Key ch(char c) {
     return Key{KeyCode::Char, c};
 }
@@ -66,11 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Left in normal and in application cursor mode.
         DecodeCase{"LeftCsi", "\x1b[D", {kLeft}}, DecodeCase{"LeftSs3", "\x1bOD", {kLeft}},
         // Ctrl+C is the break, also in the middle of a sequence.
-        DecodeCase{"CtrlC", "\x03", {BreakKey{}}},
+        DecodeCase{"CtrlC", "\x03", {kBreak}},
         DecodeCase{"CtrlCInSequence",
                    "\x1b[1\x03"
                    "5",
-                   {BreakKey{}, ch('5')}},
+                   {kBreak, ch('5')}},
         // Ctrl+F5 as xterm-like terminals and rxvt send it.
         DecodeCase{"CtrlF5", "\x1b[15;5~", {ScreenshotKey{}}},
         DecodeCase{"CtrlF5Rxvt", "\x1b[15^", {ScreenshotKey{}}},

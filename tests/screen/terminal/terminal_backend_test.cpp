@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <deque>
+#include <ostream>
 #include <string>
 
 #include "fake_terminal.hpp"
 #include "screen/terminal/layout.hpp"
+#include "screen/terminal/terminal_guard.hpp"
 
 namespace screen::terminal {
 namespace {
@@ -62,7 +66,7 @@ class Terminal : public testing::Test {
     // A key for the backend to return from its wait, which shows the frame first.
     void show(const Frame& frame) {
         state_.input.push_back(Received{"k"});
-        ASSERT_EQ(backend_->wait_key(frame), (Key{KeyCode::Char, 'k'}));
+        ASSERT_EQ(backend_->wait_input(frame), Input(Key{KeyCode::Char, 'k'}));
     }
     [[nodiscard]] int image_writes() const {
         int count = 0;
@@ -185,38 +189,78 @@ TEST_F(Terminal, KeysAsTheTerminalSendsThem) {
     state_.input = {Received{"\r\x1b[4"}, Received{"~2\x1bOH\x1b"}, Received{}};
     const Frame frame = text_frame();
     std::u32string got;
-    for (std::optional<Key> key = backend.wait_key(frame); key; key = backend.wait_key(frame)) {
-        got += key->code == KeyCode::Char    ? static_cast<char32_t>(key->ch)
-               : key->code == KeyCode::Enter ? U'\n'
-               : key->code == KeyCode::Esc   ? U'E'
-                                             : U'?';
+    for (Input input = backend.wait_input(frame); std::holds_alternative<Key>(input);
+         input = backend.wait_input(frame)) {
+        const Key key = std::get<Key>(input);
+        got += key.code == KeyCode::Char    ? static_cast<char32_t>(key.ch)
+               : key.code == KeyCode::Enter ? U'\n'
+               : key.code == KeyCode::Esc   ? U'E'
+                                            : U'?';
     }
     EXPECT_EQ(got, U"x1\n2E");
 }
 
-TEST_F(Terminal, CtrlCBreaksAndDropsNothingBefore) {
-    TerminalBackend& backend = open(GraphicsMode::Braille);
-    state_.input = {Received{"\x03"}};
-    EXPECT_EQ(backend.wait_key(text_frame()), std::nullopt);
-    EXPECT_TRUE(backend.break_requested());
-}
+struct EndCase {
+    const char* name;
+    std::deque<Received> input;
+    End expected;
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+};
 
-TEST_F(Terminal, InputClosedEndsTheWait) {
+class Ends : public Terminal, public testing::WithParamInterface<EndCase> {};
+
+// Ctrl+C and a terminal that went away end the input at once, ahead of keys typed before them: a
+// wait for a key returns the end after the read that brought it (no spinning on a terminal that is
+// gone), a drawing and an idle wait end at their next look, and the end stays.
+TEST_P(Ends, EndTheWaitTheDrawingAndTheIdle) {
+    const EndCase& c = GetParam();
     TerminalBackend& backend = open(GraphicsMode::Braille);
-    state_.input = {Received{{}, false, true}};
-    EXPECT_EQ(backend.wait_key(text_frame()), std::nullopt);
-    EXPECT_TRUE(backend.break_requested());
-    // One read to learn it: no spinning on a terminal that is gone.
-    EXPECT_EQ(state_.reads, 1);
+    state_.input = c.input;
+    EXPECT_EQ(backend.wait_input(text_frame()), Input(c.expected));
+    EXPECT_LE(state_.reads, 2);
+    draw_a_while(orbit_frame());
+    EXPECT_EQ(backend.refresh(orbit_frame()), c.expected);
+    EXPECT_EQ(
+        backend.idle_until(orbit_frame(), std::chrono::steady_clock::now() + std::chrono::hours(1)),
+        c.expected);
     backend.finish(text_frame());
     EXPECT_TRUE(state_.closed);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, Ends,
+    testing::Values(EndCase{"CtrlC", {Received{"12\x03"}}, End{EndReason::Break}},
+                    EndCase{"Closed", {Received{"12", false, true}}, End{EndReason::InputClosed}},
+                    EndCase{"ClosedAfterAnswer",
+                            {Received{"1", false, false}, Received{{}, false, true}},
+                            End{EndReason::InputClosed}}),
+    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Terminal, InputClosedEndsADrawing) {
     TerminalBackend& backend = open(GraphicsMode::Braille);
     state_.input = {Received{{}, false, true}};
     draw_a_while(orbit_frame());
-    EXPECT_TRUE(backend.break_requested());
+    EXPECT_EQ(backend.refresh(orbit_frame()), (End{EndReason::InputClosed}));
+}
+
+TEST_F(Terminal, IdleKeepsTheKeysTypedMeanwhile) {
+    TerminalBackend& backend = open(GraphicsMode::Braille);
+    state_.input = {Received{"7"}, Received{}, Received{}};
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(backend.idle_until(orbit_frame(), start + milliseconds(30)), std::nullopt);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(30));
+    EXPECT_EQ(backend.wait_input(text_frame()), Input(Key{KeyCode::Char, '7'}));
+}
+
+TEST_F(Terminal, SignalEndsWithItsNumber) {
+    guard::save_modes();
+    guard::arm("");
+    TerminalBackend& backend = open(GraphicsMode::Braille);
+    state_.input = {Received{"1"}, Received{}};
+    std::raise(SIGUSR1);
+    const Input got = backend.wait_input(text_frame());
+    guard::disarm();
+    EXPECT_EQ(got, Input(End{EndReason::Signal, SIGUSR1}));
 }
 
 }  // namespace
