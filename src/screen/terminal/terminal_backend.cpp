@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "screen/screenshot.hpp"
 #include "screen/terminal/curses_terminal.hpp"
 #include "screen/terminal/graphics_query.hpp"
 #include "screen/terminal/layout.hpp"
@@ -22,6 +23,8 @@ constexpr int kWaitSlice_ms = 100;
 constexpr milliseconds kEscapeWait{25};
 // How long the terminal has to answer whether it shows pictures.
 constexpr milliseconds kQueryTimeout{100};
+// How long a message for the user stays.
+constexpr milliseconds kMessageTime{2000};
 
 std::u32string widen(std::string_view text) {
     return {text.begin(), text.end()};
@@ -116,6 +119,10 @@ void TerminalBackend::read_input(int timeout_ms, const Frame& frame) {
             handle(*input, &frame);
         }
     }
+    if (!message_.empty() && Clock::now() >= message_until_) {
+        message_.clear();
+        resized_ = true;
+    }
     if (resized_) {
         present(frame);
     }
@@ -145,8 +152,20 @@ void TerminalBackend::handle(const TerminalInput& input, const Frame* frame) {
         // A break does not wait behind the keys typed ahead.
         input_.interrupt(*end);
     } else if (std::holds_alternative<ScreenshotKey>(input) && frame != nullptr) {
-        (void)frame;
+        save_screenshot(*frame);
     }
+}
+
+void TerminalBackend::save_screenshot(const Frame& frame) {
+    try {
+        const std::filesystem::path path =
+            screen::save_screenshot(frame, [](const char* name) { return std::getenv(name); });
+        message_ = "saved " + path.string();
+    } catch (const ScreenshotError& error) {
+        message_ = error.what();
+    }
+    message_until_ = Clock::now() + kMessageTime;
+    present(frame);
 }
 
 void TerminalBackend::present(const Frame& frame) {
@@ -166,10 +185,18 @@ void TerminalBackend::present(const Frame& frame) {
     device_->blank();
     if (!at.fits) {
         draw_notice(frame, pixel_picture);
-    } else if (frame.graphics()) {
+        device_->present();
+        return;
+    }
+    if (frame.graphics()) {
         draw_graphics(frame, at.top, at.left);
     } else {
         draw_text(frame, at.top, at.left);
+    }
+    draw_message(at.top + lines_needed(frame.rows(), pixel_picture));
+    device_->present();
+    if (pixel_picture) {
+        write_image(frame, at.top, at.left);
     }
 }
 
@@ -182,7 +209,6 @@ void TerminalBackend::draw_notice(const Frame& frame, bool pixel_picture) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         device_->put(static_cast<int>(i), 0, widen(lines[i]), Ink::Text);
     }
-    device_->present();
 }
 
 void TerminalBackend::draw_text(const Frame& frame, int top, int left) {
@@ -194,7 +220,6 @@ void TerminalBackend::draw_text(const Frame& frame, int top, int left) {
     } else {
         device_->hide_cursor();
     }
-    device_->present();
 }
 
 void TerminalBackend::draw_graphics(const Frame& frame, int top, int left) {
@@ -208,10 +233,17 @@ void TerminalBackend::draw_graphics(const Frame& frame, int top, int left) {
         for (int row = 0; row < frame.rows(); ++row) {
             device_->put(top + row, left, row_text(frame, row, &symbols), Ink::Graphics);
         }
-        device_->present();
-        return;
     }
-    device_->present();
+}
+
+void TerminalBackend::draw_message(int first_free_line) {
+    const int line = device_->size().lines - 1;
+    if (!message_.empty() && line >= first_free_line) {
+        device_->put(line, 0, widen(message_), Ink::Text);
+    }
+}
+
+void TerminalBackend::write_image(const Frame& frame, int top, int left) {
     const std::string& image = render_->image(frame.pixels);
     const ShownImage now{render_->revision(), top, left};
     if (image_ != now) {

@@ -56,10 +56,15 @@ class TerminalBackend final : public Backend {
     void take(const Received& got, const Frame* frame);
     void handle(const TerminalInput& input, const Frame* frame);
 
+    // Saves the frame as a picture file, and says where on the line below the screen.
+    void save_screenshot(const Frame& frame);
+
     void present(const Frame& frame);
     void draw_notice(const Frame& frame, bool pixel_picture);
     void draw_text(const Frame& frame, int top, int left);
     void draw_graphics(const Frame& frame, int top, int left);
+    void draw_message(int first_free_line);
+    void write_image(const Frame& frame, int top, int left);
 
     std::unique_ptr<TerminalDevice> device_;
     GraphicsMode mode_;
@@ -70,6 +75,9 @@ class TerminalBackend final : public Backend {
     bool resized_ = false;
     std::unique_ptr<OrbitRender> render_;
     std::optional<ShownImage> image_;
+    // A message for the user, on the last line while it is below the screen, until it expires.
+    std::string message_;
+    Clock::time_point message_until_{};
 };
 
 // Takes over the terminal on standard input and output; returns nullptr and a one-line reason in

@@ -9,10 +9,14 @@
 #include <chrono>
 #include <csignal>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
 #include "fake_terminal.hpp"
+#include "screen/png_writer.hpp"
 #include "screen/terminal/layout.hpp"
 #include "screen/terminal/terminal_guard.hpp"
 
@@ -261,6 +265,58 @@ TEST_F(Terminal, SignalEndsWithItsNumber) {
     const Input got = backend.wait_input(text_frame());
     guard::disarm();
     EXPECT_EQ(got, Input(End{EndReason::Signal, SIGUSR1}));
+}
+
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Screenshot : public Terminal {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::path(testing::TempDir()) /
+                  testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(folder_);
+        setenv("XDG_PICTURES_DIR", folder_.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("XDG_PICTURES_DIR");
+        std::filesystem::remove_all(folder_);
+    }
+    std::filesystem::path folder_;
+};
+
+// Ctrl+F5 saves the screen shown, as the headless snapshot writes it, and says where on the line
+// below the screen; the key goes no further, and a drawing goes on.
+TEST_F(Screenshot, CtrlF5SavesTheScreenShown) {
+    TerminalBackend& backend = open(GraphicsMode::Braille);
+    const Frame frame = orbit_frame();
+    state_.input = {Received{"\x1b[15;5~1"}};
+    EXPECT_EQ(backend.wait_input(frame), Input(Key{KeyCode::Char, '1'}));
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_ / "trajek")) {
+        files.push_back(entry.path());
+    }
+    ASSERT_EQ(files.size(), 1U);
+    EXPECT_TRUE(files[0].filename().string().starts_with("trajek-"));
+    write_png(frame, (folder_ / "headless.png").string());
+    EXPECT_EQ(contents(files[0]), contents(folder_ / "headless.png"));
+    EXPECT_EQ(state_.line(39).substr(0, 6), U"saved ");
+    // Another in the same second gets a name of its own.
+    state_.input = {Received{"\x1b[15;5~2"}};
+    EXPECT_EQ(backend.wait_input(frame), Input(Key{KeyCode::Char, '2'}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "trajek"),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+TEST_F(Screenshot, AFailureIsShownAndTheProgramGoesOn) {
+    setenv("XDG_PICTURES_DIR", "/proc/no-such-folder", 1);
+    TerminalBackend& backend = open(GraphicsMode::Braille);
+    state_.input = {Received{"\x1b[15;5~1"}};
+    EXPECT_EQ(backend.wait_input(text_frame()), Input(Key{KeyCode::Char, '1'}));
+    EXPECT_EQ(state_.line(39).substr(0, 14), U"cannot create ");
 }
 
 }  // namespace

@@ -254,6 +254,23 @@ SCRIPT
         exit 1
     }
     ;;
+screenshot)
+    # Ctrl+F5 on the orbit saves the screen as the headless snapshot of the same keys, says where
+    # on the terminal's last line, and leaves the screen and the dialogue as they were.
+    export XDG_PICTURES_DIR=$WORK/pictures
+    start 100 40
+    type_keys "$L1_KEYS"
+    expect_orbit "$L1_KEYS"
+    tmux -L "$SOCKET" send-keys C-F5
+    wait_for "saved $WORK/pictures/trajek/trajek-" || fail "no message that the screenshot was saved"
+    shots=("$WORK"/pictures/trajek/trajek-*.png)
+    [[ ${#shots[@]} == 1 && -f ${shots[0]} ]] || fail "not one screenshot: ${shots[*]}"
+    "$TRAJEK" --headless --keys "$L1_KEYS" --snap "$WORK/expected.png" >/dev/null
+    cmp -s "${shots[0]}" "$WORK/expected.png" || fail "the screenshot differs from the headless one"
+    expect_orbit "$L1_KEYS"
+    type_keys 'xn\n'
+    expect_end 0
+    ;;
 asked_typed_ahead)
     # Not told how to draw, trajek asks the terminal (tmux has no pictures of its own: braille);
     # the keys typed before it started come in among the answers and are all kept.
