@@ -48,11 +48,12 @@ extern "C" void on_resize(int) {
     g_resized = 1;
 }
 
+// Replaces ncurses' own handler, which only its wgetch would take up.
 void watch_resizes() {
     struct sigaction action {};
     action.sa_handler = on_resize;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGWINCH, &action, &g_previous_winch);
+    sigaction(SIGWINCH, &action, nullptr);
 }
 
 }  // namespace
@@ -71,6 +72,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& why) {
     std::setlocale(LC_CTYPE, "");
     const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     guard::save_modes();
+    sigaction(SIGWINCH, nullptr, &g_previous_winch);
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         why = std::string("the terminal type '") + term + "' is not known";
