@@ -33,14 +33,18 @@ fail() {
 # ("" for none), and TERM set to TRAJEK_TERM where that is set; its status and the terminal modes
 # before and after (without the size, which a test may change) are written to files, then the
 # pane stays open for reading. The orbit is drawn in braille, or as the terminal answers when
-# GRAPHICS is set empty; trajek starts DELAY seconds (0) after the pane.
+# GRAPHICS is set empty; trajek starts DELAY seconds (0) after the pane, with the signals named in
+# IGNORED ignored.
 launch() {
-    local width=$1 height=$2 option=${3---terminal}
+    local width=$1 height=$2 option=${3---terminal} ignore=""
+    if [[ -n ${IGNORED-} ]]; then
+        ignore="trap \"\" $IGNORED;"
+    fi
     cat >"$WORK/run.sh" <<SCRIPT
 ulimit -c 0
 unset DISPLAY WAYLAND_DISPLAY
 stty -a | tail -n +2 >"$WORK/stty.before"
-TRAJEK_TERMINAL_GRAPHICS=${GRAPHICS-braille} ${TRAJEK_TERM:+TERM=$TRAJEK_TERM} sh -c 'echo \$\$ >"$WORK/pid"; sleep ${DELAY:-0}; exec "\$0" $option' "$TRAJEK"
+TRAJEK_TERMINAL_GRAPHICS=${GRAPHICS-braille} ${TRAJEK_TERM:+TERM=$TRAJEK_TERM} sh -c 'echo \$\$ >"$WORK/pid"; sleep ${DELAY:-0}; $ignore exec "\$0" $option' "$TRAJEK"
 echo \$? >"$WORK/status.tmp"
 stty -a | tail -n +2 >"$WORK/stty.after"
 mv "$WORK/status.tmp" "$WORK/status"
@@ -341,6 +345,15 @@ sigterm_drawing)
     expect_drawing
     kill -TERM "$(trajek_pid)"
     expect_end 143
+    ;;
+signal_ignored)
+    # A signal ignored when trajek starts (as nohup ignores SIGHUP) stays ignored.
+    IGNORED=HUP start 100 40
+    kill -HUP "$(trajek_pid)"
+    type_keys 'x'
+    wait_for "Selection ( 1, 2, 3 or 4 )" || fail "no menu after the ignored SIGHUP"
+    tmux -L "$SOCKET" send-keys C-c
+    expect_end 0
     ;;
 signal_*)
     # Any signal that ends the process, sent to it at the menu: the terminal is given back first,
