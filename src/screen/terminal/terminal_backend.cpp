@@ -51,10 +51,8 @@ milliseconds redraw_interval(GraphicsMode mode) {
 }
 
 TerminalBackend::TerminalBackend(std::unique_ptr<TerminalDevice> device, GraphicsMode mode,
-                                 std::string_view typed_ahead, milliseconds interval)
-    : device_(std::move(device)),
-      mode_(mode),
-      pacer_(interval.count() < 0 ? redraw_interval(mode) : interval) {
+                                 std::string_view typed_ahead, std::optional<milliseconds> interval)
+    : device_(std::move(device)), mode_(mode), pacer_(interval.value_or(redraw_interval(mode))) {
     take(Received{std::string(typed_ahead)}, nullptr);
 }
 
@@ -119,11 +117,12 @@ void TerminalBackend::read_input(int timeout_ms, const Frame& frame) {
             handle(*input, &frame);
         }
     }
+    bool redraw = resized_;
     if (!message_.empty() && Clock::now() >= message_until_) {
         message_.clear();
-        resized_ = true;
+        redraw = true;
     }
-    if (resized_) {
+    if (redraw) {
         present(frame);
     }
 }

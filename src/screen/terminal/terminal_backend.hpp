@@ -27,10 +27,11 @@ std::chrono::milliseconds redraw_interval(GraphicsMode mode);
 
 class TerminalBackend final : public Backend {
   public:
-    // typed_ahead: bytes the terminal sent before the backend took over (keys typed meanwhile).
+    // typed_ahead: bytes the terminal sent before the backend took over (keys typed meanwhile);
+    // interval: how often a drawing in progress is shown, redraw_interval(mode) unless given.
     TerminalBackend(std::unique_ptr<TerminalDevice> device, GraphicsMode mode,
                     std::string_view typed_ahead = {},
-                    std::chrono::milliseconds interval = std::chrono::milliseconds{-1});
+                    std::optional<std::chrono::milliseconds> interval = std::nullopt);
 
     std::optional<End> refresh(const Frame& frame) override;
     Input wait_input(const Frame& frame) override;
