@@ -50,7 +50,7 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
         }
         const double ERRMAX = trial_step(deriv, NEQ, HC, TSAVE, YSAVE, FK, TOL, stage, T);
         const double HSAVE = HC;
-        HC = scaled_step(HSAVE, TOL20 / Ext{ERRMAX});
+        HC = scaled_step(HSAVE, TOL20, ERRMAX);
         if (!std::isfinite(ERRMAX) || !std::isfinite(HC)) {
             return;
         }
