@@ -26,9 +26,18 @@
 
 namespace integrate {
 
-template <Derivative D, Count N>
+// The step-size update: HC from HSAVE, TOL20 and ERRMAX.
+struct ScaledStep {
+    double operator()(double HSAVE, double TOL20, double ERRMAX) const {
+        return scaled_step(HSAVE, TOL20, ERRMAX);
+    }
+};
+
+// on_accept(t, Y) is called once per accepted step; update may stand in for the step-size update
+// (the benchmarks replay a recorded one).
+template <Derivative D, Count N, class Accept, class Update = ScaledStep>
 void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H, const double& TOL,
-                model::State& Y, const AcceptedStep& on_accept) {
+                model::State& Y, Accept&& on_accept, Update&& update = {}) {
     using model::Ext;
     using model::store;
     if (TABINIT == 0) {
@@ -50,7 +59,7 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
         }
         const double ERRMAX = trial_step(deriv, NEQ, HC, TSAVE, YSAVE, FK, TOL, stage, T);
         const double HSAVE = HC;
-        HC = scaled_step(HSAVE, TOL20, ERRMAX);
+        HC = update(HSAVE, TOL20, ERRMAX);
         if (!std::isfinite(ERRMAX) || !std::isfinite(HC)) {
             return;
         }
