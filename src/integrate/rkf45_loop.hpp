@@ -47,10 +47,10 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
     model::State stage{};  // each stage state, then the fifth-order solution
     Stages FK{};
     double T = TI;  // each stage time
-    const Ext span = Ext{TF} - TI;
-    const double DIR = span > 0 ? 1.0 : (span < 0 ? -1.0 : 0.0);
+    const Ext span = Ext{TF} - Ext{TI};
+    const double DIR = span > Ext{0.0} ? 1.0 : (span < Ext{0.0} ? -1.0 : 0.0);
     double HC = DIR * std::fabs(H);
-    const double TOL20 = store(Ext{TOL} / 20);
+    const double TOL20 = store(Ext{TOL} / Ext{20.0});
     for (;;) {
         const double TSAVE = TI;
         deriv(TSAVE, YSAVE, FK[1]);
@@ -66,7 +66,7 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
         if (TOL < ERRMAX) {
             continue;
         }
-        const double TNEW = store(TSAVE + Ext{HSAVE});
+        const double TNEW = store(Ext{TSAVE} + Ext{HSAVE});
         // A step below the resolution of TI would let time stand still; one past the largest
         // double would leave it infinite.
         if (TNEW == TSAVE || !std::isfinite(TNEW)) {
@@ -80,8 +80,8 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
         on_accept(TI, Y);
         // A step that would pass TF is clipped to end on it; so is one that points away from TF,
         // which only a first step beyond TF can leave behind, and which would run on for ever.
-        const Ext rest = Ext{TF} - TI;
-        if (std::fabs(Ext{HC}) > std::fabs(rest) || std::signbit(HC) != std::signbit(rest)) {
+        const Ext rest = Ext{TF} - Ext{TI};
+        if (Ext{std::fabs(HC)} > magnitude(rest) || std::signbit(HC) != (rest < Ext{0.0})) {
             HC = store(rest);
         }
     }

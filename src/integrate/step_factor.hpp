@@ -6,10 +6,11 @@
 // alone, so it is the same wherever Ext rounds as specified, whatever the maths library.
 //
 // Most updates are settled by an estimate: a double fifth root refined by one extended Newton
-// step and corrected for the exponent exceeding 1/5. It lies within a relative 2^-62 of
-// q^kFifth (2^-63 from the Newton arithmetic, 2^-67 from the correction), so when both ends of
-// a band of 2^-60 around it give the same HC, that HC is the one the exact factor gives,
-// rounding being monotonic. The rest, about one update in a hundred, and every q outside
+// step and corrected for the exponent exceeding 1/5. It lies within a relative 2^-63.2 of
+// q^kFifth (2^-63.6 from the Newton arithmetic, 2^-67.5 from the correction), and its product
+// with HSAVE within 2^-61.7 of the exactly rounded product, so when both ends of a band of
+// 2^-60 around it round to the same HC, that HC is the one the exact factor gives, rounding
+// being monotonic. The rest, about one update in a hundred, and every q outside
 // [1E-300, 1E300], take the exact factor.
 
 #include <bit>
@@ -42,26 +43,30 @@ inline double scaled_step(double HSAVE, model::Ext q) {
 }
 
 // HSAVE * (TOL20 / ERRMAX)^kFifth rounded to double. The estimate starts from the double
-// quotient, so that the processor forms it while the extended quotient is still being divided.
+// quotients, so that the processor forms it while the extended quotient is still being divided,
+// and everything but one chain of extended operations is done in doubles beside that chain.
 inline double scaled_step(double HSAVE, double TOL20, double ERRMAX) {
     using model::Ext;
     using model::store;
     const Ext q = Ext{TOL20} / Ext{ERRMAX};
     const double rough = TOL20 / ERRMAX;
+    const double inverse = ERRMAX / TOL20;
     if (rough > 1E-300 && rough < 1E300) {
         const double r0 = std::pow(rough, 0.2);
-        const Ext r{r0};
-        const Ext r2 = r * r;
-        const Ext root = r + (q / (r2 * r2) - r) / Ext{5.0};
-        // q^kFifth = q^(1/5) * (1 + ln(q^(1/5)) * 2^-66) to well within 2^-100; the logarithm
-        // from r0's binary exponent, to within 0.35.
+        // One Newton step r0 + (q - r0^5) / (5 r0^4), the divisor needing few digits.
+        const double newton = 0.2 * r0 * inverse;
+        // q^kFifth = q^(1/5) * (1 + ln(q^(1/5)) * 2^-66) to well within 2^-100, the logarithm
+        // taken from r0's binary exponent to within 0.35.
         const int binade =
             static_cast<int>((std::bit_cast<std::uint64_t>(r0) >> 52) & 0x7FF) - 1023;
-        const double ln_root = (binade + 0.5) * 0x1.62e42fefa39efp-1;
-        const Ext f = root + root * Ext{ln_root * 0x1p-66};
-        const Ext band = f * Ext{0x1p-60};
-        const double low = store(Ext{HSAVE} * (f - band));
-        const double high = store(Ext{HSAVE} * (f + band));
+        const double exponent_excess = r0 * ((binade + 0.5) * 0x1.62e42fefa39efp-1 * 0x1p-66);
+        const double band = std::fabs(HSAVE * r0) * 0x1p-60;
+        const Ext r{r0};
+        const Ext r2 = r * r;
+        const Ext f = r + ((q - r2 * r2 * r) * Ext{newton} + Ext{exponent_excess});
+        const Ext HC = Ext{HSAVE} * f;
+        const double low = store(HC - Ext{band});
+        const double high = store(HC + Ext{band});
         if (low == high) {
             return low;
         }
