@@ -208,7 +208,8 @@ Ext step_factor(Ext q) {
     const int k = (binade >= 0 ? binade : binade - 4) / 5;
     const int j = binade - 5 * k;
     const Ext x = model::join({false, parts.significand, j - 63});
-    const Ext r{std::pow(model::store(x), 0.2)};
+    int binade_of_root = 0;
+    const Ext r{fifth_root_estimate(model::store(x), binade_of_root)};
     const Ext r2 = r * r;
     const Ext root = r + (x / (r2 * r2) - r) / Ext{5.0};
     // Within a few units of the last place of q^kFifth: the correction for the exponent, with

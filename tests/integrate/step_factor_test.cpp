@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <quadmath.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -181,6 +182,30 @@ TEST(StepFactor, HandlesTheExtremes) {
     EXPECT_EQ(scaled_step(0.01, 1e-300, 1e300), scaled_step(0.01, Ext{1e-300} / Ext{1e300}));
     EXPECT_EQ(scaled_step(0.01, 0.0, 1e-20), 0.0);
     EXPECT_TRUE(std::isnan(scaled_step(0.01, 5e-10, NAN)));
+}
+
+TEST(StepFactor, SmallAndLargeStepsKeepTheirBits) {
+    Tally tally;
+    for (const double HSAVE : {1e-300, -1e-310, 5e-324, 1e300, -1e308}) {
+        for (const double ERRMAX : {1e-20, 3e-9, 0.7, 123.0}) {
+            check(tally, Ext{5e-10} / Ext{ERRMAX}, HSAVE);
+        }
+    }
+    expect_clean(tally, 20);
+}
+
+// The double fifth root the estimate starts from, against binary128's.
+TEST(StepFactor, FifthRootEstimateIsWithinItsBound) {
+    std::mt19937_64 rng(19);
+    std::uniform_int_distribution<std::uint64_t> bits(0x0010000000000000, 0x7FEFFFFFFFFFFFFF);
+    for (int n = 0; n < 200000; ++n) {
+        const double x = std::bit_cast<double>(bits(rng));
+        int binade = 0;
+        const double r = integrate::fifth_root_estimate(x, binade);
+        const __float128 exact = powq(x, static_cast<__float128>(1) / 5);
+        ASSERT_LE(fabsq(r / exact - 1), 0x1p-38) << x;
+        ASSERT_EQ(binade, ilogbq(exact)) << x;
+    }
 }
 
 // The two logarithms the exact comparison uses, against binary128's: ln(q) * 2^100.
