@@ -44,9 +44,9 @@ concept Derivative = requires(D d, const double& t, const model::State& y, model
 template <class N>
 concept Count = std::convertible_to<N, int>;
 
-// |x| with the operators alone.
+// |x| with the binary operators alone.
 inline model::Ext magnitude(model::Ext x) {
-    return x < model::Ext{0.0} ? -x : x;
+    return x < model::Ext{0.0} ? model::Ext{0.0} - x : x;
 }
 
 // One trial step of signed size HC from (TSAVE, YSAVE), with FK[1] the derivative at the start.

@@ -3,16 +3,15 @@
 // of that one expression: q^kFifth rounded to nearest with a 64-bit significand, the exponent
 // kFifth being 1/5 itself rounded to that precision, (1/5) * (1 + 2^-66). Only the product is
 // rounded to double. The factor is decided from its definition with Ext's operators and integer
-// arithmetic, so it is the same wherever Ext rounds to nearest with a 64-bit significand: the
-// maths library's pow and log only give starting values, their errors allowed for many times
-// over.
+// arithmetic, so it is the same wherever Ext rounds to nearest with a 64-bit significand; the
+// maths library's log only gives a first guess, its error allowed for many times over.
 //
-// Most updates are settled by an estimate: a double fifth root refined by one extended Newton
-// step and corrected for the exponent exceeding 1/5. It lies within a relative 2^-63 of
-// q^kFifth, and its product with HSAVE within 2^-61.5 of the exactly rounded product, so when both
-// ends of a band of 2^-60 around it round to the same HC, that HC is the one the exact factor
-// gives, rounding being monotonic. The rest, about one update in a hundred, and every q outside
-// [1E-300, 1E300], take the exact factor.
+// Most updates are settled by an estimate: a double fifth root from a table and a short series,
+// refined by one extended Newton step and corrected for the exponent exceeding 1/5. It lies
+// within a relative 2^-63 of q^kFifth, and its product with HSAVE within 2^-61.5 of the exactly
+// rounded product, so when both ends of a band of 2^-60 around it round to the same HC, that HC
+// is the one the exact factor gives, rounding being monotonic. The rest, about one update in a
+// hundred, and every q outside [1E-300, 1E300], take the exact factor.
 
 #include <array>
 #include <bit>
