@@ -1,5 +1,6 @@
 #!/bin/bash
-# Runs a window test script on a fresh virtual X display of its own. Without Xvfb the test is
+# Runs a window test script on a fresh virtual X display of its own, managed by openbox, so that
+# windows are framed, minimised, restored and closed as on a desktop. Without Xvfb the test is
 # skipped (status 77); every other tool the scripts use must be there.
 # The server picks a free display number itself (-displayfd) rather than being handed one that
 # looked free a moment earlier, as `xvfb-run -a` does. It never resets: by default it resets
@@ -21,9 +22,20 @@ fi
 state=$(mktemp -d)
 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$screen" 3>"$state/display" 2>"$state/xvfb.log" &
 server=$!
+wm=""
+# Ends a process of ours, forcibly if it does not end within 5 s.
+end_process() {
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
 cleanup() {
-    kill "$server" 2>/dev/null
-    wait "$server" 2>/dev/null
+    [ -n "$wm" ] && end_process "$wm"
+    end_process "$server"
     rm -rf "$state"
 }
 trap cleanup EXIT
@@ -47,10 +59,31 @@ fi
 # Without an -auth file the server lets in local clients only (no TCP) and needs no cookie; it
 # lives as long as one test.
 unset XAUTHORITY
-DISPLAY=":$display" "$@"
+export DISPLAY=":$display"
+
+openbox >"$state/openbox.log" 2>&1 &
+wm=$!
+# A loaded machine (the sanitizer build's tests run in parallel) can take seconds here.
+managed=""
+for _ in $(seq 300); do
+    if timeout 10 wmctrl -m >/dev/null 2>&1; then
+        managed=yes
+        break
+    fi
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.1
+done
+if [ -z "$managed" ]; then
+    echo "FAIL: the window manager did not start: $(tail -n 3 "$state/openbox.log")" >&2
+    exit 1
+fi
+
+"$@"
 status=$?
 if [ "$status" -ne 0 ]; then
-    echo "(the script ran on display :$display; the server said:)" >&2
+    echo "(the script ran on display $DISPLAY; the server said:)" >&2
     tail -n 20 "$state/xvfb.log" >&2
+    echo "(the window manager said:)" >&2
+    tail -n 10 "$state/openbox.log" >&2
 fi
 exit "$status"

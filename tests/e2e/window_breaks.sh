@@ -1,8 +1,8 @@
 #!/bin/bash
 # Ctrl+Break, Ctrl+C and closing the window, in every state of the dialogue (the title pause, the
 # menu, a half-typed line, the middle of an endless drawing, the wait after a drawing, the closing
-# question), each end the real window program with status 0. A window manager runs so that the
-# window can be closed as a user closes it.
+# question), each end the real window program with status 0; the window is closed through the
+# window manager, as a user closes it.
 # Usage: window_breaks.sh TRAJEK WORKDIR [--report]
 #   --report: print the time from each event to the end of the program, in ms, one line each.
 set -u
@@ -11,8 +11,6 @@ WORK=$2
 REPORT=${3:-}
 mkdir -p "$WORK"
 . "$(dirname "$0")/window_lib.sh"
-
-start_window_manager
 
 # CPU seconds the process has used so far.
 cpu_seconds() {
@@ -62,9 +60,9 @@ type_script() {
 
 send_event() {
     case $1 in
-        ctrl_break) xdotool key ctrl+Pause ;;
-        ctrl_c) xdotool key ctrl+c ;;
-        close) wmctrl -c TRAJEK ;;
+        ctrl_break) press ctrl+Pause ;;
+        ctrl_c) press ctrl+c ;;
+        close) x wmctrl -c TRAJEK || fail "wmctrl could not close the window" ;;
     esac
 }
 
@@ -86,5 +84,4 @@ for state in "${STATES[@]}"; do
         [ -n "$REPORT" ] && echo "$state $event $((ended - sent)) ms"
     done
 done
-kill "$WM" 2>/dev/null
 exit 0

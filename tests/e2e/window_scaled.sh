@@ -19,9 +19,8 @@ scaled "$WORK/title.png" "$WORK/title_fullscreen_expected.png" 1400x1100
 expected_png 'x1\n1D-8\n' "$WORK/case1.png"
 scaled "$WORK/case1.png" "$WORK/case1_2x_expected.png"
 
-start_window_manager
 start_window
-xdotool windowsize --sync "$WID" 1300 1000 >/dev/null
+place_window 1300 1000
 expect_window_shows "$WORK/title_2x_expected.png" "$WORK/title_2x_shot.png"
 
 press alt+Return
@@ -37,5 +36,4 @@ expect_window_shows "$WORK/case1_2x_expected.png" "$WORK/case1_2x_shot.png"
 
 press ctrl+Pause
 expect_exit_0 10
-kill "$WM" 2>/dev/null
 echo "ok"
