@@ -1,5 +1,6 @@
 #pragma once
-// The SDL2 window backend. The only place in the program that includes SDL.
+// The SDL2 window backend. Nothing outside src/screen/window includes SDL: the rest of the program
+// sees only the Backend interface.
 
 #include <memory>
 #include <string>
