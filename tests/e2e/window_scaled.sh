@@ -1,7 +1,8 @@
 #!/bin/bash
 # A resized window shows the screen scaled by the largest whole factor that fits, centred, with
 # nearest sampling. Alt+Enter switches to fullscreen and back, and is no key for the program (it
-# would pass the title pause). Needs a display of 1400 x 1100.
+# would pass the title pause). The window shrinks no further than the screen at 1x, which it then
+# shows whole. Needs a display of 1400 x 1100.
 # Usage: window_scaled.sh TRAJEK WORKDIR
 set -u
 TRAJEK=$1
@@ -33,6 +34,14 @@ press Return
 type_text '1D-8'
 press Return
 expect_window_shows "$WORK/case1_2x_expected.png" "$WORK/case1_2x_shot.png"
+
+x wmctrl -i -r "$WID" -e 0,0,0,200,150 || fail "wmctrl could not resize the window"
+resized() { [ "$(window_state | awk '{print $3 "x" $4}')" != 1300x1000 ]; }
+wait_for 10 "the window did not shrink from 1300 x 1000" resized
+sleep 0.5
+[ "$(window_state | awk '{print $3 "x" $4}')" = 640x480 ] ||
+    fail "asked for 200 x 150, the window became $(window_state | awk '{print $3 " x " $4}')"
+expect_window_shows "$WORK/case1.png" "$WORK/case1_shrunk_shot.png"
 
 press ctrl+Pause
 expect_exit_0 10

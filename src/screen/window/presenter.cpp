@@ -47,6 +47,10 @@ SDL_Window* create_hidden_window() {
         window = SDL_CreateWindow("TRAJEK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   kWidth_px, kGraphicsHeight_px, kFlags);
     }
+    if (window != nullptr) {
+        // Smaller, whole-factor scaling has no factor left and would crop the screen to its centre.
+        SDL_SetWindowMinimumSize(window, kWidth_px, kGraphicsHeight_px);
+    }
     return window;
 }
 
