@@ -1,7 +1,7 @@
 #pragma once
-// What one SDL event means to the program: keys for its queue, a break, a fullscreen toggle, or a
-// request to show the frame again. Kept apart from the window so that it can be checked on
-// hand-made events.
+// What one SDL event means to the program: keys for its queue, a break, a fullscreen toggle, a
+// screenshot, or a request to show the frame again. Kept apart from the window so that it can be
+// checked on hand-made events.
 
 #include <SDL.h>
 
@@ -11,7 +11,7 @@
 
 namespace screen::window {
 
-enum class Command { None, Keys, Break, ToggleFullscreen, Redraw };
+enum class Command { None, Keys, Break, ToggleFullscreen, Screenshot, Redraw };
 
 struct EventMeaning {
     Command command = Command::None;

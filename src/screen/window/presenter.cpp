@@ -40,11 +40,12 @@ Uint32 renderer_window_flags() {
 SDL_Window* create_hidden_window() {
     constexpr Uint32 kFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     const Uint32 gl = renderer_window_flags();
-    SDL_Window* window = SDL_CreateWindow("TRAJEK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          kWidth_px, kGraphicsHeight_px, kFlags | gl);
+    SDL_Window* window =
+        SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth_px,
+                         kGraphicsHeight_px, kFlags | gl);
     if (window == nullptr && gl != 0) {
         // No GL on this display: the software renderer needs no GL window.
-        window = SDL_CreateWindow("TRAJEK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   kWidth_px, kGraphicsHeight_px, kFlags);
     }
     if (window != nullptr) {

@@ -16,6 +16,8 @@
 
 namespace screen::window {
 
+inline constexpr const char* kWindowTitle = "TRAJEK";
+
 class Presenter {
   public:
     // Needs SDL's video subsystem. Returns nullptr with a one-line reason when no window can be

@@ -3,15 +3,20 @@
 // once a display frame (16 ms) has passed it drains SDL's events into its own key queue and shows
 // the frame if it changed. That keeps the window responsive and a break prompt during long work
 // while presenting at most once per display frame. A wait for a key blocks in SDL_WaitEventTimeout.
+// Ctrl+F5 saves the frame of that moment, between two check points, and a drawing goes on.
 
 #include "screen/window/window_backend.hpp"
 
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <string>
 
 #include "screen/redraw_pacer.hpp"
+#include "screen/screenshot.hpp"
 #include "screen/window/key_events.hpp"
 #include "screen/window/presenter.hpp"
 
@@ -25,6 +30,8 @@ constexpr std::chrono::milliseconds kDisplayFrame{16};
 constexpr int kPresentsAfterRedraw = 3;
 // A bound on each blocking wait, so that a break is seen promptly even if SDL's wake-up is missed.
 constexpr int kWaitSlice_ms = 50;
+// How long the title tells where a screenshot went.
+constexpr std::chrono::seconds kNoticeTime{2};
 
 class WindowBackend final : public Backend {
   public:
@@ -44,6 +51,7 @@ class WindowBackend final : public Backend {
             return;
         }
         drain_events();
+        serve_screenshot(frame);
         show(frame);
     }
 
@@ -51,6 +59,7 @@ class WindowBackend final : public Backend {
 
     std::optional<Key> wait_key(const Frame& frame) override {
         drain_events();
+        serve_screenshot(frame);
         show(frame);
         while (keys_.empty() && !break_) {
             SDL_Event event;
@@ -58,6 +67,7 @@ class WindowBackend final : public Backend {
                 handle(event);
                 drain_events();
             }
+            serve_screenshot(frame);
             // Nothing draws while the program waits: only an expose or a resize needs a present.
             if (forced_presents_ > 0) {
                 show(frame);
@@ -94,9 +104,33 @@ class WindowBackend final : public Backend {
                 presenter_->toggle_fullscreen();
                 forced_presents_ = kPresentsAfterRedraw;
                 break;
+            case Command::Screenshot:
+                screenshot_wanted_ = true;
+                break;
             case Command::Redraw:
                 forced_presents_ = kPresentsAfterRedraw;
                 break;
+        }
+    }
+
+    // Saves the frame if a screenshot was asked for, telling where in the title for a while, and
+    // puts the title back when that while is over.
+    void serve_screenshot(const Frame& frame) {
+        const auto now = std::chrono::steady_clock::now();
+        if (screenshot_wanted_) {
+            screenshot_wanted_ = false;
+            std::string notice;
+            try {
+                notice = "saved " + save_screenshot(frame, std::getenv).string();
+            } catch (const ScreenshotError& error) {
+                notice = std::string("screenshot not saved: ") + error.what();
+                std::fprintf(stderr, "trajek: %s\n", notice.c_str());
+            }
+            SDL_SetWindowTitle(presenter_->sdl_window(), notice.c_str());
+            title_back_at_ = now + kNoticeTime;
+        } else if (title_back_at_ && now >= *title_back_at_) {
+            SDL_SetWindowTitle(presenter_->sdl_window(), kWindowTitle);
+            title_back_at_.reset();
         }
     }
 
@@ -119,6 +153,8 @@ class WindowBackend final : public Backend {
     std::unique_ptr<Presenter> presenter_;
     std::deque<Key> keys_;  // typed but not yet read, in order
     bool break_ = false;
+    bool screenshot_wanted_ = false;
+    std::optional<std::chrono::steady_clock::time_point> title_back_at_;
     int forced_presents_ = kPresentsAfterRedraw;
     RedrawPacer<> pacer_{kDisplayFrame};
 };
