@@ -20,14 +20,16 @@ cpu_seconds() {
 }
 
 # Checks that the program is where the keys should have brought it: showing what the headless
-# render of the same keys shows, or, for the endless drawing, busy computing.
+# render of the same keys shows, or, for the endless drawing, busy computing: a fifth of a core at
+# least, where a wait uses well under 1 %, and other tests running beside it leave it less than
+# a whole core.
 expect_state() {
     local state=$1 before after
     if [ "$state" = drawing ]; then
         before=$(cpu_seconds "$PID")
         sleep 0.5
         after=$(cpu_seconds "$PID")
-        awk -v a="$after" -v b="$before" 'BEGIN { exit !(a - b > 0.25) }' ||
+        awk -v a="$after" -v b="$before" 'BEGIN { exit !(a - b > 0.1) }' ||
             fail "drawing: trajek is not computing ($before s, then $after s of CPU)"
         return
     fi

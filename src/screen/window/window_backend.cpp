@@ -2,7 +2,7 @@
 // a second during a drawing, so refresh only counts calls and looks at the clock every few hundred;
 // once a display frame (16 ms) has passed it drains SDL's events into its own key queue and shows
 // the frame if it changed. That keeps the window responsive and a break prompt during long work
-// while presenting at most once per display frame. A wait for a key blocks in SDL_WaitEventTimeout.
+// while presenting at most once per display frame. A wait for a key sleeps between polls.
 // Ctrl+F5 saves the frame of that moment, between two check points, and a drawing goes on.
 
 #include "screen/window/window_backend.hpp"
@@ -28,10 +28,27 @@ constexpr std::chrono::milliseconds kDisplayFrame{16};
 // presents in a row: a GL drawable can take its new size only after the first swap, so a single
 // present may land in a buffer of the old size.
 constexpr int kPresentsAfterRedraw = 3;
-// A bound on each blocking wait, so that a break is seen promptly even if SDL's wake-up is missed.
+// A bound on each wait for an event, after which the title and any presents due are seen to.
 constexpr int kWaitSlice_ms = 50;
+// The sleep between two looks at the event queue while waiting: short enough that no one notices,
+// long enough to cost next to no CPU.
+constexpr Uint32 kWaitPoll_ms = 10;
 // How long the title tells where a screenshot went.
 constexpr std::chrono::seconds kNoticeTime{2};
+
+// Waits up to one slice for an event. Not SDL_WaitEventTimeout: on X11 it has SDL wake itself, over
+// a second connection, for each event that arrives during the wait, and a wake-up still on its way
+// when the window is destroyed ends the program with a BadWindow error and status 1.
+bool wait_event(SDL_Event& event) {
+    const Uint64 until = SDL_GetTicks64() + kWaitSlice_ms;
+    while (SDL_PollEvent(&event) == 0) {
+        if (SDL_GetTicks64() >= until) {
+            return false;
+        }
+        SDL_Delay(kWaitPoll_ms);
+    }
+    return true;
+}
 
 class WindowBackend final : public Backend {
   public:
@@ -63,7 +80,7 @@ class WindowBackend final : public Backend {
         show(frame);
         while (keys_.empty() && !break_) {
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, kWaitSlice_ms) != 0) {
+            if (wait_event(event)) {
                 handle(event);
                 drain_events();
             }
