@@ -46,7 +46,22 @@ window_managed() {
 # Waits for the window of the given name that the process PID opens; sets WID.
 find_window() {
     WID=""
-    wait_for 30 "no window named $1 was shown and framed by the window manager" window_managed "$1"
+    local until=$((SECONDS + 30))
+    while [ "$SECONDS" -lt "$until" ]; do
+        window_managed "$1" && return 0
+        sleep 0.1
+    done
+    fail "no window named $1 was shown and framed by the window manager; there are:" \
+        "$(windows_named "$1")"
+}
+
+# Each window of that name, with its map state and frame extents.
+windows_named() {
+    local id
+    for id in $(x xdotool search --name "^$1\$" 2>/dev/null); do
+        echo "$id: $(WID=$id window_state), frame extents ($(WID=$id frame_extents));"
+    done
+    echo "the window manager manages: $(x wmctrl -l 2>&1 | tr '\n' ';')"
 }
 
 # Places the window's frame at the top left corner of the screen, with the window's own size
