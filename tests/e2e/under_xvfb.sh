@@ -20,6 +20,8 @@ if ! command -v Xvfb >/dev/null 2>&1; then
 fi
 
 state=$(mktemp -d)
+# Made before the server starts, which writes into it once it is ready.
+: >"$state/display"
 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$screen" 3>"$state/display" 2>"$state/xvfb.log" &
 server=$!
 wm=""
@@ -63,18 +65,27 @@ export DISPLAY=":$display"
 
 openbox >"$state/openbox.log" 2>&1 &
 wm=$!
-# A loaded machine (the sanitizer build's tests run in parallel) can take seconds here.
+# openbox answers wmctrl as soon as it has taken the display, but on a machine where the font
+# caches are not built yet it can leave the map request of the first window that follows unserved
+# until some other event wakes it; SDL then waits for ever for its window to be shown. So the
+# display is ready once openbox has managed a probe window of this script's own, and each try
+# that is not served within 2 s maps one more, which wakes it. A loaded machine (the sanitizer
+# build's tests run in parallel) can take seconds here.
+probe_managed() { timeout 10 wmctrl -l 2>/dev/null | grep -q " trajek-wm-probe\$"; }
 managed=""
-for _ in $(seq 300); do
-    if timeout 10 wmctrl -m >/dev/null 2>&1; then
-        managed=yes
-        break
-    fi
+until=$((SECONDS + 60))
+while [ -z "$managed" ] && [ "$SECONDS" -lt "$until" ]; do
     kill -0 "$wm" 2>/dev/null || break
-    sleep 0.1
+    xev -name trajek-wm-probe -geometry 16x16 >/dev/null 2>&1 &
+    probe=$!
+    for _ in $(seq 20); do
+        probe_managed && managed=yes && break
+        sleep 0.1
+    done
+    end_process "$probe"
 done
 if [ -z "$managed" ]; then
-    echo "FAIL: the window manager did not start: $(tail -n 3 "$state/openbox.log")" >&2
+    echo "FAIL: the window manager did not start managing windows: $(tail -n 3 "$state/openbox.log")" >&2
     exit 1
 fi
 
