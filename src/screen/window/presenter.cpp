@@ -3,6 +3,7 @@
 // one can be created.
 
 #include "screen/window/presenter.hpp"
+#include "screen/window/window_icon.hpp"
 
 #include <algorithm>
 
@@ -35,6 +36,7 @@ std::unique_ptr<Presenter> Presenter::create(std::string& why) {
         why = failure("cannot create the window");
         return nullptr;
     }
+    set_window_icon(window);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
