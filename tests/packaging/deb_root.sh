@@ -1,0 +1,138 @@
+#!/bin/bash
+# Builds the .deb, makes a clean Debian 12 root (debootstrap minbase) from the package mirror
+# that this machine's own apt sources name, installs the package there with its dependencies and
+# man-db, and runs it: --version, a headless snapshot equal to the golden picture, and man.
+# Prints what it measured: the package's size, its installed size, what installing it with its
+# dependencies added to the root, and the time each step took.
+# Needs root (debootstrap, chroot, mount); skipped (77) without it or without debootstrap.
+# Usage: deb_root.sh BUILD_DIR GOLDEN_CASE1_PNG WORK_DIR
+set -u
+build=$1
+golden=$2
+work=$3
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "not root: debootstrap and chroot need root; skipped" >&2
+    exit 77
+fi
+if ! command -v debootstrap >/dev/null 2>&1; then
+    echo "debootstrap is not installed: skipped" >&2
+    exit 77
+fi
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The first mirror that carries bookworm in the machine's apt sources, one-line or deb822 form.
+bookworm_mirror() {
+    local file
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$file" ] || continue
+        sed -e 's/#.*//' -e 's/\[[^]]*\]//' "$file" |
+            awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }'
+    done
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] || continue
+        awk 'BEGIN { RS = ""; FS = "\n" }
+             {
+                 types = ""; suites = ""; uris = ""; enabled = "yes"
+                 for (i = 1; i <= NF; i++) {
+                     line = $i
+                     if (line ~ /^#/) continue
+                     key = line; sub(/:.*/, "", key)
+                     value = line; sub(/^[^:]*:[ \t]*/, "", value)
+                     if (key == "Types") types = " " value " "
+                     if (key == "Suites") suites = " " value " "
+                     if (key == "URIs") uris = value
+                     if (key == "Enabled") enabled = value
+                 }
+                 if (enabled != "no" && types ~ / deb / && suites ~ / bookworm /) {
+                     split(uris, first, /[ \t]+/); print first[1]; exit
+                 }
+             }' "$file"
+    done
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+root=$work/root
+
+# Whatever happens, nothing stays mounted in the root and the root goes; --one-file-system keeps
+# rm from ever crossing into a mount that failed to come off.
+cleanup() {
+    local mount
+    for mount in $(awk -v root="$root" 'index($2, root "/") == 1 { print $2 }' /proc/mounts | sort -r); do
+        umount "$mount" 2>/dev/null || umount -l "$mount"
+    done
+    rm -rf --one-file-system "$root"
+}
+trap cleanup EXIT
+
+started=$(date +%s.%N)
+elapsed() { awk -v from="$1" -v to="$(date +%s.%N)" 'BEGIN { printf "%.1f", to - from }'; }
+
+mirror=$(bookworm_mirror | head -n 1)
+[ -n "$mirror" ] || fail "no apt source of this machine names a bookworm mirror"
+
+# The package, from the build as it stands.
+timeout 300 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1 ||
+    fail "cpack failed: $(tail -n 20 "$work/cpack.log")"
+deb=$(ls "$work"/package/trajek_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || fail "cpack made no .deb: $(tail -n 20 "$work/cpack.log")"
+version=$(dpkg-deb -f "$deb" Version)
+[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the package has no maintainer"
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libsdl2 libpng16 libncursesw6 libchafa0; do
+    grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
+done
+
+step=$(date +%s.%N)
+timeout 900 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+    fail "debootstrap failed: $(tail -n 20 "$work/debootstrap.log")"
+debootstrap_s=$(elapsed "$step")
+
+# The package's maintainer scripts and man-db's triggers want /proc.
+mount -t proc proc "$root/proc" || fail "cannot mount /proc in the root"
+cp "$deb" "$root/tmp/"
+in_root() { timeout "$1" chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "${@:2}"; }
+
+step=$(date +%s.%N)
+in_root 600 apt-get update -qq >"$work/apt.log" 2>&1 || fail "apt-get update in the root failed: $(tail -n 20 "$work/apt.log")"
+in_root 60 apt-get clean
+root_before_kib=$(du -sxk "$root" | cut -f1)
+in_root 900 sh -c "cd /tmp && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends ./$(basename "$deb") man-db" \
+    >>"$work/apt.log" 2>&1 || fail "installing the package in the root failed: $(tail -n 20 "$work/apt.log")"
+install_s=$(elapsed "$step")
+# What the installed packages take, without the downloaded archives.
+in_root 60 apt-get clean
+root_after_kib=$(du -sxk "$root" | cut -f1)
+in_root 30 dpkg-query -W -f='${Status}\n' trajek | grep -q 'install ok installed' || fail "dpkg does not list trajek as installed"
+
+got=$(in_root 30 trajek --version | head -n 1)
+[ "$got" = "trajek $version" ] || fail "trajek --version in the root says '$got', not 'trajek $version'"
+
+# No display, no terminal: the headless mode draws the orbit about L1 exactly as here.
+in_root 60 trajek --headless --keys 'x1\n1D-8\n' --snap /tmp/l1.png </dev/null >"$work/snap.log" 2>&1 ||
+    fail "the headless snapshot failed in the root: $(cat "$work/snap.log")"
+cmp "$root/tmp/l1.png" "$golden" >/dev/null || fail "the snapshot made in the root differs from $golden"
+
+in_root 30 man -w trajek >"$work/man-w.txt" 2>&1 || fail "man does not find the page: $(cat "$work/man-w.txt")"
+in_root 60 env MANPAGER=cat MANWIDTH=80 man trajek >"$work/man.txt" 2>"$work/man.err" ||
+    fail "man trajek failed: $(cat "$work/man.err")"
+grep -q '^TRAJEK(1)' "$work/man.txt" || fail "man trajek did not show the page: $(head -n 5 "$work/man.txt")"
+grep -q -- '--headless' "$work/man.txt" || fail "the page man shows lacks the options"
+
+package_bytes=$(stat -c %s "$deb")
+installed_kib=$(dpkg-deb -f "$deb" Installed-Size)
+added_mib=$(awk -v a="$root_after_kib" -v b="$root_before_kib" 'BEGIN { printf "%.0f", (a - b) / 1024 }')
+total_s=$(elapsed "$started")
+{
+    echo "package $(basename "$deb"): $package_bytes bytes, installed size $installed_kib KiB"
+    echo "depends: $depends"
+    echo "installing it with its dependencies and man-db added $added_mib MiB to a minbase root" \
+        "($(grep -o '[0-9]* newly installed' "$work/apt.log"); apt: $(grep -o 'Need to get .*' "$work/apt.log"))"
+    echo "time: debootstrap ${debootstrap_s} s, apt-get install ${install_s} s, whole test ${total_s} s"
+} | tee "$work/measured.txt"
+echo "the package installs and runs in a clean Debian 12 root"
