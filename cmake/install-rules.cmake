@@ -7,7 +7,6 @@ set(TRAJEK_HOMEPAGE "https://example.org/trajek"
     CACHE STRING "The project's web page, named in the AppStream metainfo")
 set(TRAJEK_SCREENSHOT_URL "${TRAJEK_HOMEPAGE}/screenshots/case1.png"
     CACHE STRING "Where the metainfo's screenshot (tests/dialogue/golden/case1.png) is published")
-set(TRAJEK_DOCDIR ${CMAKE_INSTALL_FULL_DOCDIR})
 
 set(TRAJEK_DATA_OUT ${PROJECT_BINARY_DIR}/data)
 configure_file(data/${TRAJEK_APP_ID}.metainfo.xml.in ${TRAJEK_DATA_OUT}/${TRAJEK_APP_ID}.metainfo.xml

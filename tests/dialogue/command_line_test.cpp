@@ -53,7 +53,7 @@ TEST(CommandLine, HeadlessTakesItsKeysSnapshotTextAndTrace) {
 TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
     EXPECT_TRUE(std::holds_alternative<dialogue::ShowHelp>(parse({"--window", "--help", "--bad"})));
     EXPECT_TRUE(std::holds_alternative<dialogue::ShowVersion>(parse({"--version"})));
-    EXPECT_EQ(dialogue::version_text(), "trajek 1.0.0\n");
+    EXPECT_EQ(dialogue::version_text(), "trajek " TRAJEK_VERSION "\n");
     const std::string help = dialogue::help_text();
     for (const char* option : {"--window", "--terminal", "--headless", "--keys", "--snap", "--text",
                                "--trace", "--help", "--version"}) {

@@ -55,7 +55,7 @@ TEST(Executable, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.err, "");
     const Outcome version = run("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "trajek 1.0.0\n");
+    EXPECT_EQ(version.out, "trajek " TRAJEK_VERSION "\n");
 }
 
 TEST(Executable, ABadCommandLineGetsOneLineOnStandardErrorAndStatusTwo) {

@@ -9,73 +9,14 @@
 set -u
 build=$1
 golden=$2
-work=$3
-
-if [ "$(id -u)" -ne 0 ]; then
-    echo "not root: debootstrap and chroot need root; skipped" >&2
-    exit 77
-fi
-if ! command -v debootstrap >/dev/null 2>&1; then
-    echo "debootstrap is not installed: skipped" >&2
-    exit 77
-fi
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# The first mirror that carries bookworm in the machine's apt sources, one-line or deb822 form.
-bookworm_mirror() {
-    local file
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$file" ] || continue
-        sed -e 's/#.*//' -e 's/\[[^]]*\]//' "$file" |
-            awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }'
-    done
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$file" ] || continue
-        awk 'BEGIN { RS = ""; FS = "\n" }
-             {
-                 types = ""; suites = ""; uris = ""; enabled = "yes"
-                 for (i = 1; i <= NF; i++) {
-                     line = $i
-                     if (line ~ /^#/) continue
-                     key = line; sub(/:.*/, "", key)
-                     value = line; sub(/^[^:]*:[ \t]*/, "", value)
-                     if (key == "Types") types = " " value " "
-                     if (key == "Suites") suites = " " value " "
-                     if (key == "URIs") uris = value
-                     if (key == "Enabled") enabled = value
-                 }
-                 if (enabled != "no" && types ~ / deb / && suites ~ / bookworm /) {
-                     split(uris, first, /[ \t]+/); print first[1]; exit
-                 }
-             }' "$file"
-    done
-}
-
-rm -rf "$work"
-mkdir -p "$work"
-root=$work/root
-
-# Whatever happens, nothing stays mounted in the root and the root goes; --one-file-system keeps
-# rm from ever crossing into a mount that failed to come off.
-cleanup() {
-    local mount
-    for mount in $(awk -v root="$root" 'index($2, root "/") == 1 { print $2 }' /proc/mounts | sort -r); do
-        umount "$mount" 2>/dev/null || umount -l "$mount"
-    done
-    rm -rf --one-file-system "$root"
-}
-trap cleanup EXIT
+WORK=$3
+source "$(dirname "${BASH_SOURCE[0]}")/debian_root.sh"
+need_root_and_debootstrap
+rm -rf "$WORK"
+mkdir -p "$WORK"
+work=$WORK
 
 started=$(date +%s.%N)
-elapsed() { awk -v from="$1" -v to="$(date +%s.%N)" 'BEGIN { printf "%.1f", to - from }'; }
-
-mirror=$(bookworm_mirror | head -n 1)
-[ -n "$mirror" ] || fail "no apt source of this machine names a bookworm mirror"
-
 # The package, from the build as it stands.
 timeout 300 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1 ||
     fail "cpack failed: $(tail -n 20 "$work/cpack.log")"
@@ -88,15 +29,9 @@ for lib in libsdl2 libpng16 libncursesw6 libchafa0; do
     grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done
 
-step=$(date +%s.%N)
-timeout 900 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
-    fail "debootstrap failed: $(tail -n 20 "$work/debootstrap.log")"
-debootstrap_s=$(elapsed "$step")
-
-# The package's maintainer scripts and man-db's triggers want /proc.
-mount -t proc proc "$root/proc" || fail "cannot mount /proc in the root"
+make_root
+root=$ROOT
 cp "$deb" "$root/tmp/"
-in_root() { timeout "$1" chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "${@:2}"; }
 
 step=$(date +%s.%N)
 in_root 600 apt-get update -qq >"$work/apt.log" 2>&1 || fail "apt-get update in the root failed: $(tail -n 20 "$work/apt.log")"
@@ -133,6 +68,6 @@ total_s=$(elapsed "$started")
     echo "depends: $depends"
     echo "installing it with its dependencies and man-db added $added_mib MiB to a minbase root" \
         "($(grep -o '[0-9]* newly installed' "$work/apt.log"); apt: $(grep -o 'Need to get .*' "$work/apt.log"))"
-    echo "time: debootstrap ${debootstrap_s} s, apt-get install ${install_s} s, whole test ${total_s} s"
+    echo "time: debootstrap ${DEBOOTSTRAP_S} s, apt-get install ${install_s} s, whole test ${total_s} s"
 } | tee "$work/measured.txt"
 echo "the package installs and runs in a clean Debian 12 root"
