@@ -60,9 +60,7 @@ for size in 16 32 48 64 128 256; do
 done
 svg=$prefix/share/icons/hicolor/scalable/apps/trajek.svg
 grep -q '<polyline' "$svg" || fail "the SVG icon has no orbit"
-if command -v xmllint >/dev/null 2>&1; then
-    xmllint --noout "$svg" 2>"$work/svg.err" || fail "the SVG icon is not well-formed: $(cat "$work/svg.err")"
-fi
+timeout 30 xmllint --noout "$svg" 2>"$work/svg.err" || fail "the SVG icon is not well-formed: $(cat "$work/svg.err")"
 
 desktop=$prefix/share/applications/$app.desktop
 if ! timeout 30 desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1; then
