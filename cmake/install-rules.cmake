@@ -28,4 +28,12 @@ install(FILES data/${TRAJEK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}
 install(FILES ${TRAJEK_DATA_OUT}/${TRAJEK_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${TRAJEK_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES LICENSE src/screen/font_vga16_LICENSE.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Debian looks for every package's licences in doc/<package>/copyright: both notices in one file.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE
+                                                           src/screen/font_vga16_LICENSE.txt)
+file(READ LICENSE project_licence)
+file(READ src/screen/font_vga16_LICENSE.txt font_licence)
+file(WRITE ${TRAJEK_DATA_OUT}/copyright
+     "trajek, the program:\n\n${project_licence}\n\nThe screen font:\n\n${font_licence}")
+install(FILES LICENSE src/screen/font_vga16_LICENSE.txt ${TRAJEK_DATA_OUT}/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})

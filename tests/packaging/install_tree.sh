@@ -32,6 +32,7 @@ expected=(
     share/icons/hicolor/scalable/apps/trajek.svg
     share/doc/trajek/LICENSE
     share/doc/trajek/font_vga16_LICENSE.txt
+    share/doc/trajek/copyright
 )
 for size in 16 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/trajek.png")
@@ -87,6 +88,9 @@ MANPATH=$prefix/share/man timeout 30 man -w trajek >"$work/man-w.txt" 2>&1 || fa
 
 cmp -s "$prefix/share/doc/trajek/LICENSE" "$here/../../LICENSE" || fail "the installed LICENSE differs"
 grep -q 'Dmitry Bolkhovityanov' "$prefix/share/doc/trajek/font_vga16_LICENSE.txt" || fail "the font's notice"
+for notice in 'Copyright (c) 2026 the trajek developers' 'Dmitry Bolkhovityanov'; do
+    grep -qF "$notice" "$prefix/share/doc/trajek/copyright" || fail "doc/trajek/copyright lacks '$notice'"
+done
 
 if [ "$failures" -ne 0 ]; then
     exit 1
