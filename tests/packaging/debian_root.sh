@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared steps of the tests that run in a clean Debian 12 root: check for root and debootstrap,
 # find the package mirror in the machine's own apt sources, make the root, run commands in it,
 # and take it down again whatever happens. Sourced; WORK is set by the caller, and the root is

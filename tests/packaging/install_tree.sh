@@ -27,8 +27,8 @@ app=org.trajek.trajek
 expected=(
     bin/trajek
     share/man/man1/trajek.1.gz
-    share/applications/$app.desktop
-    share/metainfo/$app.metainfo.xml
+    "share/applications/$app.desktop"
+    "share/metainfo/$app.metainfo.xml"
     share/icons/hicolor/scalable/apps/trajek.svg
     share/doc/trajek/LICENSE
     share/doc/trajek/font_vga16_LICENSE.txt
