@@ -15,9 +15,16 @@ PID=$!
 trap 'kill -TERM "$PID" 2>/dev/null; wait "$PID" 2>/dev/null' EXIT
 find_window TRAJEK
 
-# _NET_WM_ICON is CARDINALs: width, height, then one 0xAARRGGBB per pixel, row by row.
-timeout 10 xprop -notype -id "$WID" 32c _NET_WM_ICON >"$WORK/property.txt" ||
-    fail "xprop could not read the window's icon"
+# _NET_WM_ICON is CARDINALs: width, height, then one 0xAARRGGBB per pixel, row by row. The
+# window shows before its icon is drawn, so the property may come a little later.
+for _ in $(seq 100); do
+    timeout 10 xprop -notype -id "$WID" 32c _NET_WM_ICON >"$WORK/property.txt" 2>&1 &&
+        grep -q '^_NET_WM_ICON = ' "$WORK/property.txt" && break
+    kill -0 "$PID" 2>/dev/null || fail "the program ended before its window had an icon"
+    sleep 0.1
+done
+grep -q '^_NET_WM_ICON = ' "$WORK/property.txt" ||
+    fail "the window got no icon within 10 s: $(head -c 200 "$WORK/property.txt")"
 sed -e 's/^_NET_WM_ICON = //' -e 's/, /\n/g' "$WORK/property.txt" >"$WORK/shown.txt"
 [ "$(head -n 2 "$WORK/shown.txt" | tr '\n' ' ')" = "64 64 " ] ||
     fail "the window's icon is not 64 x 64: $(head -c 200 "$WORK/property.txt")"

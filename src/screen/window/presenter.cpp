@@ -36,7 +36,6 @@ std::unique_ptr<Presenter> Presenter::create(std::string& why) {
         why = failure("cannot create the window");
         return nullptr;
     }
-    set_window_icon(window);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -46,6 +45,7 @@ std::unique_ptr<Presenter> Presenter::create(std::string& why) {
         SDL_DestroyWindow(window);
         return nullptr;
     }
+    set_window_icon(window);
     SDL_RenderSetLogicalSize(renderer, kWidth_px, kGraphicsHeight_px);
     SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
     SDL_Texture* texture =
