@@ -1,8 +1,22 @@
 #!/usr/bin/env bash
-# Installs whichever Debian packages of scripts/packages.txt are missing (through sudo when not root).
+# Installs whichever Debian packages of the named lists are missing (through sudo when not root).
+# Usage: setup.sh LIST...   where LIST is run (scripts/packages-run.txt) or test
+# (scripts/packages-test.txt).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/packages.txt")
+if [ $# -eq 0 ]; then
+    echo "usage: setup.sh run|test..." >&2
+    exit 2
+fi
+wanted=()
+for list in "$@"; do
+    file="$here/packages-$list.txt"
+    if [ ! -f "$file" ]; then
+        echo "setup.sh: no package list $file" >&2
+        exit 2
+    fi
+    mapfile -t -O "${#wanted[@]}" wanted < <(grep -v -E '^\s*(#|$)' "$file")
+done
 missing=()
 for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Set up a fresh Debian 12 machine, build the release preset and start the program.
+# Set up a fresh Debian 12 machine with what the program needs (no test tools), build it without
+# the tests and benchmarks, and start it with the arguments given.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-bash scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release
-exec ./build/release/trajek "$@"
+bash scripts/setup.sh run
+cmake --preset app >/dev/null
+cmake --build --preset app
+exec ./build/app/trajek "$@"

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 preset=${1:-release}
-bash scripts/setup.sh
+bash scripts/setup.sh run test
 cmake --preset "$preset"
 cmake --build --preset "$preset"
 ctest --preset "$preset"

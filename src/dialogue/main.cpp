@@ -17,6 +17,7 @@
 
 #include "dialogue/backend_choice.hpp"
 #include "dialogue/command_line.hpp"
+#include "dialogue/icon.hpp"
 #include "dialogue/program.hpp"
 #include "dialogue/run_settings.hpp"
 #include "dialogue/trace.hpp"
@@ -54,7 +55,10 @@ int run(dialogue::RunOptions& options) {
         return screen::terminal::open_terminal_backend(why);
     };
     auto open_window = [&options](std::string& why) {
-        return screen::window::open_window_backend(why, options.fullscreen);
+        // Window managers scale the icon for title bars and task switchers; 64 pixels is sharp
+        // in both.
+        return screen::window::open_window_backend(why,
+                                                   {options.fullscreen, dialogue::icon_image(64)});
     };
     const dialogue::BackendOpeners openers{open_window, open_terminal};
     std::string message;

@@ -3,6 +3,7 @@
 // one can be created.
 
 #include "screen/window/presenter.hpp"
+#include "screen/window/window_icon.hpp"
 
 #include <algorithm>
 
@@ -57,7 +58,7 @@ SDL_Window* create_hidden_window() {
 
 }  // namespace
 
-std::unique_ptr<Presenter> Presenter::create(std::string& why) {
+std::unique_ptr<Presenter> Presenter::create(std::string& why, const IconImage* icon) {
     SDL_Window* window = create_hidden_window();
     if (window == nullptr) {
         why = failure("cannot create the window");
@@ -71,6 +72,9 @@ std::unique_ptr<Presenter> Presenter::create(std::string& why) {
         why = failure("cannot create a renderer for the window");
         SDL_DestroyWindow(window);
         return nullptr;
+    }
+    if (icon != nullptr) {
+        set_window_icon(window, *icon);
     }
     SDL_RenderSetLogicalSize(renderer, kWidth_px, kGraphicsHeight_px);
     SDL_RenderSetIntegerScale(renderer, SDL_TRUE);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "screen/frame.hpp"
+#include "screen/icon_image.hpp"
 
 namespace screen::window {
 
@@ -21,8 +22,8 @@ inline constexpr const char* kWindowTitle = "TRAJEK";
 class Presenter {
   public:
     // Needs SDL's video subsystem. Returns nullptr with a one-line reason when no window can be
-    // had.
-    static std::unique_ptr<Presenter> create(std::string& why);
+    // had. The window shows the icon where one is given.
+    static std::unique_ptr<Presenter> create(std::string& why, const IconImage* icon = nullptr);
     ~Presenter();
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;

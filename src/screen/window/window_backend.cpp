@@ -204,7 +204,7 @@ bool offer_display_servers() {
 
 }  // namespace
 
-std::unique_ptr<Backend> open_window_backend(std::string& why, bool fullscreen) {
+std::unique_ptr<Backend> open_window_backend(std::string& why, const WindowSettings& settings) {
     if (!offer_display_servers()) {
         why = "no display available";
         return nullptr;
@@ -218,12 +218,13 @@ std::unique_ptr<Backend> open_window_backend(std::string& why, bool fullscreen) 
         SDL_Quit();
         return nullptr;
     }
-    std::unique_ptr<Presenter> presenter = Presenter::create(why);
+    std::unique_ptr<Presenter> presenter =
+        Presenter::create(why, settings.icon ? &*settings.icon : nullptr);
     if (!presenter) {
         SDL_Quit();
         return nullptr;
     }
-    if (fullscreen) {
+    if (settings.fullscreen) {
         presenter->toggle_fullscreen();
     }
     SDL_StartTextInput();

@@ -1,0 +1,88 @@
+# shellcheck shell=bash
+# Shared steps of the tests that run in a clean Debian 12 root: check for root and debootstrap,
+# find the package mirror in the machine's own apt sources, make the root, run commands in it,
+# and take it down again whatever happens. Sourced; WORK is set by the caller, and the root is
+# $WORK/root.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Exits with 77 (skipped) unless this runs as root with debootstrap at hand.
+need_root_and_debootstrap() {
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "not root: debootstrap and chroot need root; skipped" >&2
+        exit 77
+    fi
+    if ! command -v debootstrap >/dev/null 2>&1; then
+        echo "debootstrap is not installed: skipped" >&2
+        exit 77
+    fi
+}
+
+# The first mirror that carries bookworm in the machine's apt sources, one-line or deb822 form.
+bookworm_mirror() {
+    local file
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$file" ] || continue
+        sed -e 's/#.*//' -e 's/\[[^]]*\]//' "$file" |
+            awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }'
+    done
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] || continue
+        awk 'BEGIN { RS = ""; FS = "\n" }
+             {
+                 types = ""; suites = ""; uris = ""; enabled = "yes"
+                 for (i = 1; i <= NF; i++) {
+                     line = $i
+                     if (line ~ /^#/) continue
+                     key = line; sub(/:.*/, "", key)
+                     value = line; sub(/^[^:]*:[ \t]*/, "", value)
+                     if (key == "Types") types = " " value " "
+                     if (key == "Suites") suites = " " value " "
+                     if (key == "URIs") uris = value
+                     if (key == "Enabled") enabled = value
+                 }
+                 if (enabled != "no" && types ~ / deb / && suites ~ / bookworm /) {
+                     split(uris, first, /[ \t]+/); print first[1]; exit
+                 }
+             }' "$file"
+    done
+}
+
+# Nothing stays mounted in the root and the root goes; --one-file-system keeps rm from ever
+# crossing into a mount that failed to come off.
+take_down_root() {
+    local mount
+    for mount in $(awk -v root="$ROOT" 'index($2, root "/") == 1 { print $2 }' /proc/mounts | sort -r); do
+        umount "$mount" 2>/dev/null || umount -l "$mount"
+    done
+    rm -rf --one-file-system "$ROOT"
+}
+
+# Seconds since a time taken with date +%s.%N, to a tenth.
+elapsed() { awk -v from="$1" -v to="$(date +%s.%N)" 'BEGIN { printf "%.1f", to - from }'; }
+
+# Makes the clean root $WORK/root (minbase bookworm) with /proc mounted, which maintainer scripts
+# and man-db's triggers want; sets ROOT and DEBOOTSTRAP_S, the seconds it took.
+make_root() {
+    ROOT=$WORK/root
+    trap take_down_root EXIT
+    local mirror started
+    mirror=$(bookworm_mirror | head -n 1)
+    [ -n "$mirror" ] || fail "no apt source of this machine names a bookworm mirror"
+    started=$(date +%s.%N)
+    timeout 900 debootstrap --variant=minbase bookworm "$ROOT" "$mirror" >"$WORK/debootstrap.log" 2>&1 ||
+        fail "debootstrap failed: $(tail -n 20 "$WORK/debootstrap.log")"
+    DEBOOTSTRAP_S=$(elapsed "$started")
+    mount -t proc proc "$ROOT/proc" || fail "cannot mount /proc in the root"
+}
+
+# in_root SECONDS COMMAND...: runs COMMAND in the root, bounded, with the environment of a fresh
+# root login (Debian's PATH for root).
+in_root() {
+    timeout "$1" chroot "$ROOT" /usr/bin/env -i \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+        LANG=C.UTF-8 "${@:2}"
+}
