@@ -448,7 +448,7 @@ constexpr SoftExt round_integral(SoftExt x, Toward toward) {
     if (bits < 64) {
         whole = p.significand >> bits;
         const std::uint64_t rest = p.significand & ((std::uint64_t{1} << bits) - 1);
-        against_half = rest <=> std::uint64_t{1} << (bits - 1);
+        against_half = rest <=> (std::uint64_t{1} << (bits - 1));
         fraction = rest != 0;
     } else if (bits == 64) {
         against_half = p.significand <=> kTop;
