@@ -8,8 +8,9 @@
 // Where long double is another format (WebAssembly, arm64, MSVC), `Ext` is the software float
 // SoftExt, which has the x87 format's arithmetic bit for bit, so every platform computes the same
 // doubles. Building with TRAJEK_SOFT_EXT defined selects it on x86-64 too, to test it on whole
-// runs against the x87 unit. Formulas take square roots and magnitudes of `Ext` through
-// model::sqrt, model::fabs and model::signbit, which exist for both types.
+// runs against the x87 unit. Formulas take square roots, magnitudes and integral values of `Ext`
+// through model::sqrt, fabs, signbit, isnan, isfinite, rint, floor and ceil, which exist for both
+// types, as does the conversion to float or to an integer by static_cast.
 
 #include <bit>
 #include <cmath>
@@ -95,6 +96,28 @@ T join(ExtParts parts) {
             std::ldexp(static_cast<long double>(parts.significand), parts.exponent);
         return parts.negative ? -magnitude : magnitude;
     }
+}
+
+inline bool isnan(long double x) {
+    return std::isnan(x);
+}
+
+inline bool isfinite(long double x) {
+    return std::isfinite(x);
+}
+
+// To nearest, ties to even: rint rounds in the current mode, which the program never changes from
+// that (and, unlike nearbyint, it needs no save and restore of the floating-point environment).
+inline long double rint(long double x) {
+    return std::rint(x);
+}
+
+inline long double floor(long double x) {
+    return std::floor(x);
+}
+
+inline long double ceil(long double x) {
+    return std::ceil(x);
 }
 
 }  // namespace model

@@ -123,6 +123,44 @@ class SoftExt {
         return __builtin_bit_cast(double, sign | ((biased << 52) + kept));
     }
 
+    // Rounded once to the nearest float, ties to even, with the float's subnormals and overflow
+    // to infinity: what the x87 unit stores to a float.
+    constexpr explicit operator float() const noexcept {
+        const std::uint32_t sign = std::uint32_t{neg_} << 31;
+        if ((sig_ & soft_ext_detail::kTop) == 0) {
+            const std::uint32_t rest = exp_ != kSpecial ? 0 : sig_ == 0 ? 0x7F800000 : 0x7FC00000;
+            return __builtin_bit_cast(float, sign | rest);
+        }
+        if (exp_ > 127) {
+            return __builtin_bit_cast(float, sign | 0x7F800000);
+        }
+        // The significand keeps 24 bits down to 2^-126 and ever fewer below, down to 2^-149.
+        const int shift = exp_ >= -126 ? 40 : -86 - exp_;
+        if (shift >= 64) {
+            // At most 2^-149 / 2, which rounds to 0 unless it is more than half.
+            const bool up = shift == 64 && sig_ != soft_ext_detail::kTop;
+            return __builtin_bit_cast(float, sign | std::uint32_t{up});
+        }
+        std::uint64_t kept = sig_ >> shift;
+        const std::uint64_t rest = sig_ & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        kept += rest > half || (rest == half && (kept & 1) != 0);
+        // As for a double: the leading bit and a carry go into the biased exponent.
+        const std::uint64_t biased = exp_ >= -126 ? static_cast<std::uint64_t>(exp_ + 126) : 0;
+        return __builtin_bit_cast(float, sign | static_cast<std::uint32_t>((biased << 23) + kept));
+    }
+
+    // Truncated toward zero, as the built-in conversion of a floating value to an integer. As
+    // there, the truncated value must fit I; otherwise the result is unspecified, though defined.
+    template <std::integral I>
+    requires(!std::same_as<I, bool>) constexpr explicit operator I() const noexcept {
+        if ((sig_ & soft_ext_detail::kTop) == 0 || exp_ < 0 || exp_ > 63) {
+            return 0;  // 0, below 1 in magnitude, or out of range
+        }
+        const std::uint64_t magnitude = sig_ >> (63 - exp_);
+        return static_cast<I>(neg_ ? 0 - magnitude : magnitude);
+    }
+
     static constexpr SoftExt infinity(bool negative = false) {
         return SoftExt(negative, kSpecial, 0);
     }
@@ -384,6 +422,65 @@ constexpr double store(SoftExt x) {
 
 constexpr ExtParts split(SoftExt x) {
     return ExtParts{x.neg_, x.sig_, x.exp_ - 63};
+}
+
+namespace soft_ext_detail {
+
+enum class Toward { kNearestEven, kMinusInfinity, kPlusInfinity };
+
+// x rounded to an integral value, exactly; a result of 0 keeps the sign of x, and 0, infinity and
+// NaN are returned as they are.
+constexpr SoftExt round_integral(SoftExt x, Toward toward) {
+    if (!x.is_finite() || x.is_zero()) {
+        return x;
+    }
+    const ExtParts p = split(x);
+    if (p.exponent >= 0) {
+        return x;  // no bits below the units
+    }
+    // |x| = whole + fraction, and how the fraction compares with one half. Once the leading bit
+    // itself lies below the units, the whole part is 0 and the fraction is not.
+    const int bits = -p.exponent;
+    std::uint64_t whole = 0;
+    std::strong_ordering against_half = std::strong_ordering::less;
+    bool fraction = true;
+    if (bits < 64) {
+        whole = p.significand >> bits;
+        const std::uint64_t rest = p.significand & ((std::uint64_t{1} << bits) - 1);
+        against_half = rest <=> (std::uint64_t{1} << (bits - 1));
+        fraction = rest != 0;
+    } else if (bits == 64) {
+        against_half = p.significand <=> kTop;
+    }
+    bool up = false;
+    switch (toward) {
+        case Toward::kNearestEven:
+            up = against_half > 0 || (against_half == 0 && (whole & 1) != 0);
+            break;
+        case Toward::kMinusInfinity:
+            up = fraction && p.negative;
+            break;
+        case Toward::kPlusInfinity:
+            up = fraction && !p.negative;
+            break;
+    }
+    const SoftExt magnitude{whole + up};  // at most 2^63
+    return p.negative ? -magnitude : magnitude;
+}
+
+}  // namespace soft_ext_detail
+
+// Rounded to the nearest integral value, ties to even, as the x87 unit rounds to nearest.
+constexpr SoftExt rint(SoftExt x) {
+    return soft_ext_detail::round_integral(x, soft_ext_detail::Toward::kNearestEven);
+}
+
+constexpr SoftExt floor(SoftExt x) {
+    return soft_ext_detail::round_integral(x, soft_ext_detail::Toward::kMinusInfinity);
+}
+
+constexpr SoftExt ceil(SoftExt x) {
+    return soft_ext_detail::round_integral(x, soft_ext_detail::Toward::kPlusInfinity);
 }
 
 // The platform's long double, for code that must still call its functions: exact both ways

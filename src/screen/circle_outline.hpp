@@ -3,15 +3,16 @@
 
 #include <cstdint>
 
+#include "model/extended.hpp"
 #include "screen/frame.hpp"
 
 namespace screen {
 
-// Centre and radius in whole pixels (the radius at least 1), held as long double so that a centre
-// or a radius of 1E30 pixels is still a number. The outline is the classic 8-way symmetric one:
-// for each offset dx from 0 while dx <= dy, dy = round(sqrt(R^2 - dx^2)), mirrored into all eight
-// octants. Its cost is bounded by the surface's width and height, never by the circumference.
-void draw_circle_outline(Frame& frame, long double cx, long double cy, long double radius,
+// Centre and radius in whole pixels (the radius at least 1), held in extended precision so that a
+// centre or a radius of 1E30 pixels is still a number. The outline is the classic 8-way symmetric
+// one: for each offset dx from 0 while dx <= dy, dy = round(sqrt(R^2 - dx^2)), mirrored into all
+// eight octants. Its cost is bounded by the surface's width and height, never by the circumference.
+void draw_circle_outline(Frame& frame, model::Ext cx, model::Ext cy, model::Ext radius,
                          std::uint8_t colour);
 
 }  // namespace screen

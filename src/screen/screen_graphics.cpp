@@ -1,12 +1,13 @@
 // The graphics surface: modes, the world window, points and circles.
 
-#include <cmath>
-
+#include "model/extended.hpp"
 #include "screen/circle_outline.hpp"
 #include "screen/screen.hpp"
 #include "screen/surface.hpp"
 
 namespace screen {
+
+using model::Ext;
 
 void Screen::enter_graphics() {
     check();
@@ -35,18 +36,17 @@ void Screen::pset(double x, double y) {
     if (window_) {
         put_pixel(frame_, window_->x_px(x), window_->y_px(y), kGraphicsColour);
     } else {
-        put_pixel(frame_, std::rint(static_cast<long double>(x)),
-                  std::rint(static_cast<long double>(y)), kGraphicsColour);
+        put_pixel(frame_, model::rint(Ext{x}), model::rint(Ext{y}), kGraphicsColour);
     }
 }
 
 void Screen::circle(double x, double y, float r) {
     check();
-    const long double cx = window_ ? window_->x_px(x) : std::rint(static_cast<long double>(x));
-    const long double cy = window_ ? window_->y_px(y) : std::rint(static_cast<long double>(y));
-    const long double sy = window_ ? window_->sy : 1.0F;
-    long double radius = std::rint(std::fabs(static_cast<long double>(r) * sy));
-    if (std::isnan(radius)) {
+    const Ext cx = window_ ? window_->x_px(x) : model::rint(Ext{x});
+    const Ext cy = window_ ? window_->y_px(y) : model::rint(Ext{y});
+    const float sy = window_ ? window_->sy : 1.0F;
+    Ext radius = model::rint(model::fabs(Ext{r} * sy));
+    if (model::isnan(radius)) {
         return;
     }
     if (radius == 0) {

@@ -1,5 +1,5 @@
 // The world window's bounds, scales and pixel mapping; why they are floats and the product is
-// formed in long double is told in world_window.hpp.
+// formed in extended precision is told in world_window.hpp.
 
 #include "screen/world_window.hpp"
 
@@ -7,6 +7,8 @@
 #include <cmath>
 
 namespace screen {
+
+using model::Ext;
 
 std::optional<WorldWindow> WorldWindow::from_corners(float x1, float y1, float x2, float y2) {
     if (x1 == x2 || y1 == y2) {
@@ -17,8 +19,8 @@ std::optional<WorldWindow> WorldWindow::from_corners(float x1, float y1, float x
     w.xmax = std::max(x1, x2);
     w.ymin = std::min(y1, y2);
     w.ymax = std::max(y1, y2);
-    w.sx = static_cast<float>(639.0L / (static_cast<long double>(w.xmax) - w.xmin));
-    w.sy = static_cast<float>(479.0L / (static_cast<long double>(w.ymax) - w.ymin));
+    w.sx = static_cast<float>(639 / (Ext{w.xmax} - w.xmin));
+    w.sy = static_cast<float>(479 / (Ext{w.ymax} - w.ymin));
     // A corner beyond the range of a float, or a window too narrow for its scale to be one,
     // would map every point to no pixel or to NaN: no more a window than equal corners are.
     const auto usable = [](float v) { return std::isfinite(v); };
@@ -29,14 +31,12 @@ std::optional<WorldWindow> WorldWindow::from_corners(float x1, float y1, float x
     return w;
 }
 
-// rint rounds in the current mode, which the program never changes from to-nearest-even (and,
-// unlike nearbyint, it needs no save and restore of the floating-point environment).
-long double WorldWindow::x_px(double x) const {
-    return std::rint((static_cast<long double>(x) - xmin) * sx);
+Ext WorldWindow::x_px(double x) const {
+    return model::rint((Ext{x} - xmin) * sx);
 }
 
-long double WorldWindow::y_px(double y) const {
-    return std::rint(479.0L - (static_cast<long double>(y) - ymin) * sy);
+Ext WorldWindow::y_px(double y) const {
+    return model::rint(479 - (Ext{y} - ymin) * sy);
 }
 
 }  // namespace screen

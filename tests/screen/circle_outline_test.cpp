@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,7 @@ TEST(CircleOutline, ClippedAtTheEdges) {
 TEST(CircleOutline, HugeRadiusIsAStraightRowAcrossTheScreen) {
     // The top of a circle of radius 1E12 whose centre lies 1E12 + 240 pixels below row 0.
     Frame f = graphics_frame();
-    screen::draw_circle_outline(f, 320, 1e12L + 240, 1e12L, 15);
+    screen::draw_circle_outline(f, 320, model::Ext{1e12} + 240, 1e12, 15);
     EXPECT_EQ(lit_pixels(f), 640);
     for (int x = 0; x < screen::kWidth_px; ++x) {
         EXPECT_EQ(f.pixels[static_cast<std::size_t>(240 * screen::kWidth_px + x)], 15);
@@ -104,9 +105,10 @@ TEST(CircleOutline, HugeRadiusIsAStraightRowAcrossTheScreen) {
 
 TEST(CircleOutline, EnormousCirclesFinish) {
     Frame f = graphics_frame();
-    screen::draw_circle_outline(f, 320, 240, 1e30L, 15);  // all of the screen inside
-    screen::draw_circle_outline(f, -1e30L, 1e30L, 1e30L, 15);
-    screen::draw_circle_outline(f, 1e4000L, -1e4000L, 1e4000L, 15);
+    screen::draw_circle_outline(f, 320, 240, 1e30, 15);  // all of the screen inside
+    screen::draw_circle_outline(f, -1e30, 1e30, 1e30, 15);
+    const model::Ext beyond_double = model::Ext{DBL_MAX} * DBL_MAX;
+    screen::draw_circle_outline(f, beyond_double, -beyond_double, beyond_double, 15);
     EXPECT_EQ(lit_pixels(f), 0);
 }
 

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
+
+#include "model/extended.hpp"
 
 namespace {
 
+using model::store;
 using screen::WorldWindow;
 
 // Case 1: window (-1.25, -1.25)-(1.25, 1.25), MU = 0.012155092.
@@ -21,20 +23,30 @@ TEST(WorldWindow, CaseOnePixels) {
     const double mu = 0.012155092;
     struct Case {
         double x;
-        long double x_px;
+        double x_px;
     };
     const Case cases[] = {
         {-mu, 316}, {1 - mu, 572}, {0.8369151324, 533},  // the L1 marker
         {-1.25, 0}, {1.25, 639},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(w->x_px(c.x), c.x_px) << "x " << c.x;
+        EXPECT_EQ(store(w->x_px(c.x)), c.x_px) << "x " << c.x;
     }
     // 479 - 1.25 * 191.6000061... = 239.4999924: y_px 239. Formed in float it would be 239.5,
     // which rounds to 240.
-    EXPECT_EQ(w->y_px(0.0), 239);
-    EXPECT_EQ(w->y_px(1.25), 0);
-    EXPECT_EQ(w->y_px(-1.25), 479);
+    EXPECT_EQ(store(w->y_px(0.0)), 239);
+    EXPECT_EQ(store(w->y_px(1.25)), 0);
+    EXPECT_EQ(store(w->y_px(-1.25)), 479);
+}
+
+// Products that the 64-bit significand rounds to exactly a half, which then goes to the even
+// pixel, though the exact product lies a little above the half: a wider type, binary128 for
+// one, would take the next pixel.
+TEST(WorldWindow, PixelsNearAHalfFollowThe64BitRounding) {
+    const auto w = WorldWindow::from_corners(-1.25F, -1.25F, 1.25F, 1.25F);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(store(w->x_px(0x1.c0b35a3d6a6cep-6)), 326);  // 326.5 + 1.2E-20
+    EXPECT_EQ(store(w->y_px(-0x1.05e102a8f32afp-2)), 288);
 }
 
 TEST(WorldWindow, CornersInEitherOrderGiveTheSameWindow) {
@@ -80,18 +92,20 @@ TEST(WorldWindow, HalfwayPixelsRoundToEven) {
     // sx = sy = 1 with the window 0..639, 0..479.
     const auto w = WorldWindow::from_corners(0.0F, 0.0F, 639.0F, 479.0F);
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->x_px(2.5), 2);
-    EXPECT_EQ(w->x_px(3.5), 4);
-    EXPECT_EQ(w->x_px(-0.5), 0);
-    EXPECT_EQ(w->y_px(0.5), 478);  // 478.5
-    EXPECT_EQ(w->y_px(1.5), 478);  // 477.5
+    EXPECT_EQ(store(w->x_px(2.5)), 2);
+    EXPECT_EQ(store(w->x_px(3.5)), 4);
+    EXPECT_EQ(store(w->x_px(-0.5)), 0);
+    EXPECT_EQ(store(w->y_px(0.5)), 478);  // 478.5
+    EXPECT_EQ(store(w->y_px(1.5)), 478);  // 477.5
 }
 
 TEST(WorldWindow, FarPointsStayNumbers) {
     const auto w = WorldWindow::from_corners(0.0F, 0.0F, 1e-30F, 1e-30F);
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->x_px(1e300), static_cast<long double>(1e300) * w->sx);
-    EXPECT_TRUE(std::isnan(w->x_px(std::numeric_limits<double>::quiet_NaN())));
+    // Some 6E332 pixels: beyond the range of a double, not of the extended format.
+    EXPECT_TRUE(model::isfinite(w->x_px(1e300)));
+    EXPECT_TRUE(w->x_px(1e300) == model::Ext{1e300} * w->sx);
+    EXPECT_TRUE(model::isnan(w->x_px(std::numeric_limits<double>::quiet_NaN())));
 }
 
 }  // namespace
