@@ -2,18 +2,27 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 namespace dialogue {
 
 namespace {
 
-// 17 significant digits as printf's "%.17g" writes them, whatever the locale.
+// 17 significant digits as printf's "%.17g" writes them, whatever the locale. A C++ library
+// without floating-point to_chars (emscripten's) has a C library whose printf always writes a
+// point.
 void put(std::ostream& out, double value) {
     std::array<char, 32> buffer{};
+#if defined(__cpp_lib_to_chars)
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::general, 17);
-    out << std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    const auto length = static_cast<std::size_t>(result.ptr - buffer.data());
+#else
+    const auto length =
+        static_cast<std::size_t>(std::snprintf(buffer.data(), buffer.size(), "%.17g", value));
+#endif
+    out << std::string_view(buffer.data(), length);
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 // boundary (about one update in a hundred), or for q far outside the range of doubles, is powl
 // called.
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "model/extended.hpp"
 
@@ -33,8 +33,9 @@ inline double scaled_step(double HSAVE, model::Ext q) {
         const Ext r1 = r + (q / (r2 * r2) - r) / 5;
         // q^kFifth = q^(1/5) * (1 + ln(r) * 2^-66) to well within 2^-67; ln(r) from r0's
         // binary exponent, to within 0.35.
-        const int binade =
-            static_cast<int>((std::bit_cast<std::uint64_t>(r0) >> 52) & 0x7FF) - 1023;
+        std::uint64_t r0_bits = 0;  // memcpy, not bit_cast: emscripten's C++ library lacks it
+        std::memcpy(&r0_bits, &r0, sizeof r0_bits);
+        const int binade = static_cast<int>((r0_bits >> 52) & 0x7FF) - 1023;
         const Ext f = r1 + r1 * ((binade + 0.5L) * 0.693147180559945309417L * 0x1p-66L);
         const Ext band = f * 0x1p-60L;
         const double low = store(HSAVE * (f - band));
