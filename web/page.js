@@ -25,6 +25,7 @@ var trajekPage = (function () {
     state: 'loading',
     breakRequested: false,
     waits: 0, // how often the program has begun to wait for a key
+    presents: 0, // how many pictures it has put on the canvas
     runs: 0, // how many runs have ended
     lastStatus: null,
     times: { title: null, key: null, wait: null, breakKey: null, ended: null },
@@ -123,19 +124,20 @@ var trajekPage = (function () {
   }
 
   // The PNG that --snap writes of the same screen.
+  // These call the program's functions directly: ccall would wait for the suspended run to end.
   page.snapshotPng = function () {
-    const path = '/trajek-screen.png';
-    if (Module.ccall('trajek_snapshot', 'number', ['string'], [path]) !== 0) {
+    const path = Module['_trajek_snapshot']();
+    if (path === 0) {
       return null;
     }
-    const bytes = FS.readFile(path);
-    FS.unlink(path);
+    const bytes = FS.readFile(UTF8ToString(path));
+    FS.unlink(UTF8ToString(path));
     return bytes;
   };
 
   // The CSV that --trace writes of the same run.
   page.traceCsv = function () {
-    return Module.ccall('trajek_trace', 'string', [], []);
+    return UTF8ToString(Module['_trajek_trace']());
   };
 
   // The canvas keeps 640 x 480 pixels; on the page each becomes a square of a whole number of
@@ -190,6 +192,7 @@ var trajekPage = (function () {
   page.present = function (rgba) {
     image.data.set(rgba);
     context.putImageData(image, 0, 0);
+    page.presents += 1;
   };
 
   page.queued = function () {

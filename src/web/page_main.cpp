@@ -24,7 +24,8 @@ std::string trace_text;
 
 extern "C" {
 
-// One run of the program; its exit status.
+// One run of the program; its exit status. The page calls the functions below directly, not
+// through ccall, as they are called while this one is suspended.
 EMSCRIPTEN_KEEPALIVE int trajek_run() {
     backend = std::make_unique<screen::web::WebBackend>();
     trace_out.str("");
@@ -32,14 +33,16 @@ EMSCRIPTEN_KEEPALIVE int trajek_run() {
     return dialogue::run_program(*backend, &trace, std::cerr);
 }
 
-// Writes the screen as last shown to a PNG at path; 0 when written.
-EMSCRIPTEN_KEEPALIVE int trajek_snapshot(const char* path) {
+// Writes the screen as last shown to a PNG in the page's memory file system; returns the file's
+// path, or nullptr when it could not be written.
+EMSCRIPTEN_KEEPALIVE const char* trajek_snapshot() {
+    static constexpr const char* kPath = "/trajek-screen.png";
     try {
-        screen::write_png(backend ? backend->shown_frame() : screen::Frame{}, path);
-        return 0;
+        screen::write_png(backend ? backend->shown_frame() : screen::Frame{}, kPath);
+        return kPath;
     } catch (const screen::PngError& error) {
         std::cerr << "trajek: " << error.what() << '\n';
-        return 1;
+        return nullptr;
     }
 }
 
