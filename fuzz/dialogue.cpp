@@ -22,13 +22,12 @@ constexpr std::int64_t kRefreshBudget = 20'000;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     hardening::BudgetBackend backend{fuzz::keys_from_bytes(data, size), kRefreshBudget};
     std::ostringstream err;
-    const int status = dialogue::run_program(backend, nullptr, err);
+    const int status = dialogue::run_program(backend, {}, err);
     if (status != 0 || !err.str().empty()) {
         std::abort();
     }
     const screen::Frame* frame = backend.last_frame();
-    if (frame == nullptr ||
-        frame->rows != (frame->graphics ? screen::kGraphicsRows : screen::kTextRows)) {
+    if (frame == nullptr) {
         std::abort();
     }
     return 0;

@@ -27,7 +27,7 @@ inline screen::ScriptEntry key_from_byte(std::uint8_t byte) {
         case 0x0C:
             return Key{KeyCode::Left};
         case 0x03:
-            return screen::ScriptBreak{};
+            return screen::End{screen::EndReason::Break};
         default:
             return Key{KeyCode::Char, static_cast<char>(byte)};
     }

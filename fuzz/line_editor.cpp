@@ -74,7 +74,7 @@ bool blank(char cell) {
 void check_echo(screen::Screen& scr, const std::string& line) {
     const std::string echo = "? " + line;
     const screen::Frame& frame = scr.frame();
-    const std::size_t cells = static_cast<std::size_t>(frame.rows) * screen::kColumns;
+    const std::size_t cells = static_cast<std::size_t>(frame.rows()) * screen::kColumns;
     for (std::size_t i = 0; i < cells; ++i) {
         if (i < echo.size()) {
             check(frame.cells[i] == echo[i]);
@@ -104,15 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     hardening::BudgetBackend backend{keys, INT64_MAX};
     screen::Screen scr{backend};
-    if (graphics) {
-        scr.enter_graphics();
-    }
-    if (!echo_check) {
-        scr.locate(start_row, start_col);
-    }
-
     std::size_t got = 0;
     try {
+        // Inside the try: a Ctrl+Break as the first key ends the run at the first check point.
+        if (graphics) {
+            scr.enter_graphics();
+        }
+        if (!echo_check) {
+            scr.locate(start_row, start_col);
+        }
         for (;;) {
             if (echo_check) {
                 scr.cls();
@@ -121,14 +121,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(got < expected.size());
             check(line == expected[got]);
             check(!scr.frame().cursor.has_value());
-            check(scr.frame().rows == rows);
+            check(scr.frame().rows() == rows);
+            // Counted before the echo check, whose print is a check point where a Ctrl+Break
+            // right after the Enter ends the run.
+            ++got;
             if (echo_check) {
                 check_echo(scr, line);
             }
-            ++got;
         }
-    } catch (const screen::KeysExhausted&) {
-    } catch (const screen::BreakRequested&) {
+    } catch (const screen::InputEnded&) {
     }
     check(got == expected.size());
     return 0;

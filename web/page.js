@@ -135,9 +135,25 @@ var trajekPage = (function () {
     return bytes;
   };
 
-  // The CSV that --trace writes of the same run.
-  page.traceCsv = function () {
-    return UTF8ToString(Module['_trajek_trace']());
+  // The run writes its trace to a device of this script, which keeps what it is given.
+  const tracePath = '/dev/trajek-trace';
+  let traceChunks = [];
+  function makeTraceDevice() {
+    const device = FS.makedev(64, 0);
+    FS.registerDevice(device, {
+      read: () => 0,
+      write: (stream, buffer, offset, length) => {
+        traceChunks.push(new Uint8Array(buffer.slice(offset, offset + length)));
+        return length;
+      },
+    });
+    FS.mkdev(tracePath, device);
+  }
+
+  // The CSV that --trace writes of the same run, as far as it has come.
+  page.traceBlob = function () {
+    Module['_trajek_flush']();
+    return new Blob(traceChunks, { type: 'text/csv' });
   };
 
   // The canvas keeps 640 x 480 pixels; on the page each becomes a square of a whole number of
@@ -178,7 +194,7 @@ var trajekPage = (function () {
     });
     document.getElementById('trace').addEventListener('click', (event) => {
       event.stopPropagation();
-      download(new Blob([page.traceCsv()], { type: 'text/csv' }), 'trajek-trace.csv');
+      download(page.traceBlob(), 'trajek-trace.csv');
     });
     document.addEventListener('click', () => {
       if (page.state === 'ended') {
@@ -212,9 +228,16 @@ var trajekPage = (function () {
     });
   };
 
-  page.waitInput = function () {
+  // Without a timeout (-1) this is a wait for a key, which the state shows; with one, a pause.
+  page.waitInput = function (timeoutMs) {
     if (keys.length > 0 || page.breakRequested) {
       return Promise.resolve();
+    }
+    if (timeoutMs >= 0) {
+      return new Promise((resolve) => {
+        wakeProgram = resolve;
+        setTimeout(() => wakeProgram === resolve && wake(), timeoutMs);
+      });
     }
     return new Promise((resolve) => {
       wakeProgram = resolve;
@@ -232,7 +255,9 @@ var trajekPage = (function () {
       keys.length = 0;
       page.breakRequested = false;
       setState('running');
-      page.lastStatus = await Module.ccall('trajek_run', 'number', [], [], { async: true });
+      traceChunks = [];
+      page.lastStatus = await Module.ccall('trajek_run', 'number', ['string'], [tracePath],
+                                           { async: true });
       page.runs += 1;
       page.times.ended = performance.now();
       setState('ended');
@@ -241,6 +266,7 @@ var trajekPage = (function () {
   }
 
   Module['onRuntimeInitialized'] = function () {
+    makeTraceDevice();
     setUp();
     runForever();
   };

@@ -23,7 +23,7 @@ void BM_BuiltinOrbit(benchmark::State& bench) {
     state.TOL = 1e-8;
     for (auto _ : bench) {
         dialogue::setup_case(*screen, state.SEL, state.params);
-        dialogue::draw_orbit(*screen, state, nullptr);
+        dialogue::draw_orbit(*screen, state, {});
         benchmark::DoNotOptimize(screen->frame().pixels.data());
     }
 }

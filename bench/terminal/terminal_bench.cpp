@@ -12,9 +12,9 @@ namespace {
 
 using screen::kGraphicsHeight_px;
 using screen::kWidth_px;
+using screen::Pixels;
 using screen::terminal::GraphicsMode;
 using screen::terminal::OrbitRender;
-using screen::terminal::Pixels;
 
 // An ellipse of one-pixel points, like a periodic orbit.
 Pixels orbit_pixels() {

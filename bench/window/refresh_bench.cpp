@@ -72,8 +72,7 @@ void BM_PresentChangedFrame(benchmark::State& state) {
         return;
     }
     screen::Frame frame;
-    frame.graphics = true;
-    frame.height_px = screen::kGraphicsHeight_px;
+    frame.mode = screen::DisplayMode::Graphics;
     std::size_t i = 0;
     for (auto _ : state) {
         ++frame.pixels[i++ % frame.pixels.size()];

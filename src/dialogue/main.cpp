@@ -1,7 +1,13 @@
 // The entry point: reads the command line, opens the trace and the screen, and runs the program.
+// An output that cannot be written is reported in one line on standard error, after the screen
+// has been given back, and the program ends with status 1.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -12,29 +18,34 @@
 #include "dialogue/backend_choice.hpp"
 #include "dialogue/command_line.hpp"
 #include "dialogue/program.hpp"
+#include "dialogue/run_settings.hpp"
 #include "dialogue/trace.hpp"
+#include "screen/output_file.hpp"
 #include "screen/terminal/terminal_backend.hpp"
 #include "screen/window/window_backend.hpp"
 
 namespace {
 
+void report(const std::exception& error) {
+    std::cerr << "trajek: " << error.what() << '\n';
+}
+
+bool writes_standard_output(const dialogue::RunOptions& options) {
+    return options.trace_path == "-" || options.snapshot.text_path == "-";
+}
+
 int run(dialogue::RunOptions& options) {
-    std::ofstream trace_file;
+    // With standard output closed, the next file opened would take its place and get its lines.
+    if (writes_standard_output(options) && ::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+        std::cerr << "trajek: cannot write standard output: " << std::strerror(errno) << '\n';
+        return 1;
+    }
     std::optional<dialogue::Trace> trace;
     if (options.trace_path) {
-        if (*options.trace_path == "-") {
-            trace.emplace(std::cout);
-        } else {
-            trace_file.open(*options.trace_path);
-            if (!trace_file) {
-                std::cerr << "trajek: cannot write the trace file " << *options.trace_path << '\n';
-                return 1;
-            }
-            trace.emplace(trace_file);
-        }
+        trace.emplace(*options.trace_path);
     }
     // The terminal screen is drawn on standard output, so it cannot also carry the trace.
-    const bool trace_on_stdout = options.trace_path && *options.trace_path == "-";
+    const bool trace_on_stdout = options.trace_path == "-";
     auto open_terminal = [trace_on_stdout](std::string& why) -> std::unique_ptr<screen::Backend> {
         if (trace_on_stdout) {
             why = "standard output carries the trace (--trace -)";
@@ -50,7 +61,34 @@ int run(dialogue::RunOptions& options) {
         std::cerr << message << '\n';
         return 1;
     }
-    return dialogue::run_program(*backend, trace ? &*trace : nullptr, std::cerr);
+    const dialogue::RunSettings settings{trace ? &*trace : nullptr, options.max_steps,
+                                         options.pace_seconds};
+    int status = 1;
+    try {
+        status = dialogue::run_program(*backend, settings, std::cerr);
+    } catch (const std::exception& error) {
+        report(error);
+    }
+    // The trace is kept however the run ended, unless it is the output that failed.
+    if (trace && !trace->failed()) {
+        try {
+            trace->finish();
+        } catch (const screen::OutputError& error) {
+            report(error);
+            status = 1;
+        }
+    }
+    return status;
+}
+
+int show(const std::string& text) {
+    try {
+        screen::write_output_file("-", text);
+    } catch (const screen::OutputError& error) {
+        report(error);
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -63,17 +101,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (std::holds_alternative<dialogue::ShowHelp>(command)) {
-        std::cout << dialogue::help_text();
-        return 0;
+        return show(dialogue::help_text());
     }
     if (std::holds_alternative<dialogue::ShowVersion>(command)) {
-        std::cout << dialogue::version_text();
-        return 0;
+        return show(dialogue::version_text());
     }
     try {
         return run(std::get<dialogue::RunOptions>(command));
     } catch (const std::exception& error) {
-        std::cerr << "trajek: " << error.what() << '\n';
+        report(error);
         return 1;
     }
 }

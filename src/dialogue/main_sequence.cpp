@@ -121,7 +121,7 @@ std::optional<double> tolerance(double number) {
     return std::nullopt;
 }
 
-void run_main_sequence(Screen& screen, Trace* trace) {
+void run_main_sequence(Screen& screen, const RunSettings& settings) {
     DialogueState state;
     state.NEQ = 4;
     do {
@@ -129,7 +129,7 @@ void run_main_sequence(Screen& screen, Trace* trace) {
         state.SEL = menu_screen(screen);
         state.TOL = tolerance_screen(screen);
         setup_case(screen, state.SEL, state.params);
-        display_orbit(screen, state, trace);
+        display_orbit(screen, state, settings);
     } while (closing_question(screen));
 }
 

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "dialogue/trace.hpp"
+#include "dialogue/run_settings.hpp"
 #include "screen/screen.hpp"
 
 namespace dialogue {
 
 // Returns after the answer N. A break, a fault or the end of headless keys leave it as the
 // exceptions of screen/program_end.hpp.
-void run_main_sequence(screen::Screen& screen, Trace* trace);
+void run_main_sequence(screen::Screen& screen, const RunSettings& settings);
 
 // Waits for any key with the pause line on the last text row; the key is consumed, not shown.
 void PAUSE(screen::Screen& screen);

@@ -4,6 +4,7 @@
 
 #include "dialogue/orbit_display.hpp"
 
+#include <cstdint>
 #include <string_view>
 
 #include "integrate/rkf45.hpp"
@@ -31,9 +32,12 @@ void header_row(screen::Screen& screen, int row, std::string_view label, double 
     screen.print_number(second_value);
 }
 
+// Thrown by the plot once the drawing has its steps; RKF45 leaves TI and Y at the last point.
+struct DrawingFinished {};
+
 }  // namespace
 
-void draw_orbit(screen::Screen& screen, DialogueState& state, Trace* trace) {
+void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings) {
     CaseParams& p = state.params;
     screen.cls();
     screen.enter_graphics();
@@ -49,17 +53,32 @@ void draw_orbit(screen::Screen& screen, DialogueState& state, Trace* trace) {
     header_row(screen, 2, "Y0 = ", p.Y[3], "YDOT0 = ", p.Y[4]);
     screen.circle(-model::MU, 0.0, kEarthRadius);
     screen.circle(model::store(1.0L - model::MU), 0.0, kMoonRadius);
-    integrate::RKF45(state.NEQ, p.TI, p.TF, p.H, state.TOL, p.Y,
-                     [&](double t, const model::State& Y) {
-                         screen.pset(Y[1], Y[3]);
-                         if (trace != nullptr) {
-                             trace->step(t, Y);
-                         }
-                     });
+    Trace* const trace = settings.trace;
+    if (trace != nullptr) {
+        trace->step(p.TI, p.Y);
+    }
+    const std::optional<std::int64_t> max_steps = settings.max_steps;
+    if (max_steps && *max_steps <= 0) {
+        return;
+    }
+    std::int64_t steps = 0;
+    try {
+        integrate::RKF45(state.NEQ, p.TI, p.TF, p.H, state.TOL, p.Y,
+                         [&](double t, const model::State& Y) {
+                             screen.pset(Y[1], Y[3]);
+                             if (trace != nullptr) {
+                                 trace->step(t, Y);
+                             }
+                             if (max_steps && ++steps == *max_steps) {
+                                 throw DrawingFinished{};
+                             }
+                         });
+    } catch (const DrawingFinished&) {
+    }
 }
 
-void display_orbit(screen::Screen& screen, DialogueState& state, Trace* trace) {
-    draw_orbit(screen, state, trace);
+void display_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings) {
+    draw_orbit(screen, state, settings);
     screen.wait_key();
     screen.leave_graphics();
 }

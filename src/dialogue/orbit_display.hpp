@@ -4,16 +4,17 @@
 // integrates it; the finished picture stays until a key is pressed.
 
 #include "dialogue/dialogue_state.hpp"
-#include "dialogue/trace.hpp"
+#include "dialogue/run_settings.hpp"
 #include "screen/screen.hpp"
 
 namespace dialogue {
 
 // Clears, enters graphics and draws the whole picture, integrating the case (TI and Y advance).
-// Each accepted step also goes to the trace when there is one.
-void draw_orbit(screen::Screen& screen, DialogueState& state, Trace* trace);
+// The initial state and each accepted step also go to the trace when there is one. With
+// max_steps, the drawing is finished after that many accepted steps, wherever TI has got to.
+void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings);
 
 // draw_orbit, then waits for a key (nothing shown) and leaves graphics.
-void display_orbit(screen::Screen& screen, DialogueState& state, Trace* trace);
+void display_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings);
 
 }  // namespace dialogue

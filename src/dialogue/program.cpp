@@ -1,5 +1,6 @@
 #include "dialogue/program.hpp"
 
+#include <csignal>
 #include <optional>
 
 #include "dialogue/main_sequence.hpp"
@@ -7,14 +8,30 @@
 #include "screen/screen.hpp"
 
 namespace dialogue {
+namespace {
 
-int run_program(screen::Backend& backend, Trace* trace, std::ostream& err) {
+// Ends the process as killed by the signal, so that whoever started it can tell a killed run from
+// a finished one. The status is only what is left if the signal does not end the process.
+int die_of(int signal_number) {
+    std::signal(signal_number, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal_number);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(signal_number);
+    return 128 + signal_number;
+}
+
+}  // namespace
+
+int run_program(screen::Backend& backend, const RunSettings& settings, std::ostream& err) {
     screen::Screen screen(backend);
     std::optional<screen::Fault> fault;
+    std::optional<screen::End> end;
     try {
-        run_main_sequence(screen, trace);
-    } catch (const screen::BreakRequested&) {
-    } catch (const screen::KeysExhausted&) {
+        run_main_sequence(screen, settings);
+    } catch (const screen::InputEnded& ended) {
+        end = ended.end;
     } catch (const screen::Fault& caught) {
         screen.report_fault(caught);
         fault = caught;
@@ -22,12 +39,20 @@ int run_program(screen::Backend& backend, Trace* trace, std::ostream& err) {
         backend.finish(screen.frame());
         throw;
     }
+    // Everything below only after finish(): a terminal backend has given the terminal back by
+    // then, so the report line is neither garbled by its screen nor lost with it, and a signal
+    // re-raised ends a process that no longer holds the screen.
     backend.finish(screen.frame());
-    // Only after finish(): a terminal backend has given the terminal back by then, so the line
-    // is neither garbled by its screen nor lost with it.
     if (fault) {
-        err << "trajek: Error " << fault->number << " at pgm-ctr: " << fault->where << '\n';
+        err << "trajek: " << screen::fault_line(*fault) << '\n';
         return 1;
+    }
+    if (end && end->reason == screen::EndReason::Signal) {
+        // The process is about to die, so the trace can be neither finished nor cleaned up later.
+        if (settings.trace != nullptr) {
+            settings.trace->discard();
+        }
+        return die_of(end->signal);
     }
     return 0;
 }

@@ -4,13 +4,15 @@
 
 #include <ostream>
 
-#include "dialogue/trace.hpp"
+#include "dialogue/run_settings.hpp"
 #include "screen/backend.hpp"
 
 namespace dialogue {
 
-// 0 after the answer N, a break or the end of the headless keys. 1 after a fault, which is shown
-// on the screen and also written as one line to err: a fault is a failure.
-int run_program(screen::Backend& backend, Trace* trace, std::ostream& err);
+// 0 after the answer N, a break, the input closed or the end of the headless keys. 1 after a
+// fault, which is shown on the screen and also written as one line to err: a fault is a failure.
+// An end by a signal sent from outside raises that signal again with its default action, once
+// the backend has finished; 128 + the signal number if the process survives it.
+int run_program(screen::Backend& backend, const RunSettings& settings, std::ostream& err);
 
 }  // namespace dialogue

@@ -1,8 +1,6 @@
 #pragma once
 // Adaptive Runge-Kutta-Fehlberg 4(5) driver: advances Y from TI to TF under the tolerance TOL and
 // hands every accepted point to its caller, so it never touches a screen.
-//
-// (Public interface; the implementation arranges the rest.)
 
 #include <cstdint>
 #include <functional>

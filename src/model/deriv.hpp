@@ -2,8 +2,6 @@
 // Equations of motion of the planar circular restricted three-body problem in the frame that
 // rotates with the primaries: the first primary (mass 1 - MU) at (-MU, 0), the second (mass MU)
 // at (1 - MU, 0). State layout: Y[1] = x, Y[2] = dx/dt, Y[3] = y, Y[4] = dy/dt.
-//
-// (Public interface; the implementation arranges the rest.)
 
 #include <array>
 

@@ -1,33 +1,39 @@
 #pragma once
-// What a backend of the emulated screen does: show frames, hand over keys, report a break.
-// The window, the terminal and the in-memory headless backend each implement these few calls;
-// everything they show is drawn by the core into a Frame, so all of them show the same pixels.
+// What a backend of the emulated screen does: show frames, hand over the input. The window, the
+// terminal and the in-memory headless backend each implement these few calls. The core draws
+// everything into a Frame; the window and the headless snapshot show its pixels, the terminal
+// shows its text cells as characters and its pixels as well as the terminal can.
+//
+// Input reaches the program as a key or as the end of the input (input.hpp); a backend keeps
+// what arrives in an InputQueue (input_queue.hpp).
 
+#include <chrono>
 #include <optional>
 
 #include "screen/frame.hpp"
-#include "screen/key.hpp"
+#include "screen/input.hpp"
 
 namespace screen {
+
+using Clock = std::chrono::steady_clock;
 
 class Backend {
   public:
     virtual ~Backend() = default;
 
-    // Called at every cheap check point (each print, plot and key poll) with the current frame.
-    // Must cost next to nothing when nothing is due; an interactive backend pumps its events and
-    // presents here at most once per display frame.
-    virtual void refresh(const Frame& frame) = 0;
+    // Called at every cheap check point (each print and plot) with the current frame. Must cost
+    // next to nothing when nothing is due; an interactive backend pumps its events and presents
+    // here at most once per display frame. Returns the end once the input has reached it.
+    virtual std::optional<End> refresh(const Frame& frame) = 0;
 
-    // Returns at once: the next waiting key, or nothing.
-    virtual std::optional<Key> poll_key(const Frame& frame) = 0;
+    // Shows the frame and blocks until input is waiting, then takes it: the next key, or the end.
+    // The headless backend, out of keys, writes its snapshot and returns the end (keys used up).
+    virtual Input wait_input(const Frame& frame) = 0;
 
-    // Shows the frame and blocks until a key is waiting, then returns it. Returns nothing when a
-    // break arrived instead. The headless backend, out of typed-ahead keys, ends the run here.
-    virtual std::optional<Key> wait_key(const Frame& frame) = 0;
-
-    // True once the user has asked to break (Ctrl+Break, Ctrl+C, closing the window).
-    [[nodiscard]] virtual bool break_requested() const = 0;
+    // Shows the frame and waits until the deadline without spinning; keys typed meanwhile stay
+    // queued for the next read. Returns early, within 100 ms, with the end once the input has
+    // reached it. The headless backend does not wait.
+    virtual std::optional<End> idle_until(const Frame& frame, Clock::time_point deadline) = 0;
 
     // Called once when the program ends, however it ends, with the last frame.
     virtual void finish(const Frame& frame) { (void)frame; }

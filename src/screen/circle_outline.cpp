@@ -1,5 +1,5 @@
 // Instead of walking the outline, which for a radius of 1E12 pixels would take longer than anyone
-// waits, each screen column and each screen row within the radius asks which outline pixels it
+// waits, each pixel column and each pixel row within the radius asks which outline pixels it
 // holds. The steep octants (points (cx +- dx, cy +- dy)) have exactly one pixel per column and
 // side, the flat ones (points (cx +- dy, cy +- dx)) one per row and side, so at most 640 + 480
 // questions find every pixel of the walk that lies on the surface.
@@ -45,20 +45,20 @@ void draw_circle_outline(Frame& frame, long double cx, long double cy, long doub
                          std::uint8_t colour) {
     long double dy = 0;
     // Only the columns and rows within the radius can hold a pixel; NaN leaves both ranges empty.
-    const int col_end = last_within(cx + radius, kWidth_px);
-    for (int col = first_within(cx - radius, kWidth_px); col <= col_end; ++col) {
-        const long double dx = std::fabs(col - cx);
+    const int last_x_px = last_within(cx + radius, kWidth_px);
+    for (int x_px = first_within(cx - radius, kWidth_px); x_px <= last_x_px; ++x_px) {
+        const long double dx = std::fabs(x_px - cx);
         if (outline_offset(radius, dx, dy)) {
-            put_pixel(frame, col, cy + dy, colour);
-            put_pixel(frame, col, cy - dy, colour);
+            put_pixel(frame, x_px, cy + dy, colour);
+            put_pixel(frame, x_px, cy - dy, colour);
         }
     }
-    const int row_end = last_within(cy + radius, frame.height_px);
-    for (int row = first_within(cy - radius, frame.height_px); row <= row_end; ++row) {
-        const long double dx = std::fabs(row - cy);
+    const int last_y_px = last_within(cy + radius, frame.height_px());
+    for (int y_px = first_within(cy - radius, frame.height_px()); y_px <= last_y_px; ++y_px) {
+        const long double dx = std::fabs(y_px - cy);
         if (outline_offset(radius, dx, dy)) {
-            put_pixel(frame, cx + dy, row, colour);
-            put_pixel(frame, cx - dy, row, colour);
+            put_pixel(frame, cx + dy, y_px, colour);
+            put_pixel(frame, cx - dy, y_px, colour);
         }
     }
 }

@@ -2,8 +2,6 @@
 // Taking numbers and text answers from one typed line, left to right, as the dialogue reads them.
 // Nothing here reports an error: a missing or non-numeric field reads as 0, surplus text is
 // ignored.
-//
-// (Public interface; the implementation arranges the rest.)
 
 #include <cstddef>
 #include <string>

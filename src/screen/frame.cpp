@@ -8,7 +8,7 @@ namespace screen {
 
 std::string text_dump(const Frame& frame) {
     std::string out;
-    for (int row = 0; row < frame.rows; ++row) {
+    for (int row = 0; row < frame.rows(); ++row) {
         const auto begin = frame.cells.begin() + row * kColumns;
         std::string line(begin, begin + kColumns);
         std::replace(line.begin(), line.end(), '\0', ' ');
@@ -19,14 +19,14 @@ std::string text_dump(const Frame& frame) {
     return out;
 }
 
-void compose(const Frame& frame, std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px>& out) {
+void compose(const Frame& frame, Pixels& out) {
     out = frame.pixels;
     if (!frame.cursor) {
         return;
     }
     const int row = frame.cursor->row;
     const int col = frame.cursor->col;
-    if (row < 1 || row > frame.rows || col < 1 || col > kColumns) {
+    if (row < 1 || row > frame.rows() || col < 1 || col > kColumns) {
         return;
     }
     // An underline in the cell's last two pixel rows, like the PC text-mode cursor.

@@ -9,14 +9,14 @@
 
 namespace screen {
 
-inline constexpr int kWidth_px = 640;
-inline constexpr int kTextHeight_px = 400;
-inline constexpr int kGraphicsHeight_px = 480;
 inline constexpr int kCellWidth_px = 8;
 inline constexpr int kCellHeight_px = 16;
 inline constexpr int kColumns = 80;
 inline constexpr int kTextRows = 25;
 inline constexpr int kGraphicsRows = 30;
+inline constexpr int kWidth_px = kColumns * kCellWidth_px;
+inline constexpr int kTextHeight_px = kTextRows * kCellHeight_px;
+inline constexpr int kGraphicsHeight_px = kGraphicsRows * kCellHeight_px;
 
 inline constexpr std::uint8_t kTextColour = 7;       // light grey, text mode
 inline constexpr std::uint8_t kGraphicsColour = 15;  // white, graphics text, points and circles
@@ -34,6 +34,9 @@ inline constexpr std::array<Rgb, 16> kPalette{{
 }};
 // clang-format on
 
+// Colour indices 0..15 of the whole 640 x 480 surface, row-major.
+using Pixels = std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px>;
+
 // Cell position, counted from 1.
 struct CellPos {
     int row = 1;
@@ -41,15 +44,20 @@ struct CellPos {
     friend bool operator==(const CellPos&, const CellPos&) = default;
 };
 
+enum class DisplayMode { Text, Graphics };
+
 struct Frame {
-    int rows = kTextRows;  // text rows: 25 in text mode, 30 in graphics
-    bool graphics = false;
+    DisplayMode mode = DisplayMode::Text;
+    [[nodiscard]] bool graphics() const { return mode == DisplayMode::Graphics; }
+    // The text rows and the pixel rows shown in this mode.
+    [[nodiscard]] int rows() const { return graphics() ? kGraphicsRows : kTextRows; }
+    [[nodiscard]] int height_px() const { return graphics() ? kGraphicsHeight_px : kTextHeight_px; }
+
     // The characters of the text grid, row-major, kColumns per row, blank where nothing stands.
     // In graphics mode, points drawn later may cover them in the pixels.
     std::array<char, kColumns * kGraphicsRows> cells{};
-    int height_px = kTextHeight_px;
-    // Row-major colour indices 0..15; only the first height_px rows are shown.
-    std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px> pixels{};
+    // Only the first height_px() rows are shown.
+    Pixels pixels{};
     // Where the text cursor shows, while a line is typed; compose() draws it in.
     std::optional<CellPos> cursor;
 };
@@ -58,6 +66,6 @@ struct Frame {
 std::string text_dump(const Frame& frame);
 
 // Copies the frame's pixels with the text cursor drawn in, as every backend shows them.
-void compose(const Frame& frame, std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px>& out);
+void compose(const Frame& frame, Pixels& out);
 
 }  // namespace screen

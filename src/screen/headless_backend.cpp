@@ -1,6 +1,8 @@
-// The headless backend plays a key script as keys typed ahead: every poll or wait takes the next
-// entry. A Ctrl+Break in the script takes effect when the program reaches it; running out of keys
-// while the program waits is the end of the run, after the snapshot has been written.
+// The headless backend plays a key script as keys typed ahead: every wait takes the next entry. A
+// Ctrl+Break in the script takes effect once every key before it has been read, at the next check
+// point, so a drawing that never ends on its own is broken as the key would break it in a window.
+// Running out of keys while the program waits is the end of the run, after the snapshot has been
+// written.
 
 #include "screen/headless_backend.hpp"
 
@@ -8,9 +10,9 @@
 #include <fstream>
 #include <stdexcept>
 #include <utility>
+#include <variant>
 
 #include "screen/png_writer.hpp"
-#include "screen/program_end.hpp"
 
 namespace screen {
 
@@ -39,7 +41,7 @@ std::deque<ScriptEntry> parse_key_script(std::string_view text) {
                 keys.emplace_back(Key{KeyCode::Left});
                 break;
             case 'c':
-                keys.emplace_back(ScriptBreak{});
+                keys.emplace_back(End{EndReason::Break});
                 break;
             case '\\':
                 keys.emplace_back(Key{KeyCode::Char, '\\'});
@@ -52,33 +54,34 @@ std::deque<ScriptEntry> parse_key_script(std::string_view text) {
 }
 
 HeadlessBackend::HeadlessBackend(std::deque<ScriptEntry> keys, SnapshotTargets targets)
-    : keys_(std::move(keys)), targets_(std::move(targets)) {}
-
-void HeadlessBackend::refresh(const Frame&) {}
-
-std::optional<Key> HeadlessBackend::poll_key(const Frame&) {
-    if (keys_.empty() || break_) {
-        return std::nullopt;
+    : targets_(std::move(targets)) {
+    for (const ScriptEntry& entry : keys) {
+        if (const Key* key = std::get_if<Key>(&entry)) {
+            input_.push(*key);
+        } else {
+            input_.close(std::get<End>(entry));
+        }
     }
-    const ScriptEntry entry = keys_.front();
-    keys_.pop_front();
-    if (std::holds_alternative<ScriptBreak>(entry)) {
-        break_ = true;
-        return std::nullopt;
-    }
-    return std::get<Key>(entry);
 }
 
-std::optional<Key> HeadlessBackend::wait_key(const Frame& frame) {
-    if (keys_.empty() && !break_) {
+std::optional<End> HeadlessBackend::refresh(const Frame&) {
+    return input_.reached_end();
+}
+
+Input HeadlessBackend::wait_input(const Frame& frame) {
+    if (input_.empty()) {
         write_snapshot(frame);
-        throw KeysExhausted{};
+        input_.close(End{EndReason::KeysUsedUp});
     }
-    return poll_key(frame);
+    return *input_.take();
 }
 
-bool HeadlessBackend::break_requested() const {
-    return break_;
+std::optional<End> HeadlessBackend::idle_until(const Frame&, Clock::time_point) {
+    return input_.reached_end();
+}
+
+std::optional<End> HeadlessBackend::end() const {
+    return input_.reached_end();
 }
 
 void HeadlessBackend::finish(const Frame& frame) {
@@ -90,21 +93,24 @@ void HeadlessBackend::write_snapshot(const Frame& frame) {
         return;
     }
     written_ = true;
-    if (targets_.png_path) {
-        write_png(frame, *targets_.png_path);
-    }
-    if (targets_.text_path) {
-        const std::string text = text_dump(frame);
-        if (*targets_.text_path == "-") {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            std::fflush(stdout);
-        } else {
-            std::ofstream out(*targets_.text_path, std::ios::binary);
-            out << text;
-            if (!out.flush()) {
-                throw std::runtime_error("cannot write " + *targets_.text_path);
-            }
+    // Each output is written even when another could not be; the failures are reported together.
+    std::string failures;
+    auto write = [&failures](const std::optional<std::string>& path, auto&& write_to) {
+        if (!path) {
+            return;
         }
+        try {
+            write_to(*path);
+        } catch (const OutputError& error) {
+            failures += failures.empty() ? "" : "; ";
+            failures += error.what();
+        }
+    };
+    write(targets_.png_path, [&frame](const std::string& path) { write_png(frame, path); });
+    write(targets_.text_path,
+          [&frame](const std::string& path) { write_output_file(path, text_dump(frame)); });
+    if (!failures.empty()) {
+        throw OutputError(failures);
     }
 }
 

@@ -1,24 +1,20 @@
 #pragma once
 // The in-memory backend: keys typed ahead from a script, the screen written to a PNG and a text
 // file once the keys are used up. Used by the headless mode and by the tests.
-//
-// (Public interface; the implementation arranges the rest.)
 
 #include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "screen/backend.hpp"
+#include "screen/input_queue.hpp"
 
 namespace screen {
 
-// One entry of a key script: a key, or a Ctrl+Break that takes effect when the program reaches it.
-struct ScriptBreak {
-    friend bool operator==(const ScriptBreak&, const ScriptBreak&) = default;
-};
-using ScriptEntry = std::variant<Key, ScriptBreak>;
+// One entry of a key script: a key, or a Ctrl+Break (End{EndReason::Break}) that takes effect
+// once the program has read every key before it.
+using ScriptEntry = Input;
 
 // Parses a key script: \n Enter, \e Esc, \b Backspace, \l Left, \c Ctrl+Break, \\ a backslash;
 // every other character types itself. Throws std::invalid_argument on an unknown escape.
@@ -33,21 +29,24 @@ class HeadlessBackend : public Backend {
   public:
     explicit HeadlessBackend(std::deque<ScriptEntry> keys, SnapshotTargets targets = {});
 
-    void refresh(const Frame& frame) override;
-    std::optional<Key> poll_key(const Frame& frame) override;
-    // Out of keys: writes the snapshot and throws KeysExhausted.
-    std::optional<Key> wait_key(const Frame& frame) override;
-    [[nodiscard]] bool break_requested() const override;
+    // Reads no keys: a drawing breaks here only once the script's next entry is its Ctrl+Break.
+    std::optional<End> refresh(const Frame& frame) override;
+    // Out of keys: writes the snapshot and returns the end, keys used up.
+    Input wait_input(const Frame& frame) override;
+    // Returns at once, as refresh does.
+    std::optional<End> idle_until(const Frame& frame, Clock::time_point deadline) override;
     // Writes the snapshot if it has not been written yet.
     void finish(const Frame& frame) override;
+
+    // How the input ended, once the program has reached the end.
+    [[nodiscard]] std::optional<End> end() const;
 
   private:
     // Not finish() itself: a subclass that overrides finish() must see it called once, at the end.
     void write_snapshot(const Frame& frame);
 
-    std::deque<ScriptEntry> keys_;
+    InputQueue input_;
     SnapshotTargets targets_;
-    bool break_ = false;
     bool written_ = false;
 };
 

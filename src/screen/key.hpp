@@ -1,6 +1,6 @@
 #pragma once
 // A key as the program sees it: a printable character or one of the few editing keys.
-// Ctrl+Break is not a key: a backend reports it through Backend::break_requested().
+// Ctrl+Break is not a key: it ends the input (input.hpp).
 
 namespace screen {
 

@@ -1,13 +1,14 @@
 // libpng reports errors by longjmp. The jump lands in write_rows, which holds nothing that needs
-// a destructor; only after it has returned is the error turned into a C++ exception.
+// a destructor; only after it has returned is the error turned into a C++ exception. The bytes go
+// through write_bytes, which keeps the system's reason when a write fails.
 
 #include "screen/png_writer.hpp"
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace screen {
@@ -15,15 +16,36 @@ namespace {
 
 struct ErrorText {
     char text[200];
+    int error_number;  // of a failed write or flush; 0 for libpng's own errors
 };
 
 void on_error(png_structp png, png_const_charp message) {
     auto* error = static_cast<ErrorText*>(png_get_error_ptr(png));
-    std::snprintf(error->text, sizeof error->text, "%s", message);
+    if (error->error_number == 0) {
+        std::snprintf(error->text, sizeof error->text, "%s", message);
+    }
     std::longjmp(png_jmpbuf(png), 1);
 }
 
 void on_warning(png_structp, png_const_charp) {}
+
+void write_bytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+    errno = 0;
+    if (std::fwrite(data, 1, length, file) != length) {
+        static_cast<ErrorText*>(png_get_error_ptr(png))->error_number = errno != 0 ? errno : EIO;
+        png_error(png, "write failed");
+    }
+}
+
+void flush_bytes(png_structp png) {
+    auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+    errno = 0;
+    if (std::fflush(file) != 0) {
+        static_cast<ErrorText*>(png_get_error_ptr(png))->error_number = errno != 0 ? errno : EIO;
+        png_error(png, "flush failed");
+    }
+}
 
 // rows: height pointers to packed rows of two pixels per byte. False, with the reason in error,
 // when libpng gave up.
@@ -44,7 +66,7 @@ bool write_rows(std::FILE* file, png_bytep* rows, int height, ErrorText* error) 
                       kPalette[static_cast<std::size_t>(i)].g,
                       kPalette[static_cast<std::size_t>(i)].b};
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, file, write_bytes, flush_bytes);
     png_set_IHDR(png, info, kWidth_px, static_cast<png_uint_32>(height), 4, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, 16);
@@ -58,13 +80,13 @@ bool write_rows(std::FILE* file, png_bytep* rows, int height, ErrorText* error) 
 }  // namespace
 
 void write_png(const Frame& frame, const std::string& path) {
-    std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px> shown{};
+    Pixels shown{};
     compose(frame, shown);
 
     constexpr int kRowBytes = kWidth_px / 2;
-    std::vector<png_byte> packed(static_cast<std::size_t>(kRowBytes * frame.height_px));
-    std::vector<png_bytep> rows(static_cast<std::size_t>(frame.height_px));
-    for (int y = 0; y < frame.height_px; ++y) {
+    std::vector<png_byte> packed(static_cast<std::size_t>(kRowBytes * frame.height_px()));
+    std::vector<png_bytep> rows(static_cast<std::size_t>(frame.height_px()));
+    for (int y = 0; y < frame.height_px(); ++y) {
         png_bytep row = packed.data() + y * kRowBytes;
         const std::uint8_t* src = shown.data() + y * kWidth_px;
         for (int x = 0; x < kRowBytes; ++x) {
@@ -73,19 +95,15 @@ void write_png(const Frame& frame, const std::string& path) {
         rows[static_cast<std::size_t>(y)] = row;
     }
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        throw PngError("cannot open " + path + ": " + std::strerror(errno));
-    }
+    OutputFile file(path);
     ErrorText error{};
-    const bool written = write_rows(file, rows.data(), frame.height_px, &error);
-    const bool closed = std::fclose(file) == 0;
-    if (!written) {
-        throw PngError("cannot write " + path + ": " + error.text);
+    if (!write_rows(file.stream(), rows.data(), frame.height_px(), &error)) {
+        if (error.error_number != 0) {
+            file.fail(error.error_number);
+        }
+        throw OutputError("cannot write " + output_name(path) + ": " + error.text);
     }
-    if (!closed) {
-        throw PngError("cannot write " + path + ": " + std::strerror(errno));
-    }
+    file.commit();
 }
 
 }  // namespace screen

@@ -1,22 +1,28 @@
 #pragma once
 // The ways a run ends other than the answer N. They are thrown from deep inside the dialogue or
-// the integration and caught once, in main, so no routine needs a return code for them.
+// the integration and caught once, where the program runs, so no routine needs a return code for
+// them.
 
 #include <string>
 
+#include "screen/input.hpp"
+
 namespace screen {
 
-// Ctrl+Break (or Ctrl+C, or the window closed): ends the program silently with status 0.
-struct BreakRequested {};
+// The input ended (a break, the terminal gone, the keys used up, a signal): thrown by the screen
+// at the next check point or key read.
+struct InputEnded {
+    End end;
+};
 
-// A run-time fault: reported on the screen as "Error <n> at pgm-ctr: <where>", then the
+// A run-time fault: reported on the screen and on the error stream by fault_line, then the
 // program ends with a non-zero status.
 struct Fault {
     int number = 0;
     std::string where;
 };
 
-// The headless backend ran out of typed-ahead keys and has written its snapshot.
-struct KeysExhausted {};
+// "Error <n> at pgm-ctr: <where>", the one wording of a fault report.
+std::string fault_line(const Fault& fault);
 
 }  // namespace screen

@@ -17,16 +17,13 @@ const Frame& Screen::frame() const {
 }
 
 void Screen::check() {
-    backend_.refresh(frame_);
-    if (backend_.break_requested()) {
-        throw BreakRequested{};
+    if (const std::optional<End> end = backend_.refresh(frame_)) {
+        throw InputEnded{*end};
     }
 }
 
 void Screen::set_mode(bool graphics) {
-    frame_.graphics = graphics;
-    frame_.rows = graphics ? kGraphicsRows : kTextRows;
-    frame_.height_px = graphics ? kGraphicsHeight_px : kTextHeight_px;
+    frame_.mode = graphics ? DisplayMode::Graphics : DisplayMode::Text;
     window_.reset();
     clear();
 }
@@ -39,14 +36,14 @@ void Screen::clear() {
 }
 
 std::uint8_t Screen::text_colour() const {
-    return frame_.graphics ? kGraphicsColour : kTextColour;
+    return frame_.graphics() ? kGraphicsColour : kTextColour;
 }
 
 void Screen::report_fault(const Fault& fault) {
-    // No check point here: the report must reach the screen even while a break is pending.
+    // No check point here: the report must reach the screen even once the input has ended.
     frame_.cursor.reset();
     set_mode(false);
-    emit("Error " + std::to_string(fault.number) + " at pgm-ctr: " + fault.where);
+    emit(fault_line(fault));
     line_break();
     backend_.refresh(frame_);
 }

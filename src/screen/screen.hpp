@@ -3,10 +3,9 @@
 // memory: an 80-column text grid drawn with an 8 x 16 font into 16-colour pixels, and a 640 x 480
 // surface with a world window. It owns the frame; a Backend only shows it and supplies keys.
 //
-// Every output operation and every key read first checks for a break and throws BreakRequested.
-// Rows and columns are counted from 1.
-//
-// (Public interface: the private members below are the implementation's to arrange.)
+// Every output operation and every key read is a check point: once the backend's input has ended
+// (a break, the terminal gone, the keys used up, a signal) it throws InputEnded. Rows and columns
+// are counted from 1.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,8 +39,10 @@ class Screen {
     std::string read_line();
 
     // Keyboard
-    std::optional<Key> poll_key();  // at once; nothing if no key is waiting; no echo
-    Key wait_key();                 // same as polling until a key arrives, without spinning
+    Key wait_key();  // blocks without spinning until a key arrives; no echo
+    // Waits until the deadline without spinning; keys typed meanwhile stay for the next read, and
+    // an end of the input is answered within 100 ms.
+    void idle_until(Clock::time_point deadline);
 
     // Graphics surface
     void enter_graphics();  // cleared 640 x 480, 80 x 30 grid, cursor at 1,1
@@ -60,7 +61,7 @@ class Screen {
     [[nodiscard]] const Frame& frame() const;
 
   private:
-    void check();  // the cheap check point: lets the backend refresh, then throws on a break
+    void check();  // the cheap check point: lets the backend refresh, throws once input ended
     void set_mode(bool graphics);
     void clear();
     void emit(std::string_view item);  // one item, by the item rule, no check point

@@ -33,7 +33,7 @@ void Screen::window(float x1, float y1, float x2, float y2) {
 void Screen::pset(double x, double y) {
     check();
     if (window_) {
-        put_pixel(frame_, window_->column(x), window_->row(y), kGraphicsColour);
+        put_pixel(frame_, window_->x_px(x), window_->y_px(y), kGraphicsColour);
     } else {
         put_pixel(frame_, std::rint(static_cast<long double>(x)),
                   std::rint(static_cast<long double>(y)), kGraphicsColour);
@@ -42,8 +42,8 @@ void Screen::pset(double x, double y) {
 
 void Screen::circle(double x, double y, float r) {
     check();
-    const long double cx = window_ ? window_->column(x) : std::rint(static_cast<long double>(x));
-    const long double cy = window_ ? window_->row(y) : std::rint(static_cast<long double>(y));
+    const long double cx = window_ ? window_->x_px(x) : std::rint(static_cast<long double>(x));
+    const long double cy = window_ ? window_->y_px(y) : std::rint(static_cast<long double>(y));
     const long double sy = window_ ? window_->sy : 1.0F;
     long double radius = std::rint(std::fabs(static_cast<long double>(r) * sy));
     if (std::isnan(radius)) {

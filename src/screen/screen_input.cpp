@@ -1,8 +1,9 @@
-// The keyboard: polling, waiting, and the line editor behind read_line.
+// The keyboard: waiting for a key or for a deadline, and the line editor behind read_line.
 
 #include "screen/screen.hpp"
 
 #include <algorithm>
+#include <variant>
 
 namespace screen {
 namespace {
@@ -11,22 +12,20 @@ constexpr std::size_t kMaxLine = 255;
 
 }  // namespace
 
-std::optional<Key> Screen::poll_key() {
-    check();
-    const std::optional<Key> key = backend_.poll_key(frame_);
-    if (backend_.break_requested()) {
-        throw BreakRequested{};
-    }
-    return key;
-}
-
 Key Screen::wait_key() {
     check();
-    const std::optional<Key> key = backend_.wait_key(frame_);
-    if (!key || backend_.break_requested()) {
-        throw BreakRequested{};
+    const Input input = backend_.wait_input(frame_);
+    if (const End* end = std::get_if<End>(&input)) {
+        throw InputEnded{*end};
     }
-    return *key;
+    return std::get<Key>(input);
+}
+
+void Screen::idle_until(Clock::time_point deadline) {
+    check();
+    if (const std::optional<End> end = backend_.idle_until(frame_, deadline)) {
+        throw InputEnded{*end};
+    }
 }
 
 std::string Screen::read_line() {

@@ -17,7 +17,7 @@ void Screen::cls() {
 
 void Screen::locate(int row, int col) {
     check();
-    row_ = std::clamp(row, 1, frame_.rows);
+    row_ = std::clamp(row, 1, frame_.rows());
     col_ = std::clamp(col, 1, kColumns);
 }
 
@@ -68,7 +68,7 @@ void Screen::put_char(char ch) {
 
 void Screen::line_break() {
     col_ = 1;
-    if (row_ < frame_.rows) {
+    if (row_ < frame_.rows()) {
         ++row_;
     } else {
         scroll();
@@ -77,13 +77,13 @@ void Screen::line_break() {
 
 void Screen::scroll() {
     auto& cells = frame_.cells;
-    const int last_row = frame_.rows - 1;
-    std::copy(cells.begin() + kColumns, cells.begin() + frame_.rows * kColumns, cells.begin());
+    const int last_row = frame_.rows() - 1;
+    std::copy(cells.begin() + kColumns, cells.begin() + frame_.rows() * kColumns, cells.begin());
     std::fill_n(cells.begin() + last_row * kColumns, kColumns, ' ');
 
     auto& pixels = frame_.pixels;
     const int row_px = kCellHeight_px * kWidth_px;
-    std::copy(pixels.begin() + row_px, pixels.begin() + frame_.rows * row_px, pixels.begin());
+    std::copy(pixels.begin() + row_px, pixels.begin() + frame_.rows() * row_px, pixels.begin());
     std::fill_n(pixels.begin() + last_row * row_px, row_px, 0);
     ++scrolls_;
 }

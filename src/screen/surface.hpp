@@ -8,12 +8,12 @@
 
 namespace screen {
 
-inline void put_pixel(Frame& frame, long double col, long double row, std::uint8_t colour) {
+inline void put_pixel(Frame& frame, long double x_px, long double y_px, std::uint8_t colour) {
     // Written so that NaN fails both tests.
-    if (!(col >= 0 && col <= kWidth_px - 1) || !(row >= 0 && row <= frame.height_px - 1)) {
+    if (!(x_px >= 0 && x_px <= kWidth_px - 1) || !(y_px >= 0 && y_px <= frame.height_px() - 1)) {
         return;
     }
-    frame.pixels[static_cast<int>(row) * kWidth_px + static_cast<int>(col)] = colour;
+    frame.pixels[static_cast<int>(y_px) * kWidth_px + static_cast<int>(x_px)] = colour;
 }
 
 }  // namespace screen

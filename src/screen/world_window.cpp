@@ -31,11 +31,11 @@ std::optional<WorldWindow> WorldWindow::from_corners(float x1, float y1, float x
 
 // rint rounds in the current mode, which the program never changes from to-nearest-even (and,
 // unlike nearbyint, it needs no save and restore of the floating-point environment).
-long double WorldWindow::column(double x) const {
+long double WorldWindow::x_px(double x) const {
     return std::rint((static_cast<long double>(x) - xmin) * sx);
 }
 
-long double WorldWindow::row(double y) const {
+long double WorldWindow::y_px(double y) const {
     return std::rint(479.0L - (static_cast<long double>(y) - ymin) * sy);
 }
 

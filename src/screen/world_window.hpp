@@ -2,11 +2,11 @@
 // The world window of the graphics surface: which rectangle of world coordinates the 640 x 480
 // pixels show, with y growing upward.
 //
-// Bounds and scales are 32-bit floats, as the surface has always held them; a coordinate is a
-// double, and its pixel is formed in long double (the 64-bit significand of the arithmetic the
+// Bounds and scales are 32-bit floats, and the pictures depend on their rounding; a coordinate is
+// a double, and its pixel is formed in long double (the 64-bit significand of the arithmetic the
 // program is exact to) and rounded once, to nearest with ties to even, straight to the pixel.
 // Rounding the product to a double or a float first would move pixels that lie near a half:
-// case 1's primaries sit on row 239 only because of this.
+// case 1's primaries sit at y_px 239 only because of this.
 
 #include <optional>
 
@@ -20,10 +20,10 @@ struct WorldWindow {
     // a scale is not a finite, non-zero float.
     static std::optional<WorldWindow> from_corners(float x1, float y1, float x2, float y2);
 
-    // Pixel column and row of a point, rounded but not limited to the surface: they may be huge,
+    // The pixel of a point, rounded but not limited to the surface: x_px and y_px may be huge,
     // infinite or NaN, for the caller to skip.
-    [[nodiscard]] long double column(double x) const;
-    [[nodiscard]] long double row(double y) const;
+    [[nodiscard]] long double x_px(double x) const;
+    [[nodiscard]] long double y_px(double y) const;
 };
 
 }  // namespace screen

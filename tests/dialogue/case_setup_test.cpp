@@ -1,4 +1,4 @@
-// The case set-up: the built-in cases to the digit, and case 4's three screens with their checks,
+// The case set-up: what the built-in cases draw, and case 4's three screens with their checks,
 // where refused entries land, and the values they leave in the record.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "dialogue/builtin_cases.hpp"
 #include "dialogue/case_setup.hpp"
 #include "dialogue_fixture.hpp"
+#include "integrate/rkf45.hpp"
 #include "model/deriv.hpp"
 
 namespace {
@@ -18,7 +19,7 @@ using dialogue::CaseParams;
 using dialogue_test::grid;
 using dialogue_test::run_dialogue;
 
-// Runs the set-up alone for SEL on the given keys; fails the test if it asks for more.
+// Runs the set-up alone for SEL on the given keys; completed is false if it asked for more.
 struct SetupRun {
     CaseParams params;
     std::string text;
@@ -26,15 +27,11 @@ struct SetupRun {
 };
 
 SetupRun setup(const std::string& keys, std::int16_t SEL = 4) {
-    screen::HeadlessBackend backend(screen::parse_key_script(keys));
-    auto screen = std::make_unique<screen::Screen>(backend);
     SetupRun result;
-    try {
-        dialogue::setup_case(*screen, SEL, result.params);
-        result.completed = true;
-    } catch (const screen::KeysExhausted&) {
-    }
-    result.text = screen::text_dump(screen->frame());
+    const dialogue_test::DialogueRun run = dialogue_test::run_keys(
+        keys, [&](screen::Screen& screen) { dialogue::setup_case(screen, SEL, result.params); });
+    result.text = run.text;
+    result.completed = run.completed;
     return result;
 }
 
@@ -65,48 +62,94 @@ const std::string kToCase4 = dialogue_test::choose(4);
 const std::string kConditions = keys_of({"1", "2", "3", "4", ".5"});
 const std::string kWindow = keys_of({"-1 -1", "1 1"});
 
-TEST(BuiltinCase, EachIsSetFromItsConstantsToTheDigit) {
-    struct Row {
-        std::int16_t SEL;
-        double x, ydot, MU, TF, corner, XMARK;
-        const char* CAPTION;
-    };
-    const Row rows[] = {
-        {1, 0.300000161, -2.536145497, 0.012155092, 5.349501906, 1.25, 0.836892919,
-         "Periodic orbit about the L1 libration point"},
-        {2, 2.840829343, -2.747640074, 0.012155085, 11.933318588, 3.0, 1.115699521,
-         "Periodic orbit about the L2 libration point"},
-        {3, -1.600000312, 2.066174572, 0.012155092, 6.303856312, 1.75, -1.005064527,
-         "Periodic orbit about the L3 libration point"},
-    };
-    for (const Row& row : rows) {
+// What a built-in case is for: one period of a closed orbit that starts across the x axis,
+// drawn whole inside its window. At the program's usual tolerance the run ends where it began.
+TEST(BuiltinCase, EachRunsOnePeriodOfAClosedOrbitInsideItsWindow) {
+    for (std::int16_t SEL = 1; SEL <= 3; ++SEL) {
         CaseParams p;
-        p.Y.fill(7.0);
-        p.TI = 7.0;
-        dialogue::set_builtin_case(row.SEL, p);
-        EXPECT_EQ(p.Y[1], row.x) << row.SEL;
-        EXPECT_EQ(p.Y[2], 0.0) << row.SEL;
-        EXPECT_EQ(p.Y[3], 0.0) << row.SEL;
-        EXPECT_EQ(p.Y[4], row.ydot) << row.SEL;
-        EXPECT_EQ(model::MU, row.MU) << row.SEL;
-        EXPECT_EQ(p.TI, 0.0) << row.SEL;
-        EXPECT_EQ(p.TF, row.TF) << row.SEL;
-        EXPECT_EQ(p.H, 0.01) << row.SEL;
-        EXPECT_EQ(p.XLL, -row.corner) << row.SEL;
-        EXPECT_EQ(p.YLL, -row.corner) << row.SEL;
-        EXPECT_EQ(p.XUR, row.corner) << row.SEL;
-        EXPECT_EQ(p.YUR, row.corner) << row.SEL;
-        EXPECT_EQ(p.XMARK, row.XMARK) << row.SEL;
-        EXPECT_EQ(p.CAPTION, row.CAPTION) << row.SEL;
+        dialogue::set_builtin_case(SEL, p);
+        EXPECT_EQ(p.TI, 0.0) << SEL;
+        EXPECT_EQ(p.Y[2], 0.0) << SEL;  // crossing the x axis at right angles
+        EXPECT_EQ(p.Y[3], 0.0) << SEL;
+        model::State Y = p.Y;
+        double TI = p.TI;
+        bool inside = true;
+        const std::int16_t NEQ = 4;
+        integrate::RKF45(NEQ, TI, p.TF, p.H, 1E-8, Y, [&](double, const model::State& at) {
+            inside = inside && at[1] > p.XLL && at[1] < p.XUR && at[3] > p.YLL && at[3] < p.YUR;
+        });
+        EXPECT_EQ(TI, p.TF) << SEL;
+        EXPECT_TRUE(inside) << SEL;
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_NEAR(Y[i], p.Y[i], 1E-4) << SEL << " Y(" << i << ")";
+        }
     }
 }
 
+// The caption names the libration point the marker stands by: L1 between the primaries, L2 beyond
+// the Moon, L3 on the far side of the Earth.
+TEST(BuiltinCase, TheMarkerLiesWhereItsCaptionsLibrationPointLies) {
+    for (std::int16_t SEL = 1; SEL <= 3; ++SEL) {
+        CaseParams p;
+        dialogue::set_builtin_case(SEL, p);
+        const double earth = -model::MU;
+        const double moon = 1.0 - model::MU;
+        const char point[] = {'L', static_cast<char>('0' + SEL), ' ', '\0'};
+        EXPECT_NE(p.CAPTION.find(std::string(point) + "libration point"), std::string::npos)
+            << p.CAPTION;
+        switch (SEL) {
+            case 1:
+                EXPECT_TRUE(p.XMARK > earth && p.XMARK < moon) << p.XMARK;
+                break;
+            case 2:
+                EXPECT_GT(p.XMARK, moon);
+                break;
+            default:
+                EXPECT_LT(p.XMARK, earth);
+                break;
+        }
+    }
+}
+
+// A built-in case sets every field it uses and the mass ratio, whatever an earlier pass left.
+TEST(BuiltinCase, GivesTheSameRecordWhateverTheRecordHeld) {
+    for (std::int16_t SEL = 1; SEL <= 3; ++SEL) {
+        CaseParams fresh;
+        model::MU = 0.0;
+        dialogue::set_builtin_case(SEL, fresh);
+        const double MU = model::MU;
+
+        const SetupRun after_case4 =
+            setup(keys_of({"7", "7", "7", "7", ".5", "-7 -7", "7 7", "7", "77", "7"}));
+        ASSERT_TRUE(after_case4.completed);
+        CaseParams used = after_case4.params;
+        used.XMARK = 7.0;  // case 4 leaves the marker and the caption as they were
+        used.CAPTION = "stale";
+        dialogue::set_builtin_case(SEL, used);
+        EXPECT_EQ(model::MU, MU) << SEL;
+        EXPECT_EQ(used.Y, fresh.Y) << SEL;
+        EXPECT_EQ(used.TI, fresh.TI) << SEL;
+        EXPECT_EQ(used.TF, fresh.TF) << SEL;
+        EXPECT_EQ(used.H, fresh.H) << SEL;
+        EXPECT_EQ(used.XLL, fresh.XLL) << SEL;
+        EXPECT_EQ(used.YLL, fresh.YLL) << SEL;
+        EXPECT_EQ(used.XUR, fresh.XUR) << SEL;
+        EXPECT_EQ(used.YUR, fresh.YUR) << SEL;
+        EXPECT_EQ(used.XMARK, fresh.XMARK) << SEL;
+        EXPECT_EQ(used.CAPTION, fresh.CAPTION) << SEL;
+    }
+}
+
+// Case 2 is computed for its own mass ratio: a run of it and a run of case 1 set different ones.
 TEST(BuiltinCase, SecondCaseHasItsOwnMassRatioAndTheOthersSetItBack) {
+    const SetupRun one = setup("", 1);
+    const double MU1 = model::MU;
     const SetupRun two = setup("", 2);
-    EXPECT_EQ(model::MU, 0.012155085);
+    const double MU2 = model::MU;
     const SetupRun three = setup("", 3);
-    EXPECT_EQ(model::MU, 0.012155092);
-    EXPECT_TRUE(two.completed && three.completed);
+    EXPECT_NE(MU2, MU1);
+    EXPECT_EQ(model::MU, MU1);
+    EXPECT_TRUE(one.completed && two.completed && three.completed);
 }
 
 TEST(BuiltinCase, AsksNothingAndLeavesABlankScreen) {

@@ -3,43 +3,50 @@
 // the text grid or pixels read back where the keys ran out.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "dialogue/main_sequence.hpp"
-#include "dialogue/trace.hpp"
+#include "dialogue/run_settings.hpp"
 #include "screen/frame.hpp"
 #include "screen/headless_backend.hpp"
 #include "screen/program_end.hpp"
 #include "screen/screen.hpp"
+#include "screen/screen_fixture.hpp"
 
 namespace dialogue_test {
 
-struct DialogueRun {
-    bool answered_no = false;  // the main sequence returned: the answer N
-    std::unique_ptr<screen::Frame> frame;
-    std::string text;
-
-    [[nodiscard]] int pixel(int col, int row) const {
-        return frame->pixels[static_cast<std::size_t>(row * screen::kWidth_px + col)];
-    }
+// How a run of keys through a piece of the dialogue ended, and the screen it left.
+struct DialogueRun : screen_test::ScreenLeft {
+    bool completed = false;          // the piece returned (for the main sequence: the answer N)
+    std::optional<screen::End> end;  // how the input ended, when it did
 };
 
-// Runs the main sequence from program start until the keys are used up (or the answer N).
-inline DialogueRun run_dialogue(std::string_view keys, dialogue::Trace* trace = nullptr) {
+// Runs piece(screen) on the real screen over a headless backend that types keys, until the piece
+// returns or the input ends (the keys used up, or the script's Ctrl+Break).
+template <typename Piece>
+DialogueRun run_keys(std::string_view keys, Piece&& piece) {
     screen::HeadlessBackend backend(screen::parse_key_script(keys));
-    auto screen = std::make_unique<screen::Screen>(backend);
+    screen::Screen screen(backend);
     DialogueRun run;
     try {
-        dialogue::run_main_sequence(*screen, trace);
-        run.answered_no = true;
-    } catch (const screen::KeysExhausted&) {
+        std::forward<Piece>(piece)(screen);
+        run.completed = true;
+    } catch (const screen::InputEnded& ended) {
+        run.end = ended.end;
     }
-    run.frame = std::make_unique<screen::Frame>(screen->frame());
-    run.text = screen::text_dump(*run.frame);
+    run.keep(screen.frame());
     return run;
+}
+
+// Runs the main sequence from program start until the keys are used up (or the answer N).
+inline DialogueRun run_dialogue(std::string_view keys, const dialogue::RunSettings& settings = {}) {
+    return run_keys(keys, [&settings](screen::Screen& screen) {
+        dialogue::run_main_sequence(screen, settings);
+    });
 }
 
 // A text grid as text_dump shows it: the given rows (counted from 1), all others empty.

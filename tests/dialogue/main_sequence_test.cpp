@@ -60,7 +60,7 @@ int selected_case(const std::string& entry) {
     }
     for (int SEL = 1; SEL <= 3; ++SEL) {
         const std::string caption = "Periodic orbit about the L" + std::to_string(SEL);
-        if (run.frame->graphics && run.text.find(caption) != std::string::npos) {
+        if (run.frame->graphics() && run.text.find(caption) != std::string::npos) {
             return SEL;
         }
     }
@@ -109,7 +109,7 @@ bool tolerance_accepted(const std::string& entry) {
     if (run.text == kTolerance) {
         return false;
     }
-    EXPECT_TRUE(run.frame->graphics) << "entry '" << entry << "'";
+    EXPECT_TRUE(run.frame->graphics()) << "entry '" << entry << "'";
     return true;
 }
 
@@ -134,7 +134,7 @@ const std::string kPass = "x1\\n1D-8\\nk";
 
 TEST(MainSequence, AKeyOnTheFinishedPictureLeadsToTheClosingQuestion) {
     const auto run = run_dialogue(kPass);
-    EXPECT_FALSE(run.frame->graphics);
+    EXPECT_FALSE(run.frame->graphics());
     EXPECT_EQ(run.text, kClosing);
 }
 
@@ -153,15 +153,15 @@ TEST_P(ClosingAnswer, LeadsWhereItShould) {
     const auto run = run_dialogue(kPass + GetParam().answer + "\\n");
     switch (GetParam().outcome) {
         case AnswerRow::Again:
-            EXPECT_FALSE(run.answered_no);
+            EXPECT_FALSE(run.completed);
             EXPECT_EQ(run.text, kClosing);
             break;
         case AnswerRow::Title:
-            EXPECT_FALSE(run.answered_no);
+            EXPECT_FALSE(run.completed);
             EXPECT_EQ(run.text, kTitle);
             break;
         case AnswerRow::End:
-            EXPECT_TRUE(run.answered_no);
+            EXPECT_TRUE(run.completed);
             break;
     }
 }
@@ -186,12 +186,12 @@ TEST(MainSequence, AnsweringYesPausesOnTheTitleBeforeTheMenu) {
 }
 
 TEST(MainSequence, RefusedAnswersAreAskedAgainUntilYOrN) {
-    EXPECT_TRUE(run_dialogue(kPass + "yes\\n\\nn\\n").answered_no);
+    EXPECT_TRUE(run_dialogue(kPass + "yes\\n\\nn\\n").completed);
 }
 
 TEST(MainSequence, ASecondPassRunsAnotherCase) {
     const auto run = run_dialogue(kPass + "y\\nx3\\n1D-8\\n");
-    EXPECT_TRUE(run.frame->graphics);
+    EXPECT_TRUE(run.frame->graphics());
     EXPECT_NE(run.text.find("Periodic orbit about the L3 libration point"), std::string::npos);
 }
 

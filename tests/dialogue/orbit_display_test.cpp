@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../screen/output_folder.hpp"
 #include "dialogue/builtin_cases.hpp"
 #include "dialogue/orbit_display.hpp"
 #include "dialogue/program.hpp"
@@ -31,7 +34,7 @@ std::string pad(std::string text, int col) {
 
 TEST(OrbitDisplay, HeaderShowsTheInitialValuesAfterTheLabelsAndTheCaptionOnTheLastRow) {
     const auto run = run_dialogue(choose(1));
-    ASSERT_TRUE(run.frame->graphics);
+    ASSERT_TRUE(run.frame->graphics());
     // The numbers start at columns 10 and 63, each with its sign place.
     EXPECT_EQ(run.text, grid({{1, pad("    X0 =  .300000161", 55) + "XDOT0 =  0"},
                               {2, pad("    Y0 =  0", 55) + "YDOT0 = -2.536145497"},
@@ -51,7 +54,7 @@ struct Frame1 {
         state.TOL = 1e-8;
         dialogue::set_builtin_case(1, state.params);
         state.params.TF = state.params.TI;
-        dialogue::draw_orbit(screen, state, nullptr);
+        dialogue::draw_orbit(screen, state, {});
     }
     [[nodiscard]] bool lit(int col, int row) const {
         return screen.frame().pixels[static_cast<std::size_t>(row * screen::kWidth_px + col)] ==
@@ -90,7 +93,7 @@ TEST(OrbitDisplay, CaseFourHasNoMarkerAndNothingOnTheLastRow) {
                               ".3\\n0\\n0\\n-2.536145497\\n.012155092\\n-1.25 -1.25\\n1.25 1.25\\n"
                               "0\\n.05\\n.01\\n";
     const auto run = run_dialogue(choose(1) + "ky\\n" + case4);
-    ASSERT_TRUE(run.frame->graphics);
+    ASSERT_TRUE(run.frame->graphics());
     EXPECT_EQ(run.text, grid({{1, pad("    X0 =  .3", 55) + "XDOT0 =  0"},
                               {2, pad("    Y0 =  0", 55) + "YDOT0 = -2.536145497"}},
                              30));
@@ -106,8 +109,8 @@ TEST(OrbitDisplay, CaseFourHasNoMarkerAndNothingOnTheLastRow) {
 
 TEST(OrbitDisplay, AKeyOnTheFinishedPictureReturnsToTextMode) {
     const auto run = run_dialogue(choose(2) + "k");
-    EXPECT_FALSE(run.frame->graphics);
-    EXPECT_EQ(run.frame->rows, screen::kTextRows);
+    EXPECT_FALSE(run.frame->graphics());
+    EXPECT_EQ(run.frame->rows(), screen::kTextRows);
 }
 
 // The whole program, headless, to the orbit screen of a built-in case, written as a PNG by the
@@ -122,7 +125,7 @@ TEST_P(GoldenOrbit, MatchesTheCommittedPicture) {
     screen::HeadlessBackend backend(screen::parse_key_script(choose(SEL)),
                                     screen::SnapshotTargets{shot.string(), std::nullopt});
     std::ostringstream err;
-    ASSERT_EQ(dialogue::run_program(backend, nullptr, err), 0);
+    ASSERT_EQ(dialogue::run_program(backend, {}, err), 0);
     const auto actual = dialogue_test::read_png(shot.string());
     const auto golden = dialogue_test::read_png(std::string(TRAJEK_GOLDEN_DIR) + "/" + name);
     std::filesystem::remove(shot);
@@ -153,14 +156,22 @@ std::vector<double> numbers_of(const std::string& line) {
     return values;
 }
 
-TEST(OrbitTrace, CaseOneHasOneLinePerAcceptedStepEndingAtTheFinalTime) {
-    std::ostringstream out;
-    dialogue::Trace trace(out);
-    run_dialogue(choose(1), &trace);
-    const auto lines = lines_of(out.str());
-    ASSERT_EQ(lines.size(), 1U + 424U);
+// The trace of a dialogue run, read back once it is finished.
+std::vector<std::string> traced(std::string_view keys, std::optional<std::int64_t> max_steps = {}) {
+    const screen_test::OutputFolder folder;
+    const std::string path = folder.file("trace.csv");
+    dialogue::Trace trace(path);
+    run_dialogue(keys, dialogue::RunSettings{&trace, max_steps, std::nullopt});
+    trace.finish();
+    return lines_of(screen_test::slurp(path));
+}
+
+TEST(OrbitTrace, CaseOneStartsAtTheInitialStateWithOneLinePerAcceptedStepToTheFinalTime) {
+    const auto lines = traced(choose(1));
+    ASSERT_EQ(lines.size(), 1U + 1U + 424U);
     EXPECT_EQ(lines.front(), "t,x,xdot,y,ydot");
-    const auto first = numbers_of(lines[1]);
+    EXPECT_EQ(lines[1], "0,0.30000016099999999,0,0,-2.5361454970000001");
+    const auto first = numbers_of(lines[2]);
     ASSERT_EQ(first.size(), 5U);
     EXPECT_NEAR(first[0], 0.0043, 0.0001);
     EXPECT_NEAR(first[1], 0.300, 0.001);
@@ -173,10 +184,56 @@ TEST(OrbitTrace, CaseOneHasOneLinePerAcceptedStepEndingAtTheFinalTime) {
 }
 
 TEST(OrbitTrace, EveryPassAddsItsLinesUnderTheOneHeader) {
-    std::ostringstream out;
-    dialogue::Trace trace(out);
-    run_dialogue(choose(1) + "ky\\n" + choose(1), &trace);
-    EXPECT_EQ(lines_of(out.str()).size(), 1U + 2U * 424U);
+    const auto lines = traced(choose(1) + "ky\\n" + choose(1));
+    ASSERT_EQ(lines.size(), 1U + 2U * 425U);
+    EXPECT_EQ(lines[1 + 425], lines[1]);  // the second pass starts from the same state
+}
+
+// The case-4 orbit of case 1 run on to a final time it would never reach.
+std::string endless_case4() {
+    return choose(4) +
+           ".3\\n0\\n0\\n-2.536145497\\n.012155092\\n-1.25 -1.25\\n1.25 1.25\\n0\\n1E300\\n.01\\n";
+}
+
+TEST(MaxSteps, TheDrawingEndsAfterThatManyAcceptedStepsAndTheKeyWaitFollows) {
+    struct Row {
+        std::string keys;
+        std::int64_t max_steps;
+        std::size_t points;  // initial state and accepted steps
+    };
+    const Row rows[] = {
+        {choose(1), 100, 101},         {choose(1), 1, 2}, {choose(1), 0, 1},
+        {choose(1), 424, 425},   // the whole orbit, exactly
+        {choose(1), 5000, 425},  // a bound beyond the orbit's end changes nothing
+        {endless_case4(), 3000, 3001},
+    };
+    for (const Row& row : rows) {
+        const auto lines = traced(row.keys, row.max_steps);
+        EXPECT_EQ(lines.size(), 1U + row.points) << row.keys << " " << row.max_steps;
+        // Then the wait for a key: the key after the picture reaches the closing question.
+        const auto run =
+            run_dialogue(row.keys + "k", dialogue::RunSettings{nullptr, row.max_steps, {}});
+        EXPECT_NE(run.text.find("Another selection"), std::string::npos) << row.max_steps;
+    }
+}
+
+TEST(MaxSteps, TheLastPointOfABoundedDrawingIsTheLastOneTracedAndPlotted) {
+    const screen_test::OutputFolder folder;
+    dialogue::Trace trace(folder.file("t.csv"));
+    screen::HeadlessBackend backend{{}};
+    screen::Screen screen{backend};
+    dialogue::DialogueState state;
+    state.NEQ = 4;
+    state.SEL = 1;
+    state.TOL = 1e-8;
+    dialogue::set_builtin_case(1, state.params);
+    dialogue::draw_orbit(screen, state, dialogue::RunSettings{&trace, 200, {}});
+    trace.finish();
+    const auto lines = lines_of(screen_test::slurp(folder.file("t.csv")));
+    ASSERT_EQ(lines.size(), 1U + 201U);
+    EXPECT_EQ(lines.back(),
+              dialogue::trace_line(state.params.TI, state.params.Y).substr(0, lines.back().size()));
+    EXPECT_LT(state.params.TI, state.params.TF);
 }
 
 }  // namespace

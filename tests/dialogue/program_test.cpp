@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "dialogue_fixture.hpp"
+#include "screen/output_folder.hpp"
 #include "screen/program_end.hpp"
 
 namespace {
@@ -20,11 +24,11 @@ class ProbeBackend : public screen::HeadlessBackend {
     explicit ProbeBackend(std::string_view keys, bool fault_on_wait = false)
         : HeadlessBackend(screen::parse_key_script(keys)), fault_on_wait_(fault_on_wait) {}
 
-    std::optional<screen::Key> wait_key(const screen::Frame& frame) override {
+    screen::Input wait_input(const screen::Frame& frame) override {
         if (fault_on_wait_) {
             throw screen::Fault{7, "TEST"};
         }
-        return HeadlessBackend::wait_key(frame);
+        return HeadlessBackend::wait_input(frame);
     }
     void finish(const screen::Frame& frame) override {
         ++finishes;
@@ -54,16 +58,72 @@ TEST(Program, EndsWithStatusZeroOnN_BreakAndTheEndOfTheKeys) {
     for (const EndRow& row : rows) {
         ProbeBackend backend(row.keys);
         std::ostringstream err;
-        EXPECT_EQ(dialogue::run_program(backend, nullptr, err), row.status) << row.keys;
+        EXPECT_EQ(dialogue::run_program(backend, {}, err), row.status) << row.keys;
         EXPECT_GE(backend.finishes, 1) << row.keys;
         EXPECT_EQ(err.str(), "") << row.keys;
     }
 }
 
+// In the headless mode a drawing reads no keys: a Ctrl+Break next in the script breaks it at its
+// next check point, as the key would in a window, so even a run that would never end on its own
+// ends.
+TEST(Program, ABreakNextInTheScriptEndsADrawingThatWouldNeverEnd) {
+    const std::string endless = dialogue_test::choose(4) +
+                                "0.3\\n0\\n0\\n-2.5\\n.012155092\\n-1.25 -1.25\\n1.25 1.25\\n"
+                                "0\\n1E+300\\n.01\\n";
+    ProbeBackend backend(endless + "\\c");
+    std::ostringstream err;
+    EXPECT_EQ(dialogue::run_program(backend, {}, err), 0);
+    EXPECT_EQ(backend.end(), (screen::End{screen::EndReason::Break}));
+    EXPECT_EQ(err.str(), "");
+}
+
+// A backend whose input ends by a signal sent from outside, as a terminal's would.
+class SignalledBackend : public ProbeBackend {
+  public:
+    explicit SignalledBackend(int signal_number) : ProbeBackend(""), signal_(signal_number) {}
+    screen::Input wait_input(const screen::Frame&) override {
+        return screen::End{screen::EndReason::Signal, signal_};
+    }
+    void finish(const screen::Frame& frame) override {
+        ProbeBackend::finish(frame);
+        std::fputs("finished\\n", stderr);
+    }
+
+  private:
+    int signal_;
+};
+
+TEST(ProgramDeathTest, ASignalFromOutsideEndsTheProgramByThatSignalAfterFinish) {
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGUSR1}) {
+        EXPECT_EXIT(
+            {
+                SignalledBackend backend(signal_number);
+                std::ostringstream err;
+                dialogue::run_program(backend, {}, err);
+            },
+            testing::KilledBySignal(signal_number), "finished")
+            << signal_number;
+    }
+}
+
+TEST(ProgramDeathTest, ARunKilledFromOutsideLeavesNoTraceFileBehind) {
+    const screen_test::OutputFolder folder;
+    EXPECT_EXIT(
+        {
+            dialogue::Trace trace(folder.file("t.csv"));
+            SignalledBackend backend(SIGTERM);
+            std::ostringstream err;
+            dialogue::run_program(backend, {&trace, {}, {}}, err);
+        },
+        testing::KilledBySignal(SIGTERM), "finished");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{});
+}
+
 TEST(Program, AFaultIsReportedOnTheScreenAndStandardErrorAndFails) {
     ProbeBackend backend("", true);
     std::ostringstream err;
-    EXPECT_EQ(dialogue::run_program(backend, nullptr, err), 1);
+    EXPECT_EQ(dialogue::run_program(backend, {}, err), 1);
     EXPECT_EQ(err.str(), "trajek: Error 7 at pgm-ctr: TEST\n");
     EXPECT_GE(backend.finishes, 1);
     EXPECT_NE(backend.last_text.find("Error 7 at pgm-ctr: TEST"), std::string::npos);
@@ -72,7 +132,7 @@ TEST(Program, AFaultIsReportedOnTheScreenAndStandardErrorAndFails) {
 TEST(Program, TheAnswerNLeavesTheClosingQuestionOnTheLastFrame) {
     ProbeBackend backend("x3\\n1D-8\\nk  n\\n");
     std::ostringstream err;
-    ASSERT_EQ(dialogue::run_program(backend, nullptr, err), 0);
+    ASSERT_EQ(dialogue::run_program(backend, {}, err), 0);
     EXPECT_EQ(
         backend.last_text,
         dialogue_test::grid({{5, "Another selection ( y = yes, n = no )"}, {6, "?   n"}, {7, ""}}));

@@ -1,4 +1,5 @@
-// The trace lines: 17 significant digits, enough to read back every double exactly.
+// The trace: 17 significant digits, enough to read back every double exactly, in a file that is
+// put in place whole once the run is over, and whose every failure is reported.
 
 #include "dialogue/trace.hpp"
 
@@ -6,16 +7,14 @@
 
 #include <cstdlib>
 #include <limits>
-#include <sstream>
 #include <string>
+
+#include "../screen/output_folder.hpp"
 
 namespace {
 
-TEST(Trace, StartsWithTheHeaderLine) {
-    std::ostringstream out;
-    dialogue::Trace trace(out);
-    EXPECT_EQ(out.str(), "t,x,xdot,y,ydot\n");
-}
+using screen_test::OutputFolder;
+using screen_test::slurp;
 
 TEST(Trace, WritesTimeAndTheFourStateComponentsWithSeventeenDigits) {
     struct Row {
@@ -34,19 +33,46 @@ TEST(Trace, WritesTimeAndTheFourStateComponentsWithSeventeenDigits) {
         {std::numeric_limits<double>::denorm_min(), "4.9406564584124654e-324"},
     };
     for (const Row& row : rows) {
-        std::ostringstream out;
-        dialogue::Trace trace(out);
         model::State Y{};
         Y[1] = row.value;
         Y[2] = -1.5;
         Y[3] = 2.0;
         Y[4] = 0.25;
         Y[5] = 99.0;  // not part of the state
-        trace.step(row.value, Y);
         const std::string text = row.text;
-        EXPECT_EQ(out.str(), "t,x,xdot,y,ydot\n" + text + "," + text + ",-1.5,2,0.25\n");
+        EXPECT_EQ(dialogue::trace_line(row.value, Y), text + "," + text + ",-1.5,2,0.25\n");
         EXPECT_EQ(std::strtod(row.text, nullptr), row.value) << row.text;
     }
+}
+
+TEST(Trace, TheFileHasTheHeaderAndItsLinesOnlyOnceFinished) {
+    const OutputFolder folder;
+    const std::string path = folder.file("t.csv");
+    dialogue::Trace trace(path);
+    model::State Y{};
+    Y[1] = 1.0;
+    trace.step(0.5, Y);
+    EXPECT_EQ(folder.names().size(), 1U);  // the temporary file only
+    EXPECT_EQ(slurp(path), "");
+    trace.finish();
+    EXPECT_EQ(slurp(path), "t,x,xdot,y,ydot\n0.5,1,0,0,0\n");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"t.csv"});
+}
+
+TEST(Trace, AFullDiskIsReportedByTheStepOrTheFinishThatMeetsIt) {
+    dialogue::Trace short_trace("/dev/full");
+    EXPECT_FALSE(short_trace.failed());
+    try {
+        short_trace.finish();
+        ADD_FAILURE() << "the flush of a full disk passed";
+    } catch (const screen::OutputError& error) {
+        EXPECT_STREQ(error.what(), "cannot write /dev/full: No space left on device");
+    }
+    dialogue::Trace long_trace("/dev/full");
+    const model::State Y{};
+    EXPECT_THROW(
+        for (int i = 0; i < 100000; ++i) { long_trace.step(i, Y); }, screen::OutputError);
+    EXPECT_TRUE(long_trace.failed());
 }
 
 }  // namespace

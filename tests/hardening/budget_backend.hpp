@@ -17,7 +17,6 @@
 
 #include "screen/backend.hpp"
 #include "screen/headless_backend.hpp"
-#include "screen/program_end.hpp"
 
 namespace hardening {
 
@@ -26,28 +25,30 @@ class BudgetBackend : public screen::Backend {
     BudgetBackend(std::deque<screen::ScriptEntry> keys, std::int64_t refresh_budget)
         : inner_(std::move(keys)), budget_(refresh_budget) {}
 
-    void refresh(const screen::Frame& frame) override {
+    std::optional<screen::End> refresh(const screen::Frame& frame) override {
         note(frame);
         if (++refreshes_ > budget_) {
             spent_ = true;
         }
-        inner_.refresh(frame);
-    }
-    std::optional<screen::Key> poll_key(const screen::Frame& frame) override {
-        note(frame);
-        return inner_.poll_key(frame);
-    }
-    std::optional<screen::Key> wait_key(const screen::Frame& frame) override {
-        note(frame);
-        try {
-            return inner_.wait_key(frame);
-        } catch (const screen::KeysExhausted&) {
-            keys_exhausted_ = true;
-            throw;
+        if (spent_) {
+            return kBreak;
         }
+        return inner_.refresh(frame);
     }
-    [[nodiscard]] bool break_requested() const override {
-        return spent_ || inner_.break_requested();
+    screen::Input wait_input(const screen::Frame& frame) override {
+        note(frame);
+        if (spent_) {
+            return kBreak;
+        }
+        return inner_.wait_input(frame);
+    }
+    std::optional<screen::End> idle_until(const screen::Frame& frame,
+                                          screen::Clock::time_point deadline) override {
+        note(frame);
+        if (spent_) {
+            return kBreak;
+        }
+        return inner_.idle_until(frame, deadline);
     }
     void finish(const screen::Frame& frame) override {
         last_frame_ = std::make_unique<screen::Frame>(frame);
@@ -56,26 +57,32 @@ class BudgetBackend : public screen::Backend {
     // True once the budget ran out: a break that came from here, not from the script.
     [[nodiscard]] bool budget_spent() const { return spent_; }
     // True once the script's own Ctrl+Break has been reached.
-    [[nodiscard]] bool script_break() const { return inner_.break_requested(); }
-    [[nodiscard]] bool keys_exhausted() const { return keys_exhausted_; }
+    [[nodiscard]] bool script_break() const { return inner_end(screen::EndReason::Break); }
+    [[nodiscard]] bool keys_exhausted() const { return inner_end(screen::EndReason::KeysUsedUp); }
     // The frame finish() was given; null before the run has ended.
     [[nodiscard]] const screen::Frame* last_frame() const { return last_frame_.get(); }
     [[nodiscard]] std::int64_t refreshes() const { return refreshes_; }
     [[nodiscard]] int graphics_entries() const { return graphics_entries_; }
 
   private:
+    static constexpr screen::End kBreak{screen::EndReason::Break};
+
+    [[nodiscard]] bool inner_end(screen::EndReason reason) const {
+        const std::optional<screen::End> end = inner_.end();
+        return end && end->reason == reason;
+    }
+
     void note(const screen::Frame& frame) {
-        if (frame.graphics && !in_graphics_) {
+        if (frame.graphics() && !in_graphics_) {
             ++graphics_entries_;
         }
-        in_graphics_ = frame.graphics;
+        in_graphics_ = frame.graphics();
     }
 
     screen::HeadlessBackend inner_;
     std::int64_t budget_;
     std::int64_t refreshes_ = 0;
     bool spent_ = false;
-    bool keys_exhausted_ = false;
     std::unique_ptr<screen::Frame> last_frame_;
     bool in_graphics_ = false;
     int graphics_entries_ = 0;

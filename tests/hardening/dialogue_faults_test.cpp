@@ -152,7 +152,7 @@ TEST(WindowCorners, WrongOrderDrawsTheSamePicture) {
         hardening::run_program(case4_script(window("1.25 1.25", "-1.25 -1.25")), kBudget);
     ASSERT_EQ(right.ending, Ending::KeysUsedUp);
     ASSERT_EQ(wrong.ending, Ending::KeysUsedUp);
-    ASSERT_TRUE(right.frame->graphics);
+    ASSERT_TRUE(right.frame->graphics());
     EXPECT_TRUE(right.frame->pixels == wrong.frame->pixels);
 }
 
@@ -171,7 +171,7 @@ TEST_P(EndlessDrawing, EndsOnABreak) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.graphics_entries, 1);
     ASSERT_NE(run.frame, nullptr);
-    EXPECT_TRUE(run.frame->graphics) << "the break came during the drawing";
+    EXPECT_TRUE(run.frame->graphics()) << "the break came during the drawing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, EndlessDrawing, testing::Values("1E+300", "-1E+300", "1D300"),

@@ -7,9 +7,7 @@
 #include <string>
 
 #include "screen/frame.hpp"
-#include "screen/headless_backend.hpp"
-#include "screen/program_end.hpp"
-#include "screen/screen.hpp"
+#include "screen/screen_fixture.hpp"
 
 namespace {
 
@@ -20,12 +18,11 @@ struct Typed {
 
 // Types the script at "? " on a cleared screen, then prints "#".
 Typed type_line(const std::string& script) {
-    screen::HeadlessBackend backend{screen::parse_key_script(script)};
-    screen::Screen scr{backend};
+    screen_test::ScreenFixture f{script};
     Typed typed;
-    typed.line = scr.read_line();
-    scr.print("#");
-    typed.grid = screen::text_dump(scr.frame());
+    typed.line = f.screen.read_line();
+    f.screen.print("#");
+    typed.grid = screen::text_dump(f.screen.frame());
     return typed;
 }
 

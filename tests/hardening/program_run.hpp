@@ -14,6 +14,7 @@
 #include "hardening/budget_backend.hpp"
 #include "screen/frame.hpp"
 #include "screen/headless_backend.hpp"
+#include "screen/screen_fixture.hpp"
 
 namespace hardening {
 
@@ -25,21 +26,19 @@ inline std::ostream& operator<<(std::ostream& os, Ending ending) {
     return os << kNames[static_cast<int>(ending)];
 }
 
-struct ProgramRun {
+struct ProgramRun : screen_test::ScreenLeft {
     int status = 0;
     Ending ending = Ending::Answered;
     int graphics_entries = 0;  // orbit screens drawn
     std::int64_t refreshes = 0;
-    std::string err;                             // what the program wrote to its error stream
-    std::shared_ptr<const screen::Frame> frame;  // the last frame
-    std::string text;                            // its text grid
+    std::string err;  // what the program wrote to its error stream
 };
 
 inline ProgramRun run_program(std::string_view script, std::int64_t refresh_budget) {
     BudgetBackend backend{screen::parse_key_script(script), refresh_budget};
     std::ostringstream err;
     ProgramRun run;
-    run.status = dialogue::run_program(backend, nullptr, err);
+    run.status = dialogue::run_program(backend, {}, err);
     run.err = err.str();
     run.graphics_entries = backend.graphics_entries();
     run.refreshes = backend.refreshes();
@@ -53,8 +52,7 @@ inline ProgramRun run_program(std::string_view script, std::int64_t refresh_budg
         run.ending = Ending::KeysUsedUp;
     }
     if (backend.last_frame() != nullptr) {
-        run.frame = std::make_shared<const screen::Frame>(*backend.last_frame());
-        run.text = screen::text_dump(*run.frame);
+        run.keep(*backend.last_frame());
     }
     return run;
 }

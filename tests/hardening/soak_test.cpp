@@ -201,7 +201,7 @@ TEST(Soak, EveryRandomRunEndsAsItShould) {
         const hardening::ProgramRun run = hardening::run_program(script.keys, kBudget);
         const bool cut = script.ending != Ending::Answered;
         const bool long_drawing = run.ending == Ending::BudgetBreak && run.frame != nullptr &&
-                                  run.frame->graphics && run.graphics_entries <= script.orbits;
+                                  run.frame->graphics() && run.graphics_entries <= script.orbits;
         long_drawings += long_drawing ? 1 : 0;
         const bool ok = run.status == 0 && run.err.empty() &&
                         (long_drawing || (run.ending == script.ending &&

@@ -13,9 +13,7 @@ using screen::Frame;
 
 Frame graphics_frame() {
     Frame f;
-    f.rows = screen::kGraphicsRows;
-    f.graphics = true;
-    f.height_px = screen::kGraphicsHeight_px;
+    f.mode = screen::DisplayMode::Graphics;
     return f;
 }
 

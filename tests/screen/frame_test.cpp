@@ -17,7 +17,7 @@ TEST(Frame, TextDumpTrimsEachRowAndHasOneLinePerRow) {
     frame.cells[24 * screen::kColumns + 79] = 'z';
     EXPECT_EQ(screen::text_dump(frame),
               "a    b\n" + std::string(23, '\n') + std::string(79, ' ') + "z\n");
-    frame.rows = screen::kGraphicsRows;
+    frame.mode = screen::DisplayMode::Graphics;
     const std::string graphics = screen::text_dump(frame);
     EXPECT_EQ(std::count(graphics.begin(), graphics.end(), '\n'), 30);
 }
@@ -26,7 +26,7 @@ TEST(Frame, ComposeDrawsTheCursorAsAnUnderline) {
     screen::Frame frame;
     frame.pixels[0] = 4;
     frame.cursor = screen::CellPos{25, 80};
-    std::array<std::uint8_t, screen::kWidth_px * screen::kGraphicsHeight_px> out{};
+    screen::Pixels out{};
     screen::compose(frame, out);
     EXPECT_EQ(out[0], 4);
     for (int y = 384; y < 400; ++y) {

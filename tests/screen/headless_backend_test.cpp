@@ -1,4 +1,5 @@
-// The headless backend: the key script's escapes and the snapshot written when the keys run out.
+// The headless backend: the key script's escapes, the snapshot written when the keys run out, and
+// how its input ended.
 
 #include "screen/headless_backend.hpp"
 
@@ -13,18 +14,18 @@
 #include "png_reader.hpp"
 #include "screen/program_end.hpp"
 #include "screen/screen.hpp"
+#include "screen_fixture.hpp"
 
 namespace {
 
 using screen::Key;
 using screen::KeyCode;
-using screen::ScriptBreak;
 using screen::ScriptEntry;
 
 TEST(KeyScript, Escapes) {
     const std::deque<ScriptEntry> expected{
         Key{KeyCode::Char, '1'},  Key{KeyCode::Enter},     Key{KeyCode::Esc},
-        Key{KeyCode::Backspace},  Key{KeyCode::Left},      ScriptBreak{},
+        Key{KeyCode::Backspace},  Key{KeyCode::Left},      screen::End{},
         Key{KeyCode::Char, '\\'}, Key{KeyCode::Char, 'n'}, Key{KeyCode::Char, ' '},
     };
     EXPECT_EQ(screen::parse_key_script("1\\n\\e\\b\\l\\c\\\\n "), expected);
@@ -59,7 +60,7 @@ TEST(HeadlessBackend, SnapshotWhenTheKeysRunOut) {
     screen.print("Selection ( 1, 2, 3 or 4 )");
     screen.newline();
     EXPECT_EQ(screen.read_line(), "4");
-    EXPECT_THROW(screen.read_line(), screen::KeysExhausted);
+    EXPECT_EQ(screen_test::end_of([&] { screen.read_line(); }), screen_test::kKeysUsedUp);
 
     std::string expected(16, '\n');
     expected += "Selection ( 1, 2, 3 or 4 )\n? 4\n? 1\n" + std::string(6, '\n');
@@ -67,7 +68,7 @@ TEST(HeadlessBackend, SnapshotWhenTheKeysRunOut) {
     EXPECT_EQ(screen::text_dump(screen.frame()), expected);
 
     const auto image = screen_test::read_png(png);
-    std::array<std::uint8_t, screen::kWidth_px * screen::kGraphicsHeight_px> shown{};
+    screen::Pixels shown{};
     screen::compose(screen.frame(), shown);
     ASSERT_EQ(image.indices.size(), 640U * 400U);
     EXPECT_TRUE(std::equal(image.indices.begin(), image.indices.end(), shown.begin()));
@@ -91,7 +92,7 @@ TEST(HeadlessBackend, RunningOutOfKeysDoesNotCallFinish) {
     };
     Counting backend{{}};
     screen::Screen screen{backend};
-    EXPECT_THROW(screen.wait_key(), screen::KeysExhausted);
+    EXPECT_EQ(screen_test::end_of([&] { screen.wait_key(); }), screen_test::kKeysUsedUp);
     EXPECT_EQ(backend.finishes, 0);
 }
 
@@ -110,7 +111,7 @@ TEST(HeadlessBackend, TextToStandardOutput) {
     screen::Screen screen{backend};
     screen.print("on stdout");
     ::testing::internal::CaptureStdout();
-    EXPECT_THROW(screen.wait_key(), screen::KeysExhausted);
+    EXPECT_EQ(screen_test::end_of([&] { screen.wait_key(); }), screen_test::kKeysUsedUp);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "on stdout\n" + std::string(24, '\n'));
 }
 
@@ -118,9 +119,40 @@ TEST(HeadlessBackend, WithoutTargetsNothingIsWritten) {
     screen::HeadlessBackend backend{{}};
     screen::Screen screen{backend};
     ::testing::internal::CaptureStdout();
-    EXPECT_THROW(screen.wait_key(), screen::KeysExhausted);
+    EXPECT_EQ(screen_test::end_of([&] { screen.wait_key(); }), screen_test::kKeysUsedUp);
     backend.finish(screen.frame());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+struct EndRow {
+    const char* keys;
+    std::optional<screen::End> end;  // once the screen has waited for keys until it could not
+};
+
+TEST(HeadlessBackend, TellsHowItsInputEnded) {
+    const EndRow rows[] = {
+        {"ab", screen_test::kKeysUsedUp},
+        {"a\\cb", screen_test::kBreak},
+        {"\\c", screen_test::kBreak},
+    };
+    for (const EndRow& row : rows) {
+        screen::HeadlessBackend backend{screen::parse_key_script(row.keys)};
+        screen::Screen screen{backend};
+        const std::optional<screen::End> met = screen_test::end_of([&] {
+            for (;;) {
+                screen.wait_key();
+            }
+        });
+        EXPECT_EQ(met, row.end) << row.keys;
+        EXPECT_EQ(backend.end(), row.end) << row.keys;
+    }
+}
+
+TEST(HeadlessBackend, AnEndIsNotReachedWhileKeysStandBeforeIt) {
+    screen::HeadlessBackend backend{screen::parse_key_script("a\\c")};
+    screen::Screen screen{backend};
+    screen.print("drawing");  // reads no keys, so the break behind the key is not reached
+    EXPECT_EQ(backend.end(), std::nullopt);
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 #include "screen/png_writer.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "output_folder.hpp"
 #include "png_reader.hpp"
 
 namespace {
@@ -20,9 +24,7 @@ std::string temp_path(const std::string& name) {
 
 TEST(PngWriter, RoundTripOfAGraphicsFrame) {
     screen::Frame frame;
-    frame.graphics = true;
-    frame.rows = screen::kGraphicsRows;
-    frame.height_px = screen::kGraphicsHeight_px;
+    frame.mode = screen::DisplayMode::Graphics;
     for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
         frame.pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 640) % 16);
     }
@@ -69,9 +71,38 @@ TEST(PngWriter, TextFrameIsItsHeightWithTheCursorDrawnIn) {
     EXPECT_EQ(lit, 16);
 }
 
-TEST(PngWriter, UnwritablePathThrows) {
-    const screen::Frame frame;
-    EXPECT_THROW(screen::write_png(frame, "/nonexistent-dir/x.png"), screen::PngError);
+std::string failure_of(const std::string& path) {
+    try {
+        screen::write_png(screen::Frame{}, path);
+    } catch (const screen::OutputError& error) {
+        return error.what();
+    }
+    return "(written)";
+}
+
+TEST(PngWriter, AFailureNamesTheFileAndTheSystemsReason) {
+    EXPECT_EQ(failure_of("/nonexistent-dir/x.png"),
+              "cannot write /nonexistent-dir/x.png: No such file or directory");
+    // libpng's own writes and flushes: the reason is the system's, not libpng's "Write Error".
+    EXPECT_EQ(failure_of("/dev/full"), "cannot write /dev/full: No space left on device");
+}
+
+TEST(PngWriter, AFailedWriteLeavesTheOldPictureAndNoOtherFile) {
+    const screen_test::OutputFolder folder;
+    const std::string path = folder.file("shot.png");
+    screen::write_output_file(path, "old picture");
+    // A limit on the file size makes the disk full for this process; SIGXFSZ would end it.
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    const rlimit limit{100, previous.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string message = failure_of(path);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previous_handler);
+    EXPECT_EQ(message, "cannot write " + path + ": File too large");
+    EXPECT_EQ(screen_test::slurp(path), "old picture");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"shot.png"});
 }
 
 }  // namespace

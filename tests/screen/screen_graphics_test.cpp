@@ -25,16 +25,16 @@ TEST(ScreenGraphics, EnterAndLeaveClearAndHome) {
     ScreenFixture f;
     f.screen.print("text");
     f.screen.enter_graphics();
-    EXPECT_TRUE(f.screen.frame().graphics);
-    EXPECT_EQ(f.screen.frame().rows, 30);
-    EXPECT_EQ(f.screen.frame().height_px, 480);
+    EXPECT_TRUE(f.screen.frame().graphics());
+    EXPECT_EQ(f.screen.frame().rows(), 30);
+    EXPECT_EQ(f.screen.frame().height_px(), 480);
     EXPECT_EQ(lit_pixels(f.screen.frame()), 0);
     f.screen.locate(30, 18);
     f.screen.print("caption");
     EXPECT_EQ(f.row(30), std::string(17, ' ') + "caption");
     f.screen.leave_graphics();
-    EXPECT_FALSE(f.screen.frame().graphics);
-    EXPECT_EQ(f.screen.frame().rows, 25);
+    EXPECT_FALSE(f.screen.frame().graphics());
+    EXPECT_EQ(f.screen.frame().rows(), 25);
     EXPECT_EQ(lit_pixels(f.screen.frame()), 0);
     f.screen.print("home");
     EXPECT_EQ(f.row(1), "home");
@@ -126,7 +126,7 @@ TEST(ScreenGraphics, FaultReportInTextModeOnItsOwnLine) {
     f.screen.enter_graphics();
     f.screen.pset(1.0, 1.0);
     f.screen.report_fault(screen::Fault{5, "WINDOW"});
-    EXPECT_FALSE(f.screen.frame().graphics);
+    EXPECT_FALSE(f.screen.frame().graphics());
     EXPECT_GT(lit_pixels(f.screen.frame()), 0);  // the message itself
     EXPECT_EQ(f.row(1), "Error 5 at pgm-ctr: WINDOW");
     EXPECT_EQ(f.row(2), "");
@@ -134,7 +134,7 @@ TEST(ScreenGraphics, FaultReportInTextModeOnItsOwnLine) {
 
 TEST(ScreenGraphics, FaultReportEvenAfterABreak) {
     ScreenFixture f{"\\c"};
-    EXPECT_THROW(f.screen.poll_key(), screen::BreakRequested);
+    EXPECT_EQ(screen_test::end_of([&] { f.screen.print("x"); }), screen_test::kBreak);
     f.screen.report_fault(screen::Fault{5, "WINDOW"});
     EXPECT_EQ(f.row(1), "Error 5 at pgm-ctr: WINDOW");
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 
 #include "screen/program_end.hpp"
@@ -120,7 +122,7 @@ TEST(ReadLine, FullRowThenEnterMovesDownOnce) {
 TEST(ReadLine, CursorShowsOnlyWhileTyping) {
     ScreenFixture f{"ab"};
     EXPECT_FALSE(f.screen.frame().cursor);
-    EXPECT_THROW(f.screen.read_line(), screen::KeysExhausted);
+    EXPECT_EQ(screen_test::end_of([&] { f.screen.read_line(); }), screen_test::kKeysUsedUp);
     ASSERT_TRUE(f.screen.frame().cursor);
     EXPECT_EQ(*f.screen.frame().cursor, (screen::CellPos{1, 5}));
 
@@ -131,37 +133,47 @@ TEST(ReadLine, CursorShowsOnlyWhileTyping) {
 
 TEST(ReadLine, BreakInTheMiddleOfALine) {
     ScreenFixture f{"12\\c3\\n"};
-    EXPECT_THROW(f.screen.read_line(), screen::BreakRequested);
+    EXPECT_EQ(screen_test::end_of([&] { f.screen.read_line(); }), screen_test::kBreak);
     EXPECT_EQ(f.row(1), "? 12");
 }
 
-TEST(Keys, PollReturnsTypedAheadKeysThenNothing) {
-    ScreenFixture f{"a\\n"};
-    EXPECT_EQ(f.screen.poll_key(), (screen::Key{screen::KeyCode::Char, 'a'}));
-    EXPECT_EQ(f.screen.poll_key(), (screen::Key{screen::KeyCode::Enter}));
-    EXPECT_EQ(f.screen.poll_key(), std::nullopt);
-    EXPECT_EQ(f.row(1), "");  // no echo
-}
-
-TEST(Keys, WaitTakesTheNextKeyAndEndsTheRunWhenNoneAreLeft) {
+TEST(Keys, WaitTakesTheNextKeyWithoutEchoAndEndsTheRunWhenNoneAreLeft) {
     ScreenFixture f{"q"};
     EXPECT_EQ(f.screen.wait_key(), (screen::Key{screen::KeyCode::Char, 'q'}));
-    EXPECT_THROW(f.screen.wait_key(), screen::KeysExhausted);
+    EXPECT_EQ(f.row(1), "");  // no echo
+    EXPECT_EQ(screen_test::end_of([&] { f.screen.wait_key(); }), screen_test::kKeysUsedUp);
 }
 
-TEST(Keys, BreakTakesEffectWhenReachedAndStays) {
+TEST(Keys, BreakTakesEffectOnceTheKeysBeforeItAreReadAndStays) {
     ScreenFixture f{"x\\cy"};
     f.screen.print("before");  // the break is not reached yet
-    EXPECT_EQ(f.screen.poll_key(), (screen::Key{screen::KeyCode::Char, 'x'}));
-    EXPECT_THROW(f.screen.poll_key(), screen::BreakRequested);
-    EXPECT_THROW(f.screen.print("after"), screen::BreakRequested);
-    EXPECT_THROW(f.screen.pset(0, 0), screen::BreakRequested);
+    f.screen.pset(0, 0);
+    EXPECT_EQ(f.screen.wait_key(), (screen::Key{screen::KeyCode::Char, 'x'}));
+    EXPECT_EQ(screen_test::end_of([&] { f.screen.print("after"); }), screen_test::kBreak);
+    EXPECT_EQ(screen_test::end_of([&] { f.screen.pset(0, 0); }), screen_test::kBreak);
+    EXPECT_EQ(screen_test::end_of([&] { f.screen.wait_key(); }), screen_test::kBreak);
     EXPECT_EQ(f.row(1), "before");
 }
 
 TEST(Keys, BreakEndsAWait) {
     ScreenFixture f{"\\c"};
-    EXPECT_THROW(f.screen.wait_key(), screen::BreakRequested);
+    EXPECT_EQ(screen_test::end_of([&] { f.screen.wait_key(); }), screen_test::kBreak);
+}
+
+// Without a display to wait for, the headless screen does not wait at all; the keys stay.
+TEST(Keys, IdleReturnsAtOnceAndKeepsTheKeysForTheNextRead) {
+    ScreenFixture f{"a\\n"};
+    const auto start = screen::Clock::now();
+    f.screen.idle_until(start + std::chrono::hours(1));
+    EXPECT_LT(screen::Clock::now() - start, std::chrono::minutes(1));
+    EXPECT_EQ(f.screen.wait_key(), (screen::Key{screen::KeyCode::Char, 'a'}));
+    EXPECT_EQ(f.screen.wait_key(), (screen::Key{screen::KeyCode::Enter}));
+}
+
+TEST(Keys, IdleEndsOnceTheBreakIsNext) {
+    ScreenFixture f{"\\c"};
+    const auto deadline = screen::Clock::now() + std::chrono::hours(1);
+    EXPECT_EQ(screen_test::end_of([&] { f.screen.idle_until(deadline); }), screen_test::kBreak);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ std::string blanks(int n) {
 TEST(ScreenText, StartsClearedWithTwentyFiveRows) {
     ScreenFixture f;
     EXPECT_EQ(screen::text_dump(f.screen.frame()), std::string(25, '\n'));
-    EXPECT_FALSE(f.screen.frame().graphics);
-    EXPECT_EQ(f.screen.frame().height_px, 400);
+    EXPECT_FALSE(f.screen.frame().graphics());
+    EXPECT_EQ(f.screen.frame().height_px(), 400);
 }
 
 TEST(ScreenText, LocateCountsFromOne) {

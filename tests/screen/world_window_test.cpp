@@ -19,22 +19,22 @@ TEST(WorldWindow, CaseOnePixels) {
     EXPECT_EQ(w->sx, 255.6F);
     EXPECT_EQ(w->sy, 191.6F);
     const double mu = 0.012155092;
-    struct Row {
+    struct Case {
         double x;
-        long double col;
+        long double x_px;
     };
-    const Row cols[] = {
+    const Case cases[] = {
         {-mu, 316}, {1 - mu, 572}, {0.8369151324, 533},  // the L1 marker
         {-1.25, 0}, {1.25, 639},
     };
-    for (const Row& r : cols) {
-        EXPECT_EQ(w->column(r.x), r.col) << "x " << r.x;
+    for (const Case& c : cases) {
+        EXPECT_EQ(w->x_px(c.x), c.x_px) << "x " << c.x;
     }
-    // 479 - 1.25 * 191.6000061... = 239.4999924: row 239. Formed in float it would be 239.5,
+    // 479 - 1.25 * 191.6000061... = 239.4999924: y_px 239. Formed in float it would be 239.5,
     // which rounds to 240.
-    EXPECT_EQ(w->row(0.0), 239);
-    EXPECT_EQ(w->row(1.25), 0);
-    EXPECT_EQ(w->row(-1.25), 479);
+    EXPECT_EQ(w->y_px(0.0), 239);
+    EXPECT_EQ(w->y_px(1.25), 0);
+    EXPECT_EQ(w->y_px(-1.25), 479);
 }
 
 TEST(WorldWindow, CornersInEitherOrderGiveTheSameWindow) {
@@ -80,18 +80,18 @@ TEST(WorldWindow, HalfwayPixelsRoundToEven) {
     // sx = sy = 1 with the window 0..639, 0..479.
     const auto w = WorldWindow::from_corners(0.0F, 0.0F, 639.0F, 479.0F);
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->column(2.5), 2);
-    EXPECT_EQ(w->column(3.5), 4);
-    EXPECT_EQ(w->column(-0.5), 0);
-    EXPECT_EQ(w->row(0.5), 478);  // 478.5
-    EXPECT_EQ(w->row(1.5), 478);  // 477.5
+    EXPECT_EQ(w->x_px(2.5), 2);
+    EXPECT_EQ(w->x_px(3.5), 4);
+    EXPECT_EQ(w->x_px(-0.5), 0);
+    EXPECT_EQ(w->y_px(0.5), 478);  // 478.5
+    EXPECT_EQ(w->y_px(1.5), 478);  // 477.5
 }
 
 TEST(WorldWindow, FarPointsStayNumbers) {
     const auto w = WorldWindow::from_corners(0.0F, 0.0F, 1e-30F, 1e-30F);
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->column(1e300), static_cast<long double>(1e300) * w->sx);
-    EXPECT_TRUE(std::isnan(w->column(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_EQ(w->x_px(1e300), static_cast<long double>(1e300) * w->sx);
+    EXPECT_TRUE(std::isnan(w->x_px(std::numeric_limits<double>::quiet_NaN())));
 }
 
 }  // namespace

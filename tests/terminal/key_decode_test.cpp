@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Left", KEY_LEFT, Key{KeyCode::Left}},
         DecodeCase{"Esc", 0x1B, Key{KeyCode::Esc}},
         // Ctrl+C is the break; a resize is not a key.
-        DecodeCase{"CtrlC", 0x03, BreakKey{}}, DecodeCase{"Resize", KEY_RESIZE, ResizeKey{}},
+        DecodeCase{"CtrlC", 0x03, End{EndReason::Break}},
+        DecodeCase{"Resize", KEY_RESIZE, ResizeKey{}},
         // Keys and bytes the program has no use for.
         DecodeCase{"Tab", '\t', IgnoredKey{}}, DecodeCase{"CtrlZ", 0x1A, IgnoredKey{}},
         DecodeCase{"Nul", 0, IgnoredKey{}}, DecodeCase{"Utf8Lead", 0xC3, IgnoredKey{}},

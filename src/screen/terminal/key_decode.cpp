@@ -16,7 +16,7 @@ constexpr int kEscape = 0x1B;
 TerminalInput decode_key(int code) {
     switch (code) {
         case kCtrlC:
-            return BreakKey{};
+            return End{EndReason::Break};
         case '\r':
         case '\n':
         case KEY_ENTER:

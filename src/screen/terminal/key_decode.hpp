@@ -5,13 +5,10 @@
 
 #include <variant>
 
-#include "screen/key.hpp"
+#include "screen/input.hpp"
 
 namespace screen::terminal {
 
-struct BreakKey {  // Ctrl+C, taken as Ctrl+Break: in raw mode it is a byte, not a signal
-    friend bool operator==(const BreakKey&, const BreakKey&) = default;
-};
 struct ResizeKey {  // the terminal changed size
     friend bool operator==(const ResizeKey&, const ResizeKey&) = default;
 };
@@ -19,7 +16,8 @@ struct IgnoredKey {  // anything the program has no use for: function keys, byte
     friend bool operator==(const IgnoredKey&, const IgnoredKey&) = default;
 };
 
-using TerminalInput = std::variant<Key, BreakKey, ResizeKey, IgnoredKey>;
+// An End is Ctrl+C, taken as Ctrl+Break: in raw mode it is a byte, not a signal.
+using TerminalInput = std::variant<Key, End, ResizeKey, IgnoredKey>;
 
 // Decodes one result of wgetch (keypad mode on, raw mode, no newline translation).
 TerminalInput decode_key(int code);

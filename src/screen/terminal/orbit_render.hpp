@@ -17,7 +17,6 @@ struct ChafaTermInfo;
 
 namespace screen::terminal {
 
-using Pixels = std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px>;
 using Symbols = std::array<char32_t, kColumns * kGraphicsRows>;
 
 class OrbitRender {

@@ -7,11 +7,13 @@
 
 #include "screen/terminal/terminal_backend.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <deque>
 #include <string>
+#include <variant>
 
+#include "screen/input_queue.hpp"
 #include "screen/redraw_pacer.hpp"
 #include "screen/terminal/curses_terminal.hpp"
 #include "screen/terminal/graphics_mode.hpp"
@@ -29,7 +31,7 @@ using std::chrono::milliseconds;
 constexpr milliseconds kSymbolInterval{33};
 // An image in real pixels is hundreds of kilobytes of control sequences: fewer of them.
 constexpr milliseconds kImageInterval{200};
-// How long a wait for a key blocks before it looks at the signals again.
+// How long a wait blocks before it looks at the signals again.
 constexpr int kWaitSlice_ms = 100;
 
 class TerminalBackend final : public Backend {
@@ -39,47 +41,60 @@ class TerminalBackend final : public Backend {
           mode_(mode),
           pacer_(is_symbol_mode(mode) ? kSymbolInterval : kImageInterval) {}
 
-    void refresh(const Frame& frame) override {
-        if (!pacer_.due()) {
-            return;
-        }
-        read_waiting();
-        present(frame);
-    }
-
-    std::optional<Key> poll_key(const Frame& frame) override {
-        read_waiting();
-        if (resized_) {
+    std::optional<End> refresh(const Frame& frame) override {
+        if (pacer_.due()) {
+            read_waiting();
             present(frame);
         }
-        return take_key();
+        return reached_end();
     }
 
-    std::optional<Key> wait_key(const Frame& frame) override {
+    Input wait_input(const Frame& frame) override {
         present(frame);
         pacer_.restart();
         for (;;) {
-            if (break_requested()) {
-                return std::nullopt;
+            if (const std::optional<End> end = reached_end()) {
+                return *end;
             }
-            if (const std::optional<Key> key = take_key()) {
-                return key;
+            if (std::optional<Input> input = input_.take()) {
+                return *input;
             }
-            handle(terminal_->read(kWaitSlice_ms));
-            read_waiting();
-            if (resized_) {
-                present(frame);
-            }
+            read_for(kWaitSlice_ms, frame);
         }
     }
 
-    [[nodiscard]] bool break_requested() const override {
-        return break_ || guard::stop_requested();
+    std::optional<End> idle_until(const Frame& frame, Clock::time_point deadline) override {
+        present(frame);
+        for (Clock::time_point now = Clock::now(); now < deadline && !reached_end();
+             now = Clock::now()) {
+            const auto left = std::chrono::ceil<milliseconds>(deadline - now);
+            read_for(static_cast<int>(std::min<milliseconds::rep>(left.count(), kWaitSlice_ms)),
+                     frame);
+        }
+        pacer_.restart();
+        return reached_end();
     }
 
     void finish(const Frame&) override { terminal_->close(); }
 
   private:
+    // A stop signal (SIGINT, SIGTERM, SIGHUP) is taken as a break.
+    std::optional<End> reached_end() {
+        if (guard::stop_requested()) {
+            input_.interrupt(End{EndReason::Break});
+        }
+        return input_.reached_end();
+    }
+
+    // Waits at most timeout_ms for a code, then takes every code waiting.
+    void read_for(int timeout_ms, const Frame& frame) {
+        handle(terminal_->read(timeout_ms));
+        read_waiting();
+        if (resized_) {
+            present(frame);
+        }
+    }
+
     void read_waiting() {
         for (int code = terminal_->read(0); code >= 0; code = terminal_->read(0)) {
             handle(code);
@@ -92,30 +107,21 @@ class TerminalBackend final : public Backend {
         }
         const TerminalInput input = decode_key(code);
         if (const Key* key = std::get_if<Key>(&input)) {
-            keys_.push_back(*key);
-        } else if (std::holds_alternative<BreakKey>(input)) {
-            break_ = true;
+            input_.push(*key);
+        } else if (const End* end = std::get_if<End>(&input)) {
+            input_.interrupt(*end);
         } else if (std::holds_alternative<ResizeKey>(input)) {
             resized_ = true;
         }
     }
 
-    std::optional<Key> take_key() {
-        if (keys_.empty()) {
-            return std::nullopt;
-        }
-        const Key key = keys_.front();
-        keys_.pop_front();
-        return key;
-    }
-
     void present(const Frame& frame) {
-        const bool pixel_picture = frame.graphics && !is_symbol_mode(mode_);
+        const bool pixel_picture = frame.graphics() && !is_symbol_mode(mode_);
         const Placement at =
-            place(terminal_->lines(), terminal_->columns(), frame.rows, pixel_picture);
+            place(terminal_->lines(), terminal_->columns(), frame.rows(), pixel_picture);
         // Whatever was on the terminal is unknown after a resize, and an image in real pixels is
         // not known to ncurses at all: have it all drawn again then.
-        const bool redraw = resized_ || (image_shown_ && !frame.graphics);
+        const bool redraw = resized_ || (image_shown_ && !frame.graphics());
         if (redraw) {
             if (image_shown_) {
                 terminal_->write_at(0, 0, render_->erase());
@@ -129,12 +135,13 @@ class TerminalBackend final : public Backend {
         if (!at.fits) {
             terminal_->hide_cursor();
             terminal_->put_plain(
-                0, 0, too_small_request(lines_needed(frame.rows, pixel_picture), frame.graphics));
+                0, 0,
+                too_small_request(lines_needed(frame.rows(), pixel_picture), frame.graphics()));
             terminal_->present();
             image_shown_ = false;
             return;
         }
-        if (frame.graphics) {
+        if (frame.graphics()) {
             draw_graphics(frame, at);
         } else {
             draw_text(frame, at);
@@ -142,7 +149,7 @@ class TerminalBackend final : public Backend {
     }
 
     void draw_text(const Frame& frame, const Placement& at) {
-        for (int row = 0; row < frame.rows; ++row) {
+        for (int row = 0; row < frame.rows(); ++row) {
             terminal_->put(at.top + row, at.left, row_text(frame, row, nullptr), Ink::Text);
         }
         if (frame.cursor) {
@@ -163,7 +170,7 @@ class TerminalBackend final : public Backend {
         }
         if (is_symbol_mode(mode_)) {
             const Symbols& symbols = render_->symbols(frame.pixels);
-            for (int row = 0; row < frame.rows; ++row) {
+            for (int row = 0; row < frame.rows(); ++row) {
                 terminal_->put(at.top + row, at.left, row_text(frame, row, &symbols),
                                Ink::Graphics);
             }
@@ -199,8 +206,7 @@ class TerminalBackend final : public Backend {
     std::unique_ptr<CursesTerminal> terminal_;
     GraphicsMode mode_;
     RedrawPacer<> pacer_;
-    std::deque<Key> keys_;
-    bool break_ = false;
+    InputQueue input_;
     bool resized_ = false;
     std::unique_ptr<OrbitRender> render_;
     bool image_shown_ = false;

@@ -16,8 +16,8 @@ EM_JS(void, js_present, (const std::uint8_t* rgba), {
 EM_ASYNC_JS(void, js_yield, (), {
     await trajekPage.yieldToBrowser();
 });
-EM_ASYNC_JS(void, js_wait_input, (), {
-    await trajekPage.waitInput();
+EM_ASYNC_JS(void, js_wait_input, (int timeout_ms), {
+    await trajekPage.waitInput(timeout_ms);
 });
 EM_JS(int, js_take_key, (), {
     return trajekPage.takeKey();
@@ -37,8 +37,8 @@ void page_yield() {
     js_yield();
 }
 
-void page_wait_input() {
-    js_wait_input();
+void page_wait_input(int timeout_ms) {
+    js_wait_input(timeout_ms);
 }
 
 int page_take_key() {

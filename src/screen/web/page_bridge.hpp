@@ -13,8 +13,11 @@ void page_present(const std::uint8_t* rgba);
 // Gives the browser its turn: input, painting, timers. Returns once it has had it.
 void page_yield();
 
-// Blocks, without spending time, until a key or a break is waiting in the page.
-void page_wait_input();
+inline constexpr int kNoTimeout = -1;
+
+// Blocks, without spending time, until a key or a break is waiting in the page, or until
+// timeout_ms have passed (kNoTimeout: no limit, a wait for a key).
+void page_wait_input(int timeout_ms);
 
 // The next typed key as code * 256 + character (KeyCode values), or -1 when none is waiting.
 int page_take_key();

@@ -4,14 +4,18 @@
 
 #include "screen/window/key_events.hpp"
 
+#include <utility>
+
 namespace screen::window {
 namespace {
 
+constexpr End kBreak{EndReason::Break};
+
 EventMeaning keys(std::vector<Key> typed) {
     if (typed.empty()) {
-        return {};
+        return Ignored{};
     }
-    return {Command::Keys, std::move(typed)};
+    return typed;
 }
 
 EventMeaning text_input(const SDL_TextInputEvent& text) {
@@ -32,13 +36,13 @@ EventMeaning key_down(const SDL_KeyboardEvent& key) {
     const SDL_Scancode scancode = key.keysym.scancode;
     if (ctrl && (scancode == SDL_SCANCODE_PAUSE || scancode == SDL_SCANCODE_SCROLLLOCK ||
                  key.keysym.sym == SDLK_c)) {
-        return {Command::Break, {}};
+        return kBreak;
     }
     switch (key.keysym.sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             if (alt) {
-                return {Command::ToggleFullscreen, {}};
+                return ToggleFullscreen{};
             }
             return keys({{KeyCode::Enter}});
         case SDLK_BACKSPACE:
@@ -48,7 +52,7 @@ EventMeaning key_down(const SDL_KeyboardEvent& key) {
         case SDLK_ESCAPE:
             return keys({{KeyCode::Esc}});
         default:
-            return {};
+            return Ignored{};
     }
 }
 
@@ -58,9 +62,9 @@ EventMeaning window_event(const SDL_WindowEvent& window) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-            return {Command::Redraw, {}};
+            return Redraw{};
         default:
-            return {};
+            return Ignored{};
     }
 }
 
@@ -69,7 +73,7 @@ EventMeaning window_event(const SDL_WindowEvent& window) {
 EventMeaning interpret(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            return {Command::Break, {}};
+            return kBreak;
         case SDL_TEXTINPUT:
             return text_input(event.text);
         case SDL_KEYDOWN:
@@ -79,9 +83,9 @@ EventMeaning interpret(const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // The texture's contents may be gone: upload the frame again.
-            return {Command::Redraw, {}};
+            return Redraw{};
         default:
-            return {};
+            return Ignored{};
     }
 }
 

@@ -1,24 +1,29 @@
 #pragma once
-// What one SDL event means to the program: keys for its queue, a break, a fullscreen toggle, or a
-// request to show the frame again. Kept apart from the window so that it can be checked on
-// hand-made events.
+// What one SDL event means to the program: keys for its queue, the end of its input (a break),
+// or something for the window itself: a fullscreen toggle, or a request to show the frame again.
+// Kept apart from the window so that it can be checked on hand-made events.
 
 #include <SDL.h>
 
+#include <variant>
 #include <vector>
 
-#include "screen/key.hpp"
+#include "screen/input.hpp"
 
 namespace screen::window {
 
-enum class Command { None, Keys, Break, ToggleFullscreen, Redraw };
-
-struct EventMeaning {
-    Command command = Command::None;
-    std::vector<Key> keys;  // only for Command::Keys, in the order typed
-
-    friend bool operator==(const EventMeaning&, const EventMeaning&) = default;
+struct Ignored {  // nothing the program has a use for
+    friend bool operator==(const Ignored&, const Ignored&) = default;
 };
+struct ToggleFullscreen {
+    friend bool operator==(const ToggleFullscreen&, const ToggleFullscreen&) = default;
+};
+struct Redraw {
+    friend bool operator==(const Redraw&, const Redraw&) = default;
+};
+
+// Keys come in the order typed; an End is always a break.
+using EventMeaning = std::variant<Ignored, std::vector<Key>, End, ToggleFullscreen, Redraw>;
 
 EventMeaning interpret(const SDL_Event& event);
 

@@ -73,13 +73,13 @@ Presenter::~Presenter() {
 
 bool Presenter::compose_changed(const Frame& frame) {
     compose(frame, composed_);
-    const std::size_t shown_px = static_cast<std::size_t>(frame.height_px) * kWidth_px;
-    if (frame.height_px == shown_height_px_ &&
+    const std::size_t shown_px = static_cast<std::size_t>(frame.height_px()) * kWidth_px;
+    if (frame.height_px() == shown_height_px_ &&
         std::equal(composed_.begin(), composed_.begin() + shown_px, shown_.begin())) {
         return false;
     }
     std::copy_n(composed_.begin(), shown_px, shown_.begin());
-    shown_height_px_ = frame.height_px;
+    shown_height_px_ = frame.height_px();
     return true;
 }
 

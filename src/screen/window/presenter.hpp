@@ -46,8 +46,8 @@ class Presenter {
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
-    std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px> composed_{};
-    std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px> shown_{};
+    Pixels composed_{};
+    Pixels shown_{};
     int shown_height_px_ = 0;  // 0 until something has been shown
     std::vector<std::uint32_t> argb_;
 };

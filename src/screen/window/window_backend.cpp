@@ -1,16 +1,19 @@
-// The window backend. The core calls refresh at every print, plot and key poll, millions of times
-// a second during a drawing, so refresh only counts calls and looks at the clock every few hundred;
-// once a display frame (16 ms) has passed it drains SDL's events into its own key queue and shows
-// the frame if it changed. That keeps the window responsive and a break prompt during long work
-// while presenting at most once per display frame. A wait for a key blocks in SDL_WaitEventTimeout.
+// The window backend. The core calls refresh at every print and plot, millions of times a second
+// during a drawing, so refresh only counts calls and looks at the clock every few hundred; once a
+// display frame (16 ms) has passed it drains SDL's events into the input queue and shows the frame
+// if it changed. That keeps the window responsive and a break prompt during long work while
+// presenting at most once per display frame. A wait for a key or for a deadline blocks in
+// SDL_WaitEventTimeout.
 
 #include "screen/window/window_backend.hpp"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
-#include <deque>
+#include <variant>
 
+#include "screen/input_queue.hpp"
 #include "screen/redraw_pacer.hpp"
 #include "screen/window/key_events.hpp"
 #include "screen/window/presenter.hpp"
@@ -39,39 +42,54 @@ class WindowBackend final : public Backend {
     WindowBackend(const WindowBackend&) = delete;
     WindowBackend& operator=(const WindowBackend&) = delete;
 
-    void refresh(const Frame& frame) override {
-        if (!pacer_.due()) {
-            return;
+    std::optional<End> refresh(const Frame& frame) override {
+        if (pacer_.due()) {
+            drain_events();
+            show(frame);
         }
-        drain_events();
-        show(frame);
+        return input_.reached_end();
     }
 
-    std::optional<Key> poll_key(const Frame&) override { return take_key(); }
-
-    std::optional<Key> wait_key(const Frame& frame) override {
+    Input wait_input(const Frame& frame) override {
         drain_events();
         show(frame);
-        while (keys_.empty() && !break_) {
-            SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, kWaitSlice_ms) != 0) {
-                handle(event);
-                drain_events();
-            }
-            // Nothing draws while the program waits: only an expose or a resize needs a present.
-            if (forced_presents_ > 0) {
-                show(frame);
-            }
+        while (input_.empty()) {
+            wait_for_event(kWaitSlice_ms, frame);
         }
         pacer_.restart();
-        return take_key();
+        return *input_.take();
     }
 
-    [[nodiscard]] bool break_requested() const override { return break_; }
+    std::optional<End> idle_until(const Frame& frame, Clock::time_point deadline) override {
+        drain_events();
+        show(frame);
+        for (Clock::time_point now = Clock::now(); now < deadline && !input_.reached_end();
+             now = Clock::now()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+            wait_for_event(static_cast<int>(std::min<std::chrono::milliseconds::rep>(
+                               left.count(), kWaitSlice_ms)),
+                           frame);
+        }
+        pacer_.restart();
+        return input_.reached_end();
+    }
 
     void finish(const Frame& frame) override { show(frame); }
 
   private:
+    // Blocks for at most timeout_ms until an event comes, then takes every event waiting.
+    void wait_for_event(int timeout_ms, const Frame& frame) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
+            handle(event);
+            drain_events();
+        }
+        // Nothing draws while the program waits: only an expose or a resize needs a present.
+        if (forced_presents_ > 0) {
+            show(frame);
+        }
+    }
+
     void drain_events() {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
@@ -80,23 +98,19 @@ class WindowBackend final : public Backend {
     }
 
     void handle(const SDL_Event& event) {
-        EventMeaning meaning = interpret(event);
-        switch (meaning.command) {
-            case Command::None:
-                break;
-            case Command::Keys:
-                keys_.insert(keys_.end(), meaning.keys.begin(), meaning.keys.end());
-                break;
-            case Command::Break:
-                break_ = true;
-                break;
-            case Command::ToggleFullscreen:
-                presenter_->toggle_fullscreen();
-                forced_presents_ = kPresentsAfterRedraw;
-                break;
-            case Command::Redraw:
-                forced_presents_ = kPresentsAfterRedraw;
-                break;
+        const EventMeaning meaning = interpret(event);
+        if (const auto* keys = std::get_if<std::vector<Key>>(&meaning)) {
+            for (const Key key : *keys) {
+                input_.push(key);
+            }
+        } else if (const End* end = std::get_if<End>(&meaning)) {
+            // A break cuts off the keys typed ahead: the program ends at its next check point.
+            input_.interrupt(*end);
+        } else if (std::holds_alternative<ToggleFullscreen>(meaning)) {
+            presenter_->toggle_fullscreen();
+            forced_presents_ = kPresentsAfterRedraw;
+        } else if (std::holds_alternative<Redraw>(meaning)) {
+            forced_presents_ = kPresentsAfterRedraw;
         }
     }
 
@@ -107,18 +121,8 @@ class WindowBackend final : public Backend {
         }
     }
 
-    std::optional<Key> take_key() {
-        if (break_ || keys_.empty()) {
-            return std::nullopt;
-        }
-        const Key key = keys_.front();
-        keys_.pop_front();
-        return key;
-    }
-
     std::unique_ptr<Presenter> presenter_;
-    std::deque<Key> keys_;  // typed but not yet read, in order
-    bool break_ = false;
+    InputQueue input_;
     int forced_presents_ = kPresentsAfterRedraw;
     RedrawPacer<> pacer_{kDisplayFrame};
 };

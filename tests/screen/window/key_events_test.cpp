@@ -29,15 +29,16 @@ SDL_Event of_type(SDL_EventType type) {
 }
 
 EventMeaning typed(std::vector<Key> keys) {
-    return {Command::Keys, std::move(keys)};
+    return keys;
 }
 
 Key ch(char c) {
     return {KeyCode::Char, c};
 }
 
-const EventMeaning kNothing{};
-const EventMeaning kBreak{Command::Break, {}};
+const EventMeaning kNothing{Ignored{}};
+const EventMeaning kBreak{End{EndReason::Break}};
+const EventMeaning kRedraw{Redraw{}};
 
 struct Row {
     std::string name;
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"CtrlAloneIsNoKey", key_down(SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL), kNothing},
         Row{"RightIsNoKey", key_down(SDLK_RIGHT, SDL_SCANCODE_RIGHT), kNothing},
         Row{"AltEnterTogglesFullscreen", key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT),
-            EventMeaning{Command::ToggleFullscreen, {}}},
+            EventMeaning{ToggleFullscreen{}}},
         Row{"CtrlPause", key_down(SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_LCTRL), kBreak},
         Row{"RightCtrlPause", key_down(SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_RCTRL), kBreak},
         Row{"CtrlScrollLock", key_down(SDLK_SCROLLLOCK, SDL_SCANCODE_SCROLLLOCK, KMOD_LCTRL),
@@ -83,12 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"CtrlC", key_down(SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL), kBreak},
         Row{"PauseWithoutCtrlIsNoKey", key_down(SDLK_PAUSE, SDL_SCANCODE_PAUSE), kNothing},
         Row{"Quit", of_type(SDL_QUIT), kBreak},
-        Row{"Exposed", window_event(SDL_WINDOWEVENT_EXPOSED), EventMeaning{Command::Redraw, {}}},
-        Row{"SizeChanged", window_event(SDL_WINDOWEVENT_SIZE_CHANGED),
-            EventMeaning{Command::Redraw, {}}},
-        Row{"Restored", window_event(SDL_WINDOWEVENT_RESTORED), EventMeaning{Command::Redraw, {}}},
+        Row{"Exposed", window_event(SDL_WINDOWEVENT_EXPOSED), kRedraw},
+        Row{"SizeChanged", window_event(SDL_WINDOWEVENT_SIZE_CHANGED), kRedraw},
+        Row{"Restored", window_event(SDL_WINDOWEVENT_RESTORED), kRedraw},
         Row{"Moved", window_event(SDL_WINDOWEVENT_MOVED), kNothing},
-        Row{"TargetsReset", of_type(SDL_RENDER_TARGETS_RESET), EventMeaning{Command::Redraw, {}}},
+        Row{"TargetsReset", of_type(SDL_RENDER_TARGETS_RESET), kRedraw},
         Row{"KeyUpIsNoKey", of_type(SDL_KEYUP), kNothing},
         Row{"TextEditingIgnored", of_type(SDL_TEXTEDITING), kNothing}),
     [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });

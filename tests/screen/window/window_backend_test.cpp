@@ -1,17 +1,21 @@
 // The window backend behind its Backend interface, fed real SDL events on the dummy driver: keys
 // stay queued until read, Alt+Enter and modifiers never reach the program, every kind of break
-// ends a wait, and the cheap refresh still notices a break during long work.
+// ends a wait, an idle waits for its deadline unless a break comes first, and the cheap refresh
+// still notices a break during long work.
 
 #include "screen/window/window_backend.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <variant>
 #include <vector>
 
 #include "sdl_dummy.hpp"
@@ -57,18 +61,26 @@ class WindowBackendTest : public ::testing::Test {
     std::vector<Key> wait_keys(std::size_t count) {
         std::vector<Key> keys;
         for (std::size_t i = 0; i < count; ++i) {
-            const std::optional<Key> key = backend_->wait_key(frame_);
-            if (!key) {
+            const Input input = backend_->wait_input(frame_);
+            if (!std::holds_alternative<Key>(input)) {
                 break;
             }
-            keys.push_back(*key);
+            keys.push_back(std::get<Key>(input));
         }
         return keys;
+    }
+
+    // True when no key was waiting: a key typed now is the next one read.
+    bool nothing_waiting() {
+        push_text("#");
+        return wait_keys(1) == std::vector<Key>{ch('#')};
     }
 
     Frame frame_;
     std::unique_ptr<Backend> backend_;
 };
+
+const Input kBreak{End{EndReason::Break}};
 
 TEST_F(WindowBackendTest, KeysTypedBeforeTheWaitAreReadInOrder) {
     push_text("1D");
@@ -83,7 +95,7 @@ TEST_F(WindowBackendTest, KeysTypedBeforeTheWaitAreReadInOrder) {
         ch('1'),          ch('D'),        ch('-'),         ch('8'),         {KeyCode::Backspace},
         {KeyCode::Enter}, {KeyCode::Esc}, {KeyCode::Left}, {KeyCode::Enter}};
     EXPECT_EQ(wait_keys(expected.size()), expected);
-    EXPECT_EQ(backend_->poll_key(frame_), std::nullopt);
+    EXPECT_TRUE(nothing_waiting());
 }
 
 TEST_F(WindowBackendTest, KeysPumpedDuringWorkStayQueuedForLaterReads) {
@@ -91,12 +103,11 @@ TEST_F(WindowBackendTest, KeysPumpedDuringWorkStayQueuedForLaterReads) {
     // Long work: refresh pumps the events once a display frame has passed.
     const Uint64 start = SDL_GetTicks64();
     while (SDL_GetTicks64() - start < 40) {
-        backend_->refresh(frame_);
+        EXPECT_EQ(backend_->refresh(frame_), std::nullopt);
     }
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
-    EXPECT_EQ(backend_->poll_key(frame_), ch('x'));
-    EXPECT_EQ(backend_->poll_key(frame_), ch('1'));
-    EXPECT_EQ(backend_->poll_key(frame_), std::nullopt);
+    EXPECT_EQ(wait_keys(2), (std::vector<Key>{ch('x'), ch('1')}));
+    EXPECT_TRUE(nothing_waiting());
 }
 
 TEST_F(WindowBackendTest, AltEnterNeverReachesTheProgram) {
@@ -104,22 +115,38 @@ TEST_F(WindowBackendTest, AltEnterNeverReachesTheProgram) {
     push_key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
     push_text("y");
     EXPECT_EQ(wait_keys(1), std::vector<Key>{ch('y')});
-    EXPECT_EQ(backend_->poll_key(frame_), std::nullopt);
-    EXPECT_FALSE(backend_->break_requested());
+    EXPECT_TRUE(nothing_waiting());
+    EXPECT_EQ(backend_->refresh(frame_), std::nullopt);
 }
 
-TEST_F(WindowBackendTest, PollReturnsAtOnceWithNothingTyped) {
-    EXPECT_EQ(backend_->poll_key(frame_), std::nullopt);
-    EXPECT_FALSE(backend_->break_requested());
+TEST_F(WindowBackendTest, IdleWaitsForTheDeadlineAndKeepsTheKeysTypedMeanwhile) {
+    push_text("ab");
+    const auto start = Clock::now();
+    EXPECT_EQ(backend_->idle_until(frame_, start + std::chrono::milliseconds(60)), std::nullopt);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(60));
+    EXPECT_EQ(wait_keys(2), (std::vector<Key>{ch('a'), ch('b')}));
+    EXPECT_TRUE(nothing_waiting());
+}
+
+TEST_F(WindowBackendTest, IdleEndsEarlyWhenTheWindowIsClosedDuringIt) {
+    std::thread closer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        push_quit();
+    });
+    const auto start = Clock::now();
+    const std::optional<End> end = backend_->idle_until(frame_, start + std::chrono::minutes(1));
+    closer.join();
+    EXPECT_EQ(end, End{EndReason::Break});
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(30)) << "the idle ran to its deadline";
 }
 
 TEST_F(WindowBackendTest, ClosingTheWindowEndsTheWaitAndDiscardsQueuedKeys) {
     push_text("1");
     push_quit();
     backend_->refresh(frame_);
-    EXPECT_EQ(backend_->wait_key(frame_), std::nullopt);
-    EXPECT_TRUE(backend_->break_requested());
-    EXPECT_EQ(backend_->poll_key(frame_), std::nullopt);
+    EXPECT_EQ(backend_->wait_input(frame_), kBreak);
+    EXPECT_EQ(backend_->wait_input(frame_), kBreak);
+    EXPECT_EQ(backend_->refresh(frame_), End{EndReason::Break});
 }
 
 TEST_F(WindowBackendTest, CtrlBreakCtrlScrollLockAndCtrlCEachBreak) {
@@ -129,24 +156,24 @@ TEST_F(WindowBackendTest, CtrlBreakCtrlScrollLockAndCtrlCEachBreak) {
         TearDown();
         SetUp();
         push_key(sym, scancode, KMOD_LCTRL);
-        EXPECT_EQ(backend_->wait_key(frame_), std::nullopt) << SDL_GetScancodeName(scancode);
-        EXPECT_TRUE(backend_->break_requested());
+        EXPECT_EQ(backend_->wait_input(frame_), kBreak) << SDL_GetScancodeName(scancode);
     }
 }
 
+// SDL turns SIGTERM into a quit event, as closing the window.
 TEST_F(WindowBackendTest, SigtermBreaksAWaitInProgress) {
     std::raise(SIGTERM);
-    EXPECT_EQ(backend_->wait_key(frame_), std::nullopt);
-    EXPECT_TRUE(backend_->break_requested());
+    EXPECT_EQ(backend_->wait_input(frame_), kBreak);
 }
 
 TEST_F(WindowBackendTest, RefreshAloneNoticesABreakDuringLongWork) {
     push_quit();
+    std::optional<End> end;
     const Uint64 start = SDL_GetTicks64();
-    while (!backend_->break_requested() && SDL_GetTicks64() - start < 1000) {
-        backend_->refresh(frame_);
+    while (!end && SDL_GetTicks64() - start < 1000) {
+        end = backend_->refresh(frame_);
     }
-    EXPECT_TRUE(backend_->break_requested());
+    EXPECT_EQ(end, End{EndReason::Break});
 }
 
 // Sets environment variables for one test and puts them back afterwards.

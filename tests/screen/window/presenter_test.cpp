@@ -25,10 +25,8 @@ std::uint32_t argb(std::uint8_t index) {
 // lost column all show.
 Frame pattern_frame(bool graphics) {
     Frame frame;
-    frame.graphics = graphics;
-    frame.rows = graphics ? kGraphicsRows : kTextRows;
-    frame.height_px = graphics ? kGraphicsHeight_px : kTextHeight_px;
-    for (int y = 0; y < frame.height_px; ++y) {
+    frame.mode = graphics ? DisplayMode::Graphics : DisplayMode::Text;
+    for (int y = 0; y < frame.height_px(); ++y) {
         for (int x = 0; x < kWidth_px; ++x) {
             const int index = x == y ? 15 : (x / 3 + y / 7) % 16;
             frame.pixels[static_cast<std::size_t>(y * kWidth_px + x)] =
@@ -41,15 +39,15 @@ Frame pattern_frame(bool graphics) {
 
 // compose(frame) as it must appear on the 640 x 480 screen, scaled by a whole factor.
 std::vector<std::uint32_t> expected_screen(const Frame& frame, int factor) {
-    std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px> composed{};
+    Pixels composed{};
     compose(frame, composed);
-    const int top = (kGraphicsHeight_px - frame.height_px) / 2;
+    const int top = (kGraphicsHeight_px - frame.height_px()) / 2;
     const int width = kWidth_px * factor;
     std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * kGraphicsHeight_px * factor,
                                    argb(0));
     for (int y = 0; y < kGraphicsHeight_px * factor; ++y) {
         const int src_y = y / factor - top;
-        if (src_y < 0 || src_y >= frame.height_px) {
+        if (src_y < 0 || src_y >= frame.height_px()) {
             continue;
         }
         for (int x = 0; x < width; ++x) {

@@ -1,0 +1,18 @@
+#pragma once
+// What the command line sets for a run besides the screen, handed from main through the main
+// sequence to the orbit display.
+
+#include <cstdint>
+#include <optional>
+
+#include "dialogue/trace.hpp"
+
+namespace dialogue {
+
+struct RunSettings {
+    Trace* trace = nullptr;                 // every point of every orbit, when there is one
+    std::optional<std::int64_t> max_steps;  // a drawing is finished after this many accepted steps
+    std::optional<double> pace_seconds;     // wall time per time unit of the orbit
+};
+
+}  // namespace dialogue
