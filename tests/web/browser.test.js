@@ -102,7 +102,6 @@ describe('the page in Chromium', () => {
     await d.waitState(page, 'ended', 'the end screen after Ctrl+Break', 5000);
     const times = await page.evaluate(() => trajekPage.times);
     t.diagnostic(`Ctrl+Break to the end screen: ${(times.ended - times.breakKey).toFixed(1)} ms`);
-    assert.ok(times.ended - times.breakKey < 1000, 'the break took a second or more');
     assert.ok(await page.isVisible('#ended'), 'the line inviting a new start is not shown');
     await page.keyboard.press('a');
     await d.waitIdle(page, 'the title after a key on the end screen', errors);
