@@ -4,7 +4,10 @@
 
 #include "dialogue/orbit_display.hpp"
 
+#include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "integrate/rkf45.hpp"
@@ -31,6 +34,39 @@ void header_row(screen::Screen& screen, int row, std::string_view label, double 
     screen.print(second_label);
     screen.print_number(second_value);
 }
+
+// With a pace, each point is held back until its orbit time, counted from the start of the
+// drawing, has passed on the wall clock at that many seconds per time unit. The deadlines are
+// absolute, so a slow present or a late wake-up does not add up over the drawing, and a point
+// already late is drawn at once.
+class DrawingPace {
+  public:
+    DrawingPace(double seconds_per_unit, double TI0)
+        : seconds_per_unit_(seconds_per_unit), TI0_(TI0), start_(screen::Clock::now()) {}
+
+    // Shows the screen with the point just plotted at time t and waits for its moment.
+    void hold(screen::Screen& screen, double t) const {
+        const screen::Clock::time_point deadline = deadline_of(t);
+        if (screen::Clock::now() < deadline) {
+            screen.idle_until(deadline);
+        }
+    }
+
+  private:
+    [[nodiscard]] screen::Clock::time_point deadline_of(double t) const {
+        const std::chrono::duration<double> offset(std::fabs(t - TI0_) * seconds_per_unit_);
+        // A moment near the end of the clock's range (a far TF at a slow pace) never comes; half
+        // the range keeps the rounding of the conversion clear of an overflow.
+        if (!(offset < (screen::Clock::time_point::max() - start_) / 2)) {
+            return screen::Clock::time_point::max();
+        }
+        return start_ + std::chrono::duration_cast<screen::Clock::duration>(offset);
+    }
+
+    double seconds_per_unit_;
+    double TI0_;
+    screen::Clock::time_point start_;
+};
 
 // Thrown by the plot once the drawing has its steps; RKF45 leaves TI and Y at the last point.
 struct DrawingFinished {};
@@ -62,12 +98,19 @@ void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings&
         return;
     }
     std::int64_t steps = 0;
+    std::optional<DrawingPace> pace;
+    if (settings.pace_seconds) {
+        pace.emplace(*settings.pace_seconds, p.TI);
+    }
     try {
         integrate::RKF45(state.NEQ, p.TI, p.TF, p.H, state.TOL, p.Y,
                          [&](double t, const model::State& Y) {
                              screen.pset(Y[1], Y[3]);
                              if (trace != nullptr) {
                                  trace->step(t, Y);
+                             }
+                             if (pace) {
+                                 pace->hold(screen, t);
                              }
                              if (max_steps && ++steps == *max_steps) {
                                  throw DrawingFinished{};
