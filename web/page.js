@@ -156,16 +156,31 @@ var trajekPage = (function () {
     return new Blob(traceChunks, { type: 'text/csv' });
   };
 
+  // A CSS length near `devicePixels` (not above it) that layout, which counts in 64ths of a CSS
+  // pixel, keeps exactly and that is a whole number of device pixels: at 1.25 device pixels per
+  // pixel, say, only every fifth device pixel is.
+  function onDevicePixel(devicePixels, ratio) {
+    for (let n = Math.max(0, devicePixels); n > 0; --n) {
+      const sixtyFourths = (n / ratio) * 64;
+      if (Math.abs(sixtyFourths - Math.round(sixtyFourths)) < 1e-6) {
+        return Math.round(sixtyFourths) / 64;
+      }
+    }
+    return 0;
+  }
+
   // The canvas keeps 640 x 480 pixels; on the page each becomes a square of a whole number of
-  // device pixels, the largest that fits, so that it stays sharp at any device pixel ratio.
+  // device pixels, the largest that fits, so that it stays sharp at any device pixel ratio. It
+  // stands centred, on a whole device pixel.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const bar = document.getElementById('bar').offsetHeight;
-    const room_w = document.documentElement.clientWidth * ratio;
-    const room_h = (document.documentElement.clientHeight - bar) * ratio;
-    const scale = Math.max(1, Math.floor(Math.min(room_w / 640, room_h / 480)));
+    const roomWidth = Math.floor(document.documentElement.clientWidth * ratio);
+    const roomHeight = Math.floor((document.documentElement.clientHeight - bar) * ratio);
+    const scale = Math.max(1, Math.floor(Math.min(roomWidth / 640, roomHeight / 480)));
     canvas.style.width = (640 * scale) / ratio + 'px';
     canvas.style.height = (480 * scale) / ratio + 'px';
+    canvas.style.marginLeft = onDevicePixel(Math.floor((roomWidth - 640 * scale) / 2), ratio) + 'px';
     window.matchMedia('(resolution: ' + ratio + 'dppx)')
         .addEventListener('change', fit, { once: true });
   }

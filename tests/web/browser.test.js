@@ -11,6 +11,7 @@ const path = require('node:path');
 const { describe, it, before, after } = require('node:test');
 const d = require('./page_driver');
 const { builtinCases } = require('./sessions');
+const { decodePng, scaled } = require('./png');
 
 const site = process.env.TRAJEK_SITE;
 const native = process.env.TRAJEK_NATIVE;
@@ -139,21 +140,35 @@ describe('the page in Chromium', () => {
     assert.ok(csv.equals(await nativeFile(keys, '--trace')), 'the trace differs from --trace');
   });
 
-  it('scales the screen by a whole number of device pixels', async () => {
-    const { page } = await d.openPage(browser.context, server.url);
-    const shown = () => {
-      const box = document.getElementById('screen').getBoundingClientRect();
-      return [box.width * devicePixelRatio, box.height * devicePixelRatio];
-    };
-    for (const [width, height, scale] of [[700, 600, 1], [1400, 1100, 2], [2000, 1530, 3]]) {
-      await page.setViewportSize({ width, height });
-      await page.waitForFunction(([w, h]) => {
-        const box = document.getElementById('screen').getBoundingClientRect();
-        return box.width * devicePixelRatio === w && box.height * devicePixelRatio === h;
-      }, [640 * scale, 480 * scale], { timeout: 5000 }).catch(async () => {
-        assert.fail(`in a ${width} x ${height} page the screen is ${await page.evaluate(shown)}` +
-                    ` device pixels, not ${640 * scale} x ${480 * scale}`);
-      });
+  it('scales the screen by a whole number of device pixels, each pixel a sharp square', async () => {
+    const title = await d.nativeCanvas(native, '');
+    for (const [width, height, ratio, scale] of [[700, 600, 1, 1], [1400, 1100, 1, 2],
+                                                [1000, 800, 1.5, 2], [700, 560, 2, 2],
+                                                [900, 700, 1.25, 1], [1700, 1300, 1.25, 3]]) {
+      const where = `in a ${width} x ${height} page at ${ratio} device pixels per pixel`;
+      const sized = await d.launchBrowser({ width, height, ratio });
+      try {
+        const { page } = await d.openPage(sized.context, server.url);
+        // In device pixels; layout keeps sizes to a 64th of a pixel, and the canvas is drawn
+        // snapped to device pixels.
+        const [left, top, w, h] = await page.evaluate(() => {
+          const box = document.getElementById('screen').getBoundingClientRect();
+          return [box.left, box.top, box.width, box.height].map((v) => Math.round(v * devicePixelRatio));
+        });
+        assert.deepStrictEqual([w, h], [640 * scale, 480 * scale], where);
+        const shot = decodePng(await page.screenshot({ scale: 'device' }));
+        const canvas = Buffer.alloc(w * h * 4);
+        for (let y = 0; y < h; ++y) {
+          shot.rgba.copy(canvas, 4 * y * w, 4 * ((top + y) * shot.width + left),
+                         4 * ((top + y) * shot.width + left + w));
+        }
+        const difference = d.difference(canvas, scaled(title, scale), w);
+        assert.strictEqual(difference.count, 0,
+                           `${where}, ${difference.count} device pixels differ from the title ` +
+                           `scaled by ${scale}, the first at ${difference.first}`);
+      } finally {
+        await sized.close();
+      }
     }
   });
 });

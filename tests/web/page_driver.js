@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
-const { decodePalettePng, asCanvas } = require('./png');
+const { decodePng, asCanvas } = require('./png');
 
 function fail(what) {
   throw new Error(what);
@@ -52,12 +52,13 @@ function onPath(name) {
 }
 
 // Headless Chromium with a fresh profile that is removed again by close().
-async function launchBrowser() {
+async function launchBrowser({ width = 1280, height = 1000, ratio = 1 } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-chromium-'));
   const context = await bounded(chromium.launchPersistentContext(profile, {
     executablePath: onPath('chromium'),
     headless: true,
-    viewport: { width: 1280, height: 1000 },
+    viewport: { width, height },
+    deviceScaleFactor: ratio,
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   }), 60000, 'Chromium starting');
@@ -154,20 +155,23 @@ async function nativeCanvas(nativeTrajek, keys) {
     if (result.status !== 0) {
       fail(`native trajek ended with status ${result.status}: ${result.stderr}`);
     }
-    return asCanvas(decodePalettePng(fs.readFileSync(file)));
+    return asCanvas(decodePng(fs.readFileSync(file)));
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }
 
-// Pixels that differ between two 640 x 480 RGBA pictures, and the first of them.
-function difference(actual, expected) {
+// Pixels that differ between two RGBA pictures of one size (640 wide unless said), and the first.
+function difference(actual, expected, width = 640) {
   let count = 0;
   let first = null;
-  for (let i = 0; i < 640 * 480; ++i) {
+  if (actual.length !== expected.length) {
+    return { count: Infinity, first: `sizes ${actual.length / 4} and ${expected.length / 4} pixels` };
+  }
+  for (let i = 0; i < actual.length / 4; ++i) {
     if (actual.readUInt32BE(4 * i) !== expected.readUInt32BE(4 * i)) {
       if (first === null) {
-        first = `x ${i % 640}, y ${Math.floor(i / 640)}`;
+        first = `x ${i % width}, y ${Math.floor(i / width)}`;
       }
       ++count;
     }

@@ -1,4 +1,5 @@
-// Reads the program's PNGs (palette, 4 bits per pixel) into RGBA, to compare them with a canvas.
+// Reads the program's PNGs (palette, 4 bits per pixel) and the browser's screenshots (RGB or RGBA,
+// 8 bits) into RGBA, to compare them with a canvas.
 'use strict';
 const zlib = require('node:zlib');
 
@@ -10,14 +11,16 @@ function paeth(a, b, c) {
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-// Returns { width, height, rgba } for a non-interlaced 4-bit palette PNG; throws on anything else.
-function decodePalettePng(bytes) {
+// Returns { width, height, rgba } for a non-interlaced PNG of 4-bit palette pixels or 8-bit RGB or
+// RGBA pixels; throws on anything else.
+function decodePng(bytes) {
   if (bytes.subarray(0, 8).toString('hex') !== '89504e470d0a1a0a') {
     throw new Error('not a PNG');
   }
   let width = 0;
   let height = 0;
   let palette = null;
+  let channels = 0; // bytes per pixel; 0 for two palette pixels in a byte
   const idat = [];
   for (let pos = 8; pos < bytes.length;) {
     const length = bytes.readUInt32BE(pos);
@@ -26,8 +29,10 @@ function decodePalettePng(bytes) {
     if (type === 'IHDR') {
       width = data.readUInt32BE(0);
       height = data.readUInt32BE(4);
-      if (data[8] !== 4 || data[9] !== 3 || data[12] !== 0) {
-        throw new Error('not a 4-bit palette PNG without interlace');
+      const kind = `${data[8]}/${data[9]}`;
+      channels = { '4/3': 0, '8/2': 3, '8/6': 4 }[kind];
+      if (channels === undefined || data[12] !== 0) {
+        throw new Error(`a PNG of bit depth/colour type ${kind}, interlace ${data[12]}`);
       }
     } else if (type === 'PLTE') {
       palette = data;
@@ -37,24 +42,30 @@ function decodePalettePng(bytes) {
     pos += 12 + length;
   }
   const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width / 2;
+  const stride = channels === 0 ? width / 2 : width * channels;
+  const step = Math.max(channels, 1); // the filters' byte distance to the pixel on the left
   const rows = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let x = 0; x < stride; ++x) {
-      const a = x > 0 ? rows[y * stride + x - 1] : 0; // one byte per pixel pair: bpp rounds up to 1
+      const a = x >= step ? rows[y * stride + x - step] : 0;
       const b = y > 0 ? rows[(y - 1) * stride + x] : 0;
-      const c = x > 0 && y > 0 ? rows[(y - 1) * stride + x - 1] : 0;
+      const c = x >= step && y > 0 ? rows[(y - 1) * stride + x - step] : 0;
       const predictor = [0, a, b, (a + b) >> 1, paeth(a, b, c)][filter];
       rows[y * stride + x] = (line[x] + predictor) & 0xff;
     }
   }
   const rgba = Buffer.alloc(width * height * 4);
   for (let i = 0; i < width * height; ++i) {
-    const byte = rows[i >> 1];
-    const index = i % 2 === 0 ? byte >> 4 : byte & 0x0f;
-    rgba.set([palette[3 * index], palette[3 * index + 1], palette[3 * index + 2], 255], 4 * i);
+    if (channels === 0) {
+      const byte = rows[i >> 1];
+      const index = i % 2 === 0 ? byte >> 4 : byte & 0x0f;
+      rgba.set([palette[3 * index], palette[3 * index + 1], palette[3 * index + 2], 255], 4 * i);
+    } else {
+      const pixel = rows.subarray(i * channels, (i + 1) * channels);
+      rgba.set([pixel[0], pixel[1], pixel[2], channels === 4 ? pixel[3] : 255], 4 * i);
+    }
   }
   return { width, height, rgba };
 }
@@ -70,4 +81,17 @@ function asCanvas(png) {
   return canvas;
 }
 
-module.exports = { decodePalettePng, asCanvas };
+// A 640 x 480 RGBA picture with every pixel made a square of scale x scale.
+function scaled(canvas, scale) {
+  const out = Buffer.alloc(canvas.length * scale * scale);
+  const width = 640 * scale;
+  for (let y = 0; y < 480 * scale; ++y) {
+    for (let x = 0; x < width; ++x) {
+      canvas.copy(out, 4 * (y * width + x), 4 * (Math.floor(y / scale) * 640 + Math.floor(x / scale)),
+                  4 * (Math.floor(y / scale) * 640 + Math.floor(x / scale)) + 4);
+    }
+  }
+  return out;
+}
+
+module.exports = { decodePng, asCanvas, scaled };
