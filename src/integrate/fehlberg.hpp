@@ -106,7 +106,7 @@ double trial_step(D&& deriv, N NEQ, double HC, double TSAVE, const model::State&
         }
         const Ext sum = Ext{FK[1][i]} * CE[1] + Ext{FK[3][i]} * CE[3] + Ext{FK[4][i]} * CE[4] +
                         Ext{FK[5][i]} * CE[5] + Ext{FK[6][i]} * CE[6];
-        const double e = store(std::fabs(sum) / s);
+        const double e = store(model::fabs(sum) / s);
         if (!std::isfinite(e) || !std::isfinite(Y[i])) {
             return NAN;
         }
@@ -114,7 +114,7 @@ double trial_step(D&& deriv, N NEQ, double HC, double TSAVE, const model::State&
             ERRMAX = e;
         }
     }
-    return store(std::fabs(Ext{HC}) * ERRMAX + 1E-20);
+    return store(model::fabs(Ext{HC}) * ERRMAX + 1E-20);
 }
 
 }  // namespace integrate

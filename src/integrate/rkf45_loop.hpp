@@ -72,7 +72,7 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
         // A step that would pass TF is clipped to end on it; so is one that points away from TF,
         // which only a first step beyond TF can leave behind, and which would run on for ever.
         const Ext rest = Ext{TF} - TI;
-        if (std::fabs(Ext{HC}) > std::fabs(rest) || std::signbit(HC) != std::signbit(rest)) {
+        if (model::fabs(Ext{HC}) > model::fabs(rest) || std::signbit(HC) != model::signbit(rest)) {
             HC = store(rest);
         }
     }

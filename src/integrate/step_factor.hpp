@@ -22,11 +22,23 @@ namespace integrate {
 
 inline constexpr model::Ext kFifth = model::Ext{1} / 5;
 
+// q^kFifth as glibc's powl gives it.
+inline long double pow_fifth(long double q) {
+    return std::pow(q, 1.0L / 5);
+}
+
+// Stand-in for the software float until the fifth root is decided exactly without powl: a round
+// trip through long double, exact where that is the x87 type, so that such a build makes the x87
+// build's runs; where long double is wider, its powl rounded to the 64-bit significand.
+inline model::SoftExt pow_fifth(model::SoftExt q) {
+    return model::from_long_double(pow_fifth(model::to_long_double(q)));
+}
+
 // HSAVE * q^kFifth rounded to double, as powl forms it.
 inline double scaled_step(double HSAVE, model::Ext q) {
     using model::Ext;
     using model::store;
-    if (q > 1E-300L && q < 1E300L) {
+    if (q > Ext{1E-300} && q < Ext{1E300}) {
         const double r0 = std::pow(static_cast<double>(q), 0.2);
         const Ext r = r0;
         const Ext r2 = r * r;
@@ -36,15 +48,15 @@ inline double scaled_step(double HSAVE, model::Ext q) {
         std::uint64_t r0_bits = 0;  // memcpy, not bit_cast: emscripten's C++ library lacks it
         std::memcpy(&r0_bits, &r0, sizeof r0_bits);
         const int binade = static_cast<int>((r0_bits >> 52) & 0x7FF) - 1023;
-        const Ext f = r1 + r1 * ((binade + 0.5L) * 0.693147180559945309417L * 0x1p-66L);
-        const Ext band = f * 0x1p-60L;
+        const Ext f = r1 + r1 * ((Ext(binade) + 0.5) * 0.6931471805599453 * 0x1p-66);
+        const Ext band = f * 0x1p-60;
         const double low = store(HSAVE * (f - band));
         const double high = store(HSAVE * (f + band));
         if (low == high) {
             return low;
         }
     }
-    return store(HSAVE * std::pow(q, kFifth));
+    return store(HSAVE * pow_fifth(q));
 }
 
 }  // namespace integrate

@@ -1,6 +1,6 @@
 #!/bin/bash
 # The terminal backend in real terminals that draw pictures in their own pixels: xterm as a VT340
-# (sixels) and kitty (its image protocol).
+# (sixels) and kitty (its image protocol), each found by asking the terminal.
 # - xterm has a font of 8 x 16 cells, so the orbit picture is drawn one terminal pixel per screen
 #   pixel and must equal the headless render. At 80 x 30 the terminal would scroll the picture (it
 #   moves its cursor to the line below it), so only a request for a larger terminal shows; at
@@ -45,46 +45,68 @@ title_shown() { awk -v max="$(brightness maxima)" -v mean="$(brightness mean)" \
 request_alone() { [ "$(brightest 640x16+0+0)" != 0 ] && [ "$(brightest 640x464+0+16)" = 0 ]; }
 
 # Terminals do not pass on the status of their program: the program writes it down itself.
-rm -f "$WORK/status"
+# MODE forces a way of drawing the orbit; empty, the program asks the terminal.
 RUN='TRAJEK_TERMINAL_GRAPHICS=$0 "$1" --terminal; echo $? >"$2"'
-case $TERMINAL in
-    xterm)
-        xterm -b 0 -fn 8x16 -ti vt340 -geometry 80x30 -T TRAJEK-TERMINAL \
-            -e sh -c "$RUN" sixels "$TRAJEK" "$WORK/status" >"$WORK/xterm.log" 2>&1 &
-        ;;
-    kitty)
-        # Software OpenGL: Xvfb has no other.
-        LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o font_size=9 -o remember_window_size=no \
-            -o initial_window_width=80c -o initial_window_height=31c --title TRAJEK-TERMINAL \
-            sh -c "$RUN" kitty "$TRAJEK" "$WORK/status" >"$WORK/kitty.log" 2>&1 &
-        ;;
-    *) fail "no such terminal: $TERMINAL" ;;
-esac
-PID=$!
-find_window TRAJEK-TERMINAL
-wait_until "no title screen" title_shown
-xdotool windowfocus --sync "$WID" >/dev/null
 
-type_text 'x1'
-press Return
-type_text '1D-8'
-press Return
+# One run in the terminal, MODE as above: the orbit of case 1, then the closing question, then N.
+# The orbit as shown is left in $WORK/orbit_LABEL.png.
+run_terminal() {
+    local mode=$1 label=$2
+    rm -f "$WORK/status"
+    case $TERMINAL in
+        xterm)
+            xterm -b 0 -fn 8x16 -ti vt340 -geometry 80x30 -T TRAJEK-TERMINAL \
+                -e sh -c "$RUN" "$mode" "$TRAJEK" "$WORK/status" >"$WORK/xterm.log" 2>&1 &
+            ;;
+        kitty)
+            # Software OpenGL: Xvfb has no other.
+            LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o font_size=9 -o remember_window_size=no \
+                -o initial_window_width=80c -o initial_window_height=31c --title TRAJEK-TERMINAL \
+                sh -c "$RUN" "$mode" "$TRAJEK" "$WORK/status" >"$WORK/kitty.log" 2>&1 &
+            ;;
+        *) fail "no such terminal: $TERMINAL" ;;
+    esac
+    PID=$!
+    find_window TRAJEK-TERMINAL
+    wait_until "no title screen" title_shown
+    xdotool windowfocus --sync "$WID" >/dev/null
+
+    type_text 'x1'
+    press Return
+    type_text '1D-8'
+    press Return
+    if [ "$TERMINAL" = xterm ]; then
+        wait_until "80 x 30: no request alone on the top line" request_alone
+        xdotool windowsize --sync "$WID" 640 496 >/dev/null
+        # The 31st line below the picture stays blank.
+        "$TRAJEK" --headless --keys 'x1\n1D-8\n' --snap "$WORK/headless.png" ||
+            fail "headless run failed"
+        convert "$WORK/headless.png" -background black -gravity north -extent 640x496 \
+            -type TrueColor "PNG24:$WORK/orbit_expected.png"
+        expect_window_shows "$WORK/orbit_expected.png" "$WORK/orbit_$label.png"
+    else
+        wait_until "no orbit picture" picture_shown
+        cp "$WORK/shot.png" "$WORK/orbit_$label.png"
+    fi
+
+    type_text 'x'
+    wait_until "the orbit picture stayed on the closing question" picture_gone
+    type_text 'n'
+    press Return
+    expect_exit_0 10
+    [ "$(cat "$WORK/status" 2>/dev/null)" = 0 ] ||
+        fail "trajek ended with status $(cat "$WORK/status")"
+}
+
 if [ "$TERMINAL" = xterm ]; then
-    wait_until "80 x 30: no request alone on the top line" request_alone
-    xdotool windowsize --sync "$WID" 640 496 >/dev/null
-    # The 31st line below the picture stays blank.
-    "$TRAJEK" --headless --keys 'x1\n1D-8\n' --snap "$WORK/headless.png" || fail "headless run failed"
-    convert "$WORK/headless.png" -background black -gravity north -extent 640x496 \
-        -type TrueColor "PNG24:$WORK/orbit_expected.png"
-    expect_window_shows "$WORK/orbit_expected.png" "$WORK/orbit_shot.png"
+    # Asked, xterm as a VT340 says it has sixels: only they show the headless picture exactly.
+    run_terminal "" asked
 else
-    wait_until "no orbit picture" picture_shown
+    # Asked, kitty says it has its image protocol: the picture is the one the forced mode shows,
+    # to the pixel (symbols would be something else).
+    run_terminal kitty forced
+    run_terminal "" asked
+    same_pixels "$WORK/orbit_forced.png" "$WORK/orbit_asked.png" ||
+        fail "asked, kitty shows another orbit picture than with kitty forced: $DIFFERING pixels"
 fi
-
-type_text 'x'
-wait_until "the orbit picture stayed on the closing question" picture_gone
-type_text 'n'
-press Return
-expect_exit_0 10
-[ "$(cat "$WORK/status" 2>/dev/null)" = 0 ] || fail "trajek ended with status $(cat "$WORK/status")"
 echo "ok"

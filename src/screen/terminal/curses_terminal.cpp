@@ -1,12 +1,14 @@
 #include "screen/terminal/curses_terminal.hpp"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +22,7 @@ namespace screen::terminal {
 
 namespace {
 
-// Esc is a key of its own here; the terminal sends the bytes of a function key together, so a
-// short wait tells the two apart.
-constexpr int kEscDelay_ms = 25;
+constexpr std::size_t kReadChunk = 512;
 constexpr short kTextPair = 1;
 constexpr short kGraphicsPair = 2;
 constexpr short kBrightWhite = 15;
@@ -37,6 +37,23 @@ std::string capability(const char* name) {
 
 SCREEN* as_screen(void* screen) {
     return static_cast<SCREEN*>(screen);
+}
+
+// A change of size is only noted here; read() takes it up. Installed without SA_RESTART, so that
+// a wait in poll() ends at once.
+volatile std::sig_atomic_t g_resized = 0;
+struct sigaction g_previous_winch {};
+
+extern "C" void on_resize(int) {
+    g_resized = 1;
+}
+
+// Replaces ncurses' own handler, which only its wgetch would take up.
+void watch_resizes() {
+    struct sigaction action {};
+    action.sa_handler = on_resize;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGWINCH, &action, nullptr);
 }
 
 }  // namespace
@@ -55,6 +72,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& why) {
     std::setlocale(LC_CTYPE, "");
     const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     guard::save_modes();
+    sigaction(SIGWINCH, nullptr, &g_previous_winch);
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         why = std::string("the terminal type '") + term + "' is not known";
@@ -67,19 +85,21 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& why) {
         why = std::string("the terminal type '") + term + "' cannot place the cursor";
         return nullptr;
     }
+    // Keys come as the bytes the terminal sends, decoded by the backend; keypad mode stays off.
     raw();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
     intrflush(stdscr, FALSE);
-    set_escdelay(kEscDelay_ms);
+    // A screen update is never cut short because keys are waiting.
+    typeahead(-1);
     curs_set(0);
     if (has_colors()) {
         start_color();
         init_pair(kTextPair, COLOR_WHITE, COLOR_BLACK);
         init_pair(kGraphicsPair, COLORS >= 16 ? kBrightWhite : COLOR_WHITE, COLOR_BLACK);
     }
-    guard::arm(capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup"));
+    guard::arm(capability("sgr0") + capability("cnorm") + capability("rmcup"));
+    watch_resizes();
     return std::unique_ptr<CursesTerminal>(new CursesTerminal(screen, utf8));
 }
 
@@ -94,35 +114,53 @@ void CursesTerminal::close() {
         return;
     }
     open_ = false;
+    sigaction(SIGWINCH, &g_previous_winch, nullptr);
     curs_set(1);
     endwin();
     delscreen(as_screen(screen_));
     guard::disarm();
 }
 
-int CursesTerminal::lines() const {
-    return LINES;
+TerminalSize CursesTerminal::size() const {
+    return {LINES, COLS};
 }
 
-int CursesTerminal::columns() const {
-    return COLS;
-}
-
-void CursesTerminal::cell_size_px(int& width, int& height) const {
+CellSize_px CursesTerminal::cell_size_px() const {
     winsize size{};
-    width = kCellWidth_px;
-    height = kCellHeight_px;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
         size.ws_xpixel >= size.ws_col && size.ws_ypixel >= size.ws_row) {
-        width = size.ws_xpixel / size.ws_col;
-        height = size.ws_ypixel / size.ws_row;
+        return {size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
     }
+    return {kCellWidth_px, kCellHeight_px};
 }
 
-int CursesTerminal::read(int timeout_ms) {
-    wtimeout(stdscr, timeout_ms);
-    const int code = wgetch(stdscr);
-    return code == ERR ? -1 : code;
+Received CursesTerminal::read(int timeout_ms) {
+    Received got;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    // Interrupted by a signal (a resize, a stop), poll returns at once with nothing.
+    if (poll(&input, 1, timeout_ms) > 0) {
+        if ((input.revents & POLLIN) != 0) {
+            std::array<char, kReadChunk> buffer{};
+            const ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+            if (count > 0) {
+                got.bytes.assign(buffer.data(), static_cast<std::size_t>(count));
+            } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+                // End of file or EIO: the terminal is gone (hung up without a signal to us).
+                got.closed = true;
+            }
+        } else {
+            got.closed = (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+        }
+    }
+    if (g_resized != 0) {
+        g_resized = 0;
+        winsize size{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+            resizeterm(size.ws_row, size.ws_col);
+        }
+        got.resized = true;
+    }
+    return got;
 }
 
 void CursesTerminal::blank() {
@@ -137,15 +175,10 @@ void CursesTerminal::put(int line, int column, std::u32string_view text, Ink ink
         std::array<wchar_t, 2> glyph{static_cast<wchar_t>(text[i]), L'\0'};
         cchar_t cell{};
         setcchar(&cell, glyph.data(), attributes, has_colors() ? pair : 0, nullptr);
-        // The bottom right cell of the terminal reports an error but is drawn.
+        // The bottom right cell of the terminal reports an error but is drawn; a cell past the
+        // right edge is not drawn at all.
         mvwadd_wch(stdscr, line, column + static_cast<int>(i), &cell);
     }
-}
-
-void CursesTerminal::put_plain(int line, int column, std::string_view text) {
-    mvwaddnstr(
-        stdscr, line, column, text.data(),
-        static_cast<int>(std::min<std::size_t>(text.size(), COLS > column ? COLS - column : 0)));
 }
 
 void CursesTerminal::show_cursor(int line, int column) {
@@ -174,10 +207,10 @@ void CursesTerminal::invalidate() {
     clearok(curscr, TRUE);
 }
 
-void CursesTerminal::write_at(int line, int column, std::string_view sequence) {
+void CursesTerminal::write_at(int line, int column, std::string_view bytes) {
     const std::string cup = capability("cup");
     std::fputs(tparm(cup.c_str(), line, column), stdout);
-    std::fwrite(sequence.data(), 1, sequence.size(), stdout);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fputs(tparm(cup.c_str(), getcury(curscr), getcurx(curscr)), stdout);
     std::fflush(stdout);
 }

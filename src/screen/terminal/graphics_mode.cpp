@@ -1,7 +1,5 @@
 #include "screen/terminal/graphics_mode.hpp"
 
-#include <chafa.h>
-
 #include <array>
 #include <utility>
 
@@ -21,21 +19,6 @@ std::optional<GraphicsMode> parse_graphics_mode(std::string_view name) {
         }
     }
     return std::nullopt;
-}
-
-GraphicsMode detect_graphics_mode(bool utf8) {
-    gchar** environment = g_get_environ();
-    ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
-    g_strfreev(environment);
-    // Kitty first: a kitty terminal shows it better and faster than sixels.
-    GraphicsMode mode = utf8 ? GraphicsMode::Braille : GraphicsMode::Ascii;
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
-        mode = GraphicsMode::Kitty;
-    } else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
-        mode = GraphicsMode::Sixels;
-    }
-    chafa_term_info_unref(info);
-    return mode;
 }
 
 }  // namespace screen::terminal

@@ -1,25 +1,45 @@
 #pragma once
-// What one code read from the terminal means to the program. ncurses hands over plain bytes for
-// ordinary keys and its KEY_* codes for the keys it decodes itself; both kinds of Backspace and
-// both kinds of Enter arrive depending on the terminal, so all of them are accepted.
+// The bytes a terminal sends, turned into what they mean to the program. Plain bytes are keys;
+// a key the terminal sends as an escape sequence (CSI, SS3, Alt+key, or a string such as a late
+// answer to a query) is taken whole: the few the program knows become their keys, every other
+// one is dropped, never split into an Esc and characters. A lone Esc is only known as such once
+// no more bytes follow it for a moment: expire() says so.
 
+#include <optional>
+#include <string>
 #include <variant>
 
 #include "screen/input.hpp"
 
 namespace screen::terminal {
 
-struct ResizeKey {  // the terminal changed size
-    friend bool operator==(const ResizeKey&, const ResizeKey&) = default;
-};
-struct IgnoredKey {  // anything the program has no use for: function keys, bytes of UTF-8, ...
-    friend bool operator==(const IgnoredKey&, const IgnoredKey&) = default;
+struct ScreenshotKey {  // Ctrl+F5: the backend saves the screen; the program never sees it
+    friend bool operator==(const ScreenshotKey&, const ScreenshotKey&) = default;
 };
 
 // An End is Ctrl+C, taken as Ctrl+Break: in raw mode it is a byte, not a signal.
-using TerminalInput = std::variant<Key, End, ResizeKey, IgnoredKey>;
+using TerminalInput = std::variant<Key, End, ScreenshotKey>;
 
-// Decodes one result of wgetch (keypad mode on, raw mode, no newline translation).
-TerminalInput decode_key(int code);
+class KeyDecoder {
+  public:
+    // Takes the next byte; returns the input it completes, if any.
+    std::optional<TerminalInput> feed(unsigned char byte);
+
+    // True while the bytes taken so far may be the start of an escape sequence.
+    [[nodiscard]] bool pending() const { return state_ != State::Ground; }
+
+    // No more bytes came for a moment: an Esc alone is the Esc key; any other unfinished
+    // sequence is dropped.
+    std::optional<TerminalInput> expire();
+
+  private:
+    enum class State { Ground, Escape, Csi, Ss3, String, StringEscape };
+
+    std::optional<TerminalInput> ground(unsigned char byte);
+    std::optional<TerminalInput> finish_csi(unsigned char final_byte);
+
+    State state_ = State::Ground;
+    std::string parameters_;  // of the CSI sequence being read
+};
 
 }  // namespace screen::terminal

@@ -3,6 +3,8 @@
 // centred, or nothing but a request for a larger window when it does not fit.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "screen/frame.hpp"
 
@@ -28,10 +30,14 @@ constexpr Placement place(int lines, int columns, int rows, bool pixel_picture =
     return {true, (lines - rows) / 2, (columns - kColumns) / 2};
 }
 
-// Shown alone on the top line while the terminal is too small; the program carries on meanwhile.
+// Shown alone at the top while the terminal is too small; the program carries on meanwhile.
 inline std::string too_small_request(int lines, bool graphics) {
     return "trajek needs a terminal of at least " + std::to_string(kColumns) + " x " +
            std::to_string(lines) + (graphics ? " for the orbit" : "") + ": please enlarge it";
 }
+
+// The text broken into lines of at most columns characters, at blanks where a word fits on a line
+// and inside a word where none does; no more than lines of them.
+std::vector<std::string> wrap(std::string_view text, int columns, int lines);
 
 }  // namespace screen::terminal

@@ -1,25 +1,13 @@
-// The terminal backend: the core's frames drawn in the terminal, one terminal cell per text cell,
-// centred. Text screens are the text grid; the orbit screen is its pixels through libchafa, with
-// every cell that holds a character shown as that character, so that the header and the caption
-// read as text. Keys are read into a queue whenever the terminal is looked at, so nothing typed
-// is lost and Ctrl+C is seen during a long drawing; the drawing itself is shown at most about
-// 30 times a second.
-
 #include "screen/terminal/terminal_backend.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <variant>
 
-#include "screen/input_queue.hpp"
-#include "screen/redraw_pacer.hpp"
+#include "screen/screenshot.hpp"
 #include "screen/terminal/curses_terminal.hpp"
-#include "screen/terminal/graphics_mode.hpp"
-#include "screen/terminal/key_decode.hpp"
+#include "screen/terminal/graphics_query.hpp"
 #include "screen/terminal/layout.hpp"
-#include "screen/terminal/orbit_render.hpp"
 #include "screen/terminal/terminal_guard.hpp"
 
 namespace screen::terminal {
@@ -28,194 +16,240 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr milliseconds kSymbolInterval{33};
-// An image in real pixels is hundreds of kilobytes of control sequences: fewer of them.
-constexpr milliseconds kImageInterval{200};
 // How long a wait blocks before it looks at the signals again.
 constexpr int kWaitSlice_ms = 100;
+// Esc is a key of its own; a terminal sends the bytes of a sequence together, so this much
+// silence after an Esc tells the two apart.
+constexpr milliseconds kEscapeWait{25};
+// How long the terminal has to answer whether it shows pictures.
+constexpr milliseconds kQueryTimeout{100};
+// How long a message for the user stays.
+constexpr milliseconds kMessageTime{2000};
 
-class TerminalBackend final : public Backend {
-  public:
-    TerminalBackend(std::unique_ptr<CursesTerminal> terminal, GraphicsMode mode)
-        : terminal_(std::move(terminal)),
-          mode_(mode),
-          pacer_(is_symbol_mode(mode) ? kSymbolInterval : kImageInterval) {}
+std::u32string widen(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
-    std::optional<End> refresh(const Frame& frame) override {
-        if (pacer_.due()) {
-            read_waiting();
-            present(frame);
-        }
-        return reached_end();
-    }
-
-    Input wait_input(const Frame& frame) override {
-        present(frame);
-        pacer_.restart();
-        for (;;) {
-            if (const std::optional<End> end = reached_end()) {
-                return *end;
-            }
-            if (std::optional<Input> input = input_.take()) {
-                return *input;
-            }
-            read_for(kWaitSlice_ms, frame);
+// One row of the grid: its characters, and in graphics the symbols where no character stands.
+std::u32string row_text(const Frame& frame, int row, const Symbols* symbols) {
+    std::u32string text(kColumns, U' ');
+    for (int col = 0; col < kColumns; ++col) {
+        const char ch = frame.cells[row * kColumns + col];
+        if (ch > ' ' && ch < '\x7F') {
+            text[col] = static_cast<char32_t>(ch);
+        } else if (symbols != nullptr) {
+            text[col] = (*symbols)[row * kColumns + col];
         }
     }
-
-    std::optional<End> idle_until(const Frame& frame, Clock::time_point deadline) override {
-        present(frame);
-        for (Clock::time_point now = Clock::now(); now < deadline && !reached_end();
-             now = Clock::now()) {
-            const auto left = std::chrono::ceil<milliseconds>(deadline - now);
-            read_for(static_cast<int>(std::min<milliseconds::rep>(left.count(), kWaitSlice_ms)),
-                     frame);
-        }
-        pacer_.restart();
-        return reached_end();
-    }
-
-    void finish(const Frame&) override { terminal_->close(); }
-
-  private:
-    // A stop signal (SIGINT, SIGTERM, SIGHUP) is taken as a break.
-    std::optional<End> reached_end() {
-        if (guard::stop_requested()) {
-            input_.interrupt(End{EndReason::Break});
-        }
-        return input_.reached_end();
-    }
-
-    // Waits at most timeout_ms for a code, then takes every code waiting.
-    void read_for(int timeout_ms, const Frame& frame) {
-        handle(terminal_->read(timeout_ms));
-        read_waiting();
-        if (resized_) {
-            present(frame);
-        }
-    }
-
-    void read_waiting() {
-        for (int code = terminal_->read(0); code >= 0; code = terminal_->read(0)) {
-            handle(code);
-        }
-    }
-
-    void handle(int code) {
-        if (code < 0) {
-            return;
-        }
-        const TerminalInput input = decode_key(code);
-        if (const Key* key = std::get_if<Key>(&input)) {
-            input_.push(*key);
-        } else if (const End* end = std::get_if<End>(&input)) {
-            input_.interrupt(*end);
-        } else if (std::holds_alternative<ResizeKey>(input)) {
-            resized_ = true;
-        }
-    }
-
-    void present(const Frame& frame) {
-        const bool pixel_picture = frame.graphics() && !is_symbol_mode(mode_);
-        const Placement at =
-            place(terminal_->lines(), terminal_->columns(), frame.rows(), pixel_picture);
-        // Whatever was on the terminal is unknown after a resize, and an image in real pixels is
-        // not known to ncurses at all: have it all drawn again then.
-        const bool redraw = resized_ || (image_shown_ && !frame.graphics());
-        if (redraw) {
-            if (image_shown_) {
-                terminal_->write_at(0, 0, render_->erase());
-            }
-            terminal_->invalidate();
-            image_shown_ = false;
-            shown_revision_ = 0;
-        }
-        resized_ = false;
-        terminal_->blank();
-        if (!at.fits) {
-            terminal_->hide_cursor();
-            terminal_->put_plain(
-                0, 0,
-                too_small_request(lines_needed(frame.rows(), pixel_picture), frame.graphics()));
-            terminal_->present();
-            image_shown_ = false;
-            return;
-        }
-        if (frame.graphics()) {
-            draw_graphics(frame, at);
-        } else {
-            draw_text(frame, at);
-        }
-    }
-
-    void draw_text(const Frame& frame, const Placement& at) {
-        for (int row = 0; row < frame.rows(); ++row) {
-            terminal_->put(at.top + row, at.left, row_text(frame, row, nullptr), Ink::Text);
-        }
-        if (frame.cursor) {
-            terminal_->show_cursor(at.top + frame.cursor->row - 1, at.left + frame.cursor->col - 1);
-        } else {
-            terminal_->hide_cursor();
-        }
-        terminal_->present();
-    }
-
-    void draw_graphics(const Frame& frame, const Placement& at) {
-        terminal_->hide_cursor();
-        if (!render_) {
-            int width = 0;
-            int height = 0;
-            terminal_->cell_size_px(width, height);
-            render_ = std::make_unique<OrbitRender>(mode_, width, height);
-        }
-        if (is_symbol_mode(mode_)) {
-            const Symbols& symbols = render_->symbols(frame.pixels);
-            for (int row = 0; row < frame.rows(); ++row) {
-                terminal_->put(at.top + row, at.left, row_text(frame, row, &symbols),
-                               Ink::Graphics);
-            }
-            terminal_->present();
-            return;
-        }
-        terminal_->present();
-        const std::string& image = render_->image(frame.pixels);
-        if (!image_shown_ || render_->revision() != shown_revision_ || at.top != image_top_ ||
-            at.left != image_left_) {
-            terminal_->write_at(at.top, at.left, image);
-            image_shown_ = true;
-            shown_revision_ = render_->revision();
-            image_top_ = at.top;
-            image_left_ = at.left;
-        }
-    }
-
-    // One row of the grid: its characters, and in graphics the symbols where no character stands.
-    static std::u32string row_text(const Frame& frame, int row, const Symbols* symbols) {
-        std::u32string text(kColumns, U' ');
-        for (int col = 0; col < kColumns; ++col) {
-            const char ch = frame.cells[row * kColumns + col];
-            if (ch > ' ' && ch < '\x7F') {
-                text[col] = static_cast<char32_t>(ch);
-            } else if (symbols != nullptr) {
-                text[col] = (*symbols)[row * kColumns + col];
-            }
-        }
-        return text;
-    }
-
-    std::unique_ptr<CursesTerminal> terminal_;
-    GraphicsMode mode_;
-    RedrawPacer<> pacer_;
-    InputQueue input_;
-    bool resized_ = false;
-    std::unique_ptr<OrbitRender> render_;
-    bool image_shown_ = false;
-    unsigned long shown_revision_ = 0;
-    int image_top_ = 0;
-    int image_left_ = 0;
-};
+    return text;
+}
 
 }  // namespace
+
+milliseconds redraw_interval(GraphicsMode mode) {
+    return is_symbol_mode(mode) ? milliseconds{33} : milliseconds{200};
+}
+
+TerminalBackend::TerminalBackend(std::unique_ptr<TerminalDevice> device, GraphicsMode mode,
+                                 std::string_view typed_ahead, std::optional<milliseconds> interval)
+    : device_(std::move(device)), mode_(mode), pacer_(interval.value_or(redraw_interval(mode))) {
+    take(Received{std::string(typed_ahead)}, nullptr);
+}
+
+std::optional<End> TerminalBackend::refresh(const Frame& frame) {
+    if (pacer_.due()) {
+        read_input(0, frame);
+        present(frame);
+    }
+    return reached_end();
+}
+
+Input TerminalBackend::wait_input(const Frame& frame) {
+    present(frame);
+    pacer_.restart();
+    for (;;) {
+        reached_end();
+        if (std::optional<Input> input = input_.take()) {
+            return *input;
+        }
+        read_input(wait_ms(Clock::now() + milliseconds(kWaitSlice_ms)), frame);
+    }
+}
+
+std::optional<End> TerminalBackend::idle_until(const Frame& frame, Clock::time_point deadline) {
+    present(frame);
+    while (Clock::now() < deadline && !reached_end()) {
+        read_input(wait_ms(std::min(deadline, Clock::now() + milliseconds(kWaitSlice_ms))), frame);
+    }
+    pacer_.restart();
+    return reached_end();
+}
+
+void TerminalBackend::finish(const Frame&) {
+    device_->close();
+}
+
+std::optional<End> TerminalBackend::reached_end() {
+    if (const int signal_number = guard::stop_signal(); signal_number != 0) {
+        input_.interrupt(End{EndReason::Signal, signal_number});
+    }
+    return input_.reached_end();
+}
+
+int TerminalBackend::wait_ms(Clock::time_point deadline) const {
+    if (decoder_.pending()) {
+        deadline = std::min(deadline, last_byte_ + kEscapeWait);
+    }
+    const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<milliseconds::rep>(left.count(), 0));
+}
+
+void TerminalBackend::read_input(int timeout_ms, const Frame& frame) {
+    for (Received got = device_->read(timeout_ms);; got = device_->read(0)) {
+        const bool more = !got.bytes.empty() && !got.closed;
+        take(got, &frame);
+        if (!more) {
+            break;
+        }
+    }
+    if (decoder_.pending() && Clock::now() - last_byte_ >= kEscapeWait) {
+        if (const std::optional<TerminalInput> input = decoder_.expire()) {
+            handle(*input, &frame);
+        }
+    }
+    bool redraw = resized_;
+    if (!message_.empty() && Clock::now() >= message_until_) {
+        message_.clear();
+        redraw = true;
+    }
+    if (redraw) {
+        present(frame);
+    }
+}
+
+void TerminalBackend::take(const Received& got, const Frame* frame) {
+    if (!got.bytes.empty()) {
+        last_byte_ = Clock::now();
+    }
+    for (const char byte : got.bytes) {
+        if (const std::optional<TerminalInput> input =
+                decoder_.feed(static_cast<unsigned char>(byte))) {
+            handle(*input, frame);
+        }
+    }
+    resized_ = resized_ || got.resized;
+    // Nobody is left to see the rest, or to type: like a break, it ends the program now.
+    if (got.closed) {
+        input_.interrupt(End{EndReason::InputClosed});
+    }
+}
+
+void TerminalBackend::handle(const TerminalInput& input, const Frame* frame) {
+    if (const Key* key = std::get_if<Key>(&input)) {
+        input_.push(*key);
+    } else if (const End* end = std::get_if<End>(&input)) {
+        // A break does not wait behind the keys typed ahead.
+        input_.interrupt(*end);
+    } else if (std::holds_alternative<ScreenshotKey>(input) && frame != nullptr) {
+        save_screenshot(*frame);
+    }
+}
+
+void TerminalBackend::save_screenshot(const Frame& frame) {
+    try {
+        const std::filesystem::path path =
+            screen::save_screenshot(frame, [](const char* name) { return std::getenv(name); });
+        message_ = "saved " + path.string();
+    } catch (const ScreenshotError& error) {
+        message_ = error.what();
+    }
+    message_until_ = Clock::now() + kMessageTime;
+    present(frame);
+}
+
+void TerminalBackend::present(const Frame& frame) {
+    const bool pixel_picture = frame.graphics() && !is_symbol_mode(mode_);
+    const TerminalSize size = device_->size();
+    const Placement at = place(size.lines, size.columns, frame.rows(), pixel_picture);
+    // Whatever was on the terminal is unknown after a resize, and a picture in the terminal's
+    // pixels is not known to the device's drawing at all: have it all drawn again then.
+    if (resized_ || (image_ && (!frame.graphics() || !at.fits))) {
+        if (image_) {
+            device_->write_at(0, 0, render_->erase());
+            image_.reset();
+        }
+        device_->invalidate();
+    }
+    resized_ = false;
+    device_->blank();
+    if (!at.fits) {
+        draw_notice(frame, pixel_picture);
+        device_->present();
+        return;
+    }
+    if (frame.graphics()) {
+        draw_graphics(frame, at.top, at.left);
+    } else {
+        draw_text(frame, at.top, at.left);
+    }
+    draw_message(at.top + lines_needed(frame.rows(), pixel_picture));
+    device_->present();
+    if (pixel_picture) {
+        write_image(frame, at.top, at.left);
+    }
+}
+
+void TerminalBackend::draw_notice(const Frame& frame, bool pixel_picture) {
+    const TerminalSize size = device_->size();
+    const std::vector<std::string> lines =
+        wrap(too_small_request(lines_needed(frame.rows(), pixel_picture), frame.graphics()),
+             size.columns, size.lines);
+    device_->hide_cursor();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        device_->put(static_cast<int>(i), 0, widen(lines[i]), Ink::Text);
+    }
+}
+
+void TerminalBackend::draw_text(const Frame& frame, int top, int left) {
+    for (int row = 0; row < frame.rows(); ++row) {
+        device_->put(top + row, left, row_text(frame, row, nullptr), Ink::Text);
+    }
+    if (frame.cursor) {
+        device_->show_cursor(top + frame.cursor->row - 1, left + frame.cursor->col - 1);
+    } else {
+        device_->hide_cursor();
+    }
+}
+
+void TerminalBackend::draw_graphics(const Frame& frame, int top, int left) {
+    device_->hide_cursor();
+    if (!render_) {
+        const CellSize_px cell = device_->cell_size_px();
+        render_ = std::make_unique<OrbitRender>(mode_, cell.width, cell.height);
+    }
+    if (is_symbol_mode(mode_)) {
+        const Symbols& symbols = render_->symbols(frame.pixels);
+        for (int row = 0; row < frame.rows(); ++row) {
+            device_->put(top + row, left, row_text(frame, row, &symbols), Ink::Graphics);
+        }
+    }
+}
+
+void TerminalBackend::draw_message(int first_free_line) {
+    const int line = device_->size().lines - 1;
+    if (!message_.empty() && line >= first_free_line) {
+        device_->put(line, 0, widen(message_), Ink::Text);
+    }
+}
+
+void TerminalBackend::write_image(const Frame& frame, int top, int left) {
+    const std::string& image = render_->image(frame.pixels);
+    const ShownImage now{render_->revision(), top, left};
+    if (image_ != now) {
+        device_->write_at(top, left, image);
+        image_ = now;
+    }
+}
 
 std::unique_ptr<Backend> open_terminal_backend(std::string& why) {
     std::optional<GraphicsMode> forced;
@@ -231,8 +265,13 @@ std::unique_ptr<Backend> open_terminal_backend(std::string& why) {
     if (!terminal) {
         return nullptr;
     }
-    const GraphicsMode mode = forced ? *forced : detect_graphics_mode(terminal->utf8());
-    return std::make_unique<TerminalBackend>(std::move(terminal), mode);
+    if (forced) {
+        return std::make_unique<TerminalBackend>(std::move(terminal), *forced);
+    }
+    // Asked before the first screen; keys typed meanwhile come with the replies and are kept.
+    const GraphicsReplies replies = ask_graphics(*terminal, kQueryTimeout);
+    const GraphicsMode mode = choose_graphics_mode(replies, terminal->utf8());
+    return std::make_unique<TerminalBackend>(std::move(terminal), mode, replies.other);
 }
 
 }  // namespace screen::terminal

@@ -12,19 +12,42 @@ namespace screen::terminal::guard {
 
 namespace {
 
-constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
-constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr std::size_t kSignalCount = kStopSignals.size() + kCrashSignals.size();
+// Every signal whose default action ends the process, except the real-time ones (added at run
+// time: their numbers are not constants) and the crash signals below.
+constexpr std::array kStopSignals{SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1,
+                                  SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
+                                  SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,    SIGSTKFLT};
+// Raised by the program's own fault: nothing more of it can run.
+constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
 // Everything the handlers touch is plain static storage, set up before they are installed.
 volatile std::sig_atomic_t g_armed = 0;
-volatile std::sig_atomic_t g_stop = 0;
+volatile std::sig_atomic_t g_stop_signal = 0;
 termios g_modes{};
 bool g_modes_saved = false;
 std::array<char, 256> g_sequence{};
 std::size_t g_sequence_length = 0;
-std::array<struct sigaction, kSignalCount> g_previous{};
+std::array<struct sigaction, NSIG> g_previous{};
+std::array<bool, NSIG> g_saved{};
 bool g_exit_hook_registered = false;
+
+template <typename Visit>
+void for_each_stop_signal(Visit visit) {
+    for (const int signal_number : kStopSignals) {
+        visit(signal_number);
+    }
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+        visit(signal_number);
+    }
+}
+
+template <typename Visit>
+void for_each_signal(Visit visit) {
+    for_each_stop_signal(visit);
+    for (const int signal_number : kCrashSignals) {
+        visit(signal_number);
+    }
+}
 
 void emergency_restore() {
     if (g_armed == 0) {
@@ -39,8 +62,10 @@ void emergency_restore() {
     }
 }
 
-extern "C" void on_stop_signal(int) {
-    g_stop = 1;
+extern "C" void on_stop_signal(int signal_number) {
+    if (g_stop_signal == 0) {
+        g_stop_signal = signal_number;
+    }
 }
 
 extern "C" void on_crash_signal(int signal_number) {
@@ -55,6 +80,9 @@ extern "C" void on_process_exit() {
 }
 
 void install(int signal_number, void (*handler)(int), int flags) {
+    if (g_previous[signal_number].sa_handler == SIG_IGN) {
+        return;
+    }
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
@@ -67,24 +95,18 @@ void install(int signal_number, void (*handler)(int), int flags) {
 void save_modes() {
     g_modes_saved = tcgetattr(STDIN_FILENO, &g_modes) == 0;
     // Taken before ncurses puts in handlers of its own, so that disarming leaves none of them.
-    std::size_t slot = 0;
-    for (const int signal_number : kStopSignals) {
-        sigaction(signal_number, nullptr, &g_previous[slot++]);
-    }
-    for (const int signal_number : kCrashSignals) {
-        sigaction(signal_number, nullptr, &g_previous[slot++]);
-    }
+    for_each_signal([](int signal_number) {
+        g_saved[signal_number] = sigaction(signal_number, nullptr, &g_previous[signal_number]) == 0;
+    });
 }
 
 void arm(std::string_view restore_sequence) {
     g_sequence_length = std::min(restore_sequence.size(), g_sequence.size());
     std::copy_n(restore_sequence.begin(), g_sequence_length, g_sequence.begin());
-    g_stop = 0;
+    g_stop_signal = 0;
     g_armed = 1;
-    // No SA_RESTART: a blocking read ends early, so a stop is seen at once.
-    for (const int signal_number : kStopSignals) {
-        install(signal_number, on_stop_signal, 0);
-    }
+    // No SA_RESTART: a blocking wait ends early, so a stop is seen at once.
+    for_each_stop_signal([](int signal_number) { install(signal_number, on_stop_signal, 0); });
     for (const int signal_number : kCrashSignals) {
         install(signal_number, on_crash_signal, SA_RESETHAND);
     }
@@ -95,17 +117,16 @@ void arm(std::string_view restore_sequence) {
 
 void disarm() {
     g_armed = 0;
-    std::size_t slot = 0;
-    for (const int signal_number : kStopSignals) {
-        sigaction(signal_number, &g_previous[slot++], nullptr);
-    }
-    for (const int signal_number : kCrashSignals) {
-        sigaction(signal_number, &g_previous[slot++], nullptr);
-    }
+    g_stop_signal = 0;
+    for_each_signal([](int signal_number) {
+        if (g_saved[signal_number]) {
+            sigaction(signal_number, &g_previous[signal_number], nullptr);
+        }
+    });
 }
 
-bool stop_requested() {
-    return g_stop != 0;
+int stop_signal() {
+    return g_stop_signal;
 }
 
 }  // namespace screen::terminal::guard

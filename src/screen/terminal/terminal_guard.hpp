@@ -1,9 +1,11 @@
 #pragma once
 // Gives the terminal back however the program ends. The backend's normal way is ncurses' endwin;
-// this covers the rest: SIGINT, SIGTERM and SIGHUP only ask for a break, which the program takes
-// at its next check point and then ends through the normal way; a crash signal (SIGSEGV, SIGBUS,
-// SIGFPE, SIGILL, SIGABRT) and a call of exit() that skips the destructors restore the terminal
-// from what was saved on arming, with async-signal-safe calls only.
+// this covers the rest. A signal whose default would end the process and that is sent to it
+// (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGALRM, ...) is only noted: the program ends at its
+// next check point through the normal way, gives the terminal back, and then dies of the signal.
+// A crash signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP) and a call of exit()
+// that skips the destructors restore the terminal from what was saved on arming, with
+// async-signal-safe calls only. A signal ignored when the program started stays ignored.
 //
 // Process-wide, as signals are: one terminal backend at a time.
 
@@ -19,10 +21,11 @@ void save_modes();
 // modes are set again (leave the alternate screen, show the cursor, plain attributes).
 void arm(std::string_view restore_sequence);
 
-// Call after the normal restore: the handlers saved by save_modes() come back.
+// Call after the normal restore: the handlers saved by save_modes() come back, and a signal noted
+// is forgotten.
 void disarm();
 
-// True once SIGINT, SIGTERM or SIGHUP arrived while armed.
-[[nodiscard]] bool stop_requested();
+// The first signal that asked the program to end while armed; 0 while none did.
+[[nodiscard]] int stop_signal();
 
 }  // namespace screen::terminal::guard

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs trajek in a terminal under tmux and checks what the terminal shows, screen by screen,
 # against the headless mode's text grid for the same keys; and that every way out (the answer N,
-# Ctrl+C, SIGTERM, SIGHUP, a crash) leaves the terminal as it was.
+# Ctrl+C, a signal, a crash, the terminal gone) leaves the terminal as it was.
 #
 # usage: tmux_run.sh TRAJEK SCENARIO
 # Each run has a tmux server of its own (its own socket), killed at the end.
@@ -30,16 +30,21 @@ fail() {
 }
 
 # Starts trajek in a detached terminal of WIDTH x HEIGHT, with --terminal or the OPTION given
-# ("" for none); its status and the terminal modes
+# ("" for none), and TERM set to TRAJEK_TERM where that is set; its status and the terminal modes
 # before and after (without the size, which a test may change) are written to files, then the
-# pane stays open for reading.
-start() {
-    local width=$1 height=$2 option=${3---terminal}
+# pane stays open for reading. The orbit is drawn in braille, or as the terminal answers when
+# GRAPHICS is set empty; trajek starts DELAY seconds (0) after the pane, with the signals named in
+# IGNORED ignored.
+launch() {
+    local width=$1 height=$2 option=${3---terminal} ignore=""
+    if [[ -n ${IGNORED-} ]]; then
+        ignore="trap \"\" $IGNORED;"
+    fi
     cat >"$WORK/run.sh" <<SCRIPT
 ulimit -c 0
 unset DISPLAY WAYLAND_DISPLAY
 stty -a | tail -n +2 >"$WORK/stty.before"
-TRAJEK_TERMINAL_GRAPHICS=braille sh -c 'echo \$\$ >"$WORK/pid"; exec "\$0" $option' "$TRAJEK"
+TRAJEK_TERMINAL_GRAPHICS=${GRAPHICS-braille} ${TRAJEK_TERM:+TERM=$TRAJEK_TERM} sh -c 'echo \$\$ >"$WORK/pid"; sleep ${DELAY:-0}; $ignore exec "\$0" $option' "$TRAJEK"
 echo \$? >"$WORK/status.tmp"
 stty -a | tail -n +2 >"$WORK/stty.after"
 mv "$WORK/status.tmp" "$WORK/status"
@@ -47,6 +52,11 @@ echo "back at the shell"
 exec sleep 600
 SCRIPT
     tmux -L "$SOCKET" -f /dev/null new-session -d -x "$width" -y "$height" "sh $WORK/run.sh"
+}
+
+# As launch, then waits for the first screen.
+start() {
+    launch "$@"
     wait_for "Program TRAJEK" || wait_for "please enlarge it" || fail "trajek did not start"
 }
 
@@ -64,7 +74,8 @@ type_keys() {
             ((++i))
             case ${script:i:1} in
             n) tmux -L "$SOCKET" send-keys Enter ;;
-            e) tmux -L "$SOCKET" send-keys Escape ;;
+            # A pause after Esc, as a person makes: Esc with a key right after it is Alt+key.
+            e) tmux -L "$SOCKET" send-keys Escape && sleep 0.1 ;;
             b) tmux -L "$SOCKET" send-keys BSpace ;;
             l) tmux -L "$SOCKET" send-keys Left ;;
             *) fail "unknown escape in key script" ;;
@@ -201,6 +212,82 @@ editing)
     tmux -L "$SOCKET" send-keys C-c
     expect_end 0
     ;;
+function_keys)
+    # The keys of a PC keyboard that the line editor has no use for, as tmux sends them to a
+    # program that believes it runs in an xterm (End is ESC [ 4 ~ then, which xterm's terminfo
+    # does not know): each one vanishes whole while a value is typed.
+    TRAJEK_TERM=xterm-256color start 100 40
+    type_keys 'x4\n1D-8\n12'
+    for key in End Home DC IC Right Up Down PPage NPage F1 F5 F12 C-Left M-x M-Enter; do
+        tmux -L "$SOCKET" send-keys "$key"
+    done
+    type_keys '5\n'
+    expect_screen 'x4\n1D-8\n125\n'
+    tmux -L "$SOCKET" send-keys C-c
+    expect_end 0
+    ;;
+terminal_vanishes)
+    # The terminal goes away under a trajek that gets no SIGHUP for it (it runs in a session of
+    # its own): the end of its input ends it, at once and with status 0, as a break would.
+    cat >"$WORK/trajek.sh" <<SCRIPT
+echo \$\$ >"$WORK/pid"
+unset DISPLAY WAYLAND_DISPLAY
+TRAJEK_TERMINAL_GRAPHICS=braille exec "$TRAJEK" --terminal
+SCRIPT
+    cat >"$WORK/session.sh" <<SCRIPT
+sh "$WORK/trajek.sh"
+echo \$? >"$WORK/status.tmp"
+mv "$WORK/status.tmp" "$WORK/status"
+SCRIPT
+    tmux -L "$SOCKET" -f /dev/null new-session -d -x 100 -y 40 "setsid -w sh $WORK/session.sh"
+    wait_for "Program TRAJEK" || fail "trajek did not start"
+    type_keys 'x'
+    wait_for "Selection ( 1, 2, 3 or 4 )" || fail "no menu"
+    tmux -L "$SOCKET" kill-server
+    for ((i = 0; i < 50; ++i)); do
+        [[ -f $WORK/status ]] && break
+        sleep 0.1
+    done
+    if [[ ! -f $WORK/status ]]; then
+        kill -KILL "$(trajek_pid)" 2>/dev/null || true
+        echo "FAIL ($SCENARIO): trajek did not end within 5 s of its terminal going away" >&2
+        exit 1
+    fi
+    [[ $(cat "$WORK/status") == 0 ]] || {
+        echo "FAIL ($SCENARIO): status $(cat "$WORK/status"), not 0" >&2
+        exit 1
+    }
+    ;;
+screenshot)
+    # Ctrl+F5 on the orbit saves the screen as the headless snapshot of the same keys, says where
+    # on the terminal's last line, and leaves the screen and the dialogue as they were.
+    export XDG_PICTURES_DIR=$WORK/pictures
+    start 100 40
+    type_keys "$L1_KEYS"
+    expect_orbit "$L1_KEYS"
+    tmux -L "$SOCKET" send-keys C-F5
+    wait_for "saved $WORK/pictures/trajek/trajek-" || fail "no message that the screenshot was saved"
+    shots=("$WORK"/pictures/trajek/trajek-*.png)
+    [[ ${#shots[@]} == 1 && -f ${shots[0]} ]] || fail "not one screenshot: ${shots[*]}"
+    "$TRAJEK" --headless --keys "$L1_KEYS" --snap "$WORK/expected.png" >/dev/null
+    cmp -s "${shots[0]}" "$WORK/expected.png" || fail "the screenshot differs from the headless one"
+    expect_orbit "$L1_KEYS"
+    type_keys 'xn\n'
+    expect_end 0
+    ;;
+asked_typed_ahead)
+    # Not told how to draw, trajek asks the terminal (tmux has no pictures of its own: braille);
+    # the keys typed before it started come in among the answers and are all kept.
+    GRAPHICS="" DELAY=1 launch 100 40
+    for ((i = 0; i < 50; ++i)); do
+        [[ -s $WORK/pid ]] && break
+        sleep 0.1
+    done
+    type_keys "$L1_KEYS"
+    expect_orbit "$L1_KEYS"
+    type_keys 'xn\n'
+    expect_end 0
+    ;;
 typed_ahead)
     # Keys typed ahead wait for their turn, also through a drawing: the key that leaves the orbit
     # and the answer N, typed with the case, end the program once the drawing is done.
@@ -252,34 +339,33 @@ break_drawing)
     expect_end 0
     ;;
 sigterm_drawing)
+    # A signal sent during a drawing: the drawing ends at its next point, the terminal is given
+    # back, and the program dies of the signal (status 128 + SIGTERM).
     start 100 40
     expect_drawing
     kill -TERM "$(trajek_pid)"
-    expect_end 0
+    expect_end 143
     ;;
-sigint_menu)
-    # SIGINT from elsewhere than the keyboard (raw mode makes Ctrl+C a key) is a break too.
-    start 100 40
-    type_keys 'x'
-    wait_for "Selection ( 1, 2, 3 or 4 )" || fail "no menu"
-    kill -INT "$(trajek_pid)"
-    expect_end 0
-    ;;
-sighup_menu)
-    start 100 40
-    type_keys 'x'
-    wait_for "Selection ( 1, 2, 3 or 4 )" || fail "no menu"
+signal_ignored)
+    # A signal ignored when trajek starts (as nohup ignores SIGHUP) stays ignored.
+    IGNORED=HUP start 100 40
     kill -HUP "$(trajek_pid)"
+    type_keys 'x'
+    wait_for "Selection ( 1, 2, 3 or 4 )" || fail "no menu after the ignored SIGHUP"
+    tmux -L "$SOCKET" send-keys C-c
     expect_end 0
     ;;
-crash)
-    # A crash of the screen code, as a fault signal: the terminal is given back, then the
-    # default action ends the program (status 128 + SIGSEGV).
+signal_*)
+    # Any signal that ends the process, sent to it at the menu: the terminal is given back first,
+    # and the program ends as killed by that signal (status 128 + its number), not as if the user
+    # had answered. SIGINT is such a signal when it comes from kill: Ctrl+C typed in the terminal
+    # is a key (raw mode), and a break.
+    signal=${SCENARIO#signal_}
     start 100 40
     type_keys 'x'
     wait_for "Selection ( 1, 2, 3 or 4 )" || fail "no menu"
-    kill -SEGV "$(trajek_pid)"
-    expect_end 139
+    kill -s "$signal" "$(trajek_pid)"
+    expect_end $((128 + $(kill -l "$signal")))
     ;;
 *)
     fail "unknown scenario"

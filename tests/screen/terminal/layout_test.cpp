@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace screen::terminal {
 namespace {
 
@@ -50,6 +53,32 @@ TEST(Place, AsksForTheLinesTheScreenNeeds) {
               "trajek needs a terminal of at least 80 x 30 for the orbit: please enlarge it");
     EXPECT_EQ(too_small_request(lines_needed(kGraphicsRows, true), true),
               "trajek needs a terminal of at least 80 x 31 for the orbit: please enlarge it");
+}
+
+struct WrapCase {
+    int columns, lines;
+    std::vector<std::string> expected;
+};
+
+TEST(Wrap, BreaksAtBlanksAndKeepsWhatFits) {
+    const std::string request = too_small_request(30, true);
+    const WrapCase cases[] = {
+        // Wide enough: one line, as it is.
+        {100, 5, {request}},
+        {20,
+         5,
+         {"trajek needs a", "terminal of at least", "80 x 30 for the", "orbit: please",
+          "enlarge it"}},
+        // Fewer lines than it needs: the first ones.
+        {20, 2, {"trajek needs a", "terminal of at least"}},
+        // A word longer than the line is cut.
+        {5, 3, {"traje", "k", "needs"}},
+        {20, 0, {}},
+        {0, 5, {}},
+    };
+    for (const WrapCase& c : cases) {
+        EXPECT_EQ(wrap(request, c.columns, c.lines), c.expected) << c.columns << 'x' << c.lines;
+    }
 }
 
 }  // namespace
