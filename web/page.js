@@ -123,8 +123,8 @@ var trajekPage = (function () {
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
 
-  // The PNG that --snap writes of the same screen.
-  // These call the program's functions directly: ccall would wait for the suspended run to end.
+  // The PNG that --snap writes of the same screen. This and traceBlob call the program's functions
+  // directly, as they are called while a run is suspended: a ccall would wait for it to end.
   page.snapshotPng = function () {
     const path = Module['_trajek_snapshot']();
     if (path === 0) {
@@ -135,25 +135,42 @@ var trajekPage = (function () {
     return bytes;
   };
 
-  // The run writes its trace to a device of this script, which keeps what it is given.
+  // The run writes its trace to a device of this script, which keeps what it is given. A long
+  // run writes megabytes a second: every few megabytes go into a Blob, which the browser may keep
+  // on disk.
   const tracePath = '/dev/trajek-trace';
+  const kTraceBlobBytes = 4 << 20;
+  let traceBlobs = [];
   let traceChunks = [];
+  let traceChunkBytes = 0;
   function makeTraceDevice() {
     const device = FS.makedev(64, 0);
     FS.registerDevice(device, {
       read: () => 0,
       write: (stream, buffer, offset, length) => {
-        traceChunks.push(new Uint8Array(buffer.slice(offset, offset + length)));
+        traceChunks.push(new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length).slice());
+        traceChunkBytes += length;
+        if (traceChunkBytes >= kTraceBlobBytes) {
+          traceBlobs.push(new Blob(traceChunks));
+          traceChunks = [];
+          traceChunkBytes = 0;
+        }
         return length;
       },
     });
     FS.mkdev(tracePath, device);
   }
 
+  function clearTrace() {
+    traceBlobs = [];
+    traceChunks = [];
+    traceChunkBytes = 0;
+  }
+
   // The CSV that --trace writes of the same run, as far as it has come.
   page.traceBlob = function () {
     Module['_trajek_flush']();
-    return new Blob(traceChunks, { type: 'text/csv' });
+    return new Blob([...traceBlobs, ...traceChunks], { type: 'text/csv' });
   };
 
   // A CSS length near `devicePixels` (not above it) that layout, which counts in 64ths of a CSS
@@ -270,7 +287,7 @@ var trajekPage = (function () {
       keys.length = 0;
       page.breakRequested = false;
       setState('running');
-      traceChunks = [];
+      clearTrace();
       page.lastStatus = await Module.ccall('trajek_run', 'number', ['string'], [tracePath],
                                            { async: true });
       page.runs += 1;

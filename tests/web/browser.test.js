@@ -19,6 +19,8 @@ assert.ok(site && fs.existsSync(path.join(site, 'index.html')), `TRAJEK_SITE (${
 assert.ok(native && fs.existsSync(native), `TRAJEK_NATIVE (${native}) is no file`);
 
 const caseFour = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n6.3\\n.01\\n';
+// A drawing of about a second, with a trace of 6 MB.
+const longDrawing = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n400\\n.01\\n';
 // A long drawing: one that runs for ever, in effect, with its points soon off the screen.
 const endless = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n1E300\\n.01\\n';
 
@@ -82,7 +84,7 @@ describe('the page in Chromium', () => {
 
   it('keeps the keys typed during a drawing for the prompts after it', async () => {
     const { page, errors } = await d.openPage(browser.context, server.url);
-    const drawing = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n400\\n.01\\n';
+    const drawing = longDrawing;
     const after = ' y\\nx2\\n';
     await d.typeKeys(page, drawing);
     await d.waitState(page, 'running', 'the drawing starting');
@@ -133,8 +135,8 @@ describe('the page in Chromium', () => {
     assert.ok(saved.equals(await nativeFile(keys, '--snap')), 'the saved PNG differs from --snap');
   });
 
-  it('downloads the trace as the native CSV, byte for byte', async () => {
-    const keys = 'x3\\n1D-8\\n';
+  it('downloads the trace as the native CSV, byte for byte, a long one too', async () => {
+    const keys = `x3\\n1D-8\\n y\\n${longDrawing}`;
     const { page } = await session(keys);
     const csv = await downloadOf(page, '#trace');
     assert.ok(csv.equals(await nativeFile(keys, '--trace')), 'the trace differs from --trace');
