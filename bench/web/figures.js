@@ -7,7 +7,7 @@
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
-const zlib = require('node:zlib');
+const { execFileSync } = require('node:child_process');
 const d = require('../../tests/web/page_driver');
 const { builtinCases } = require('../../tests/web/sessions');
 
@@ -20,7 +20,7 @@ const ms = (value) => `${value.toFixed(1)} ms`;
 const spread = (values) => `${ms(median(values))} (${ms(Math.min(...values))}–${ms(Math.max(...values))})`;
 
 function sizes() {
-  const gz = (file) => zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).length;
+  const gz = (file) => execFileSync('gzip', ['-9', '-c', path.join(site, file)]).length;
   const js = gz('trajek.js');
   const wasm = gz('trajek.wasm');
   return `${((js + wasm) / 1024).toFixed(1)} KiB (trajek.js ${(js / 1024).toFixed(1)}, ` +
@@ -28,7 +28,7 @@ function sizes() {
 }
 
 async function main() {
-  const rows = [['.js + .wasm, gzipped (-9)', sizes()]];
+  const rows = [['.js + .wasm, gzip -9', sizes()]];
   const server = await d.serve(site);
   const browser = await d.launchBrowser();
   try {
