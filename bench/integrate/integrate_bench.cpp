@@ -1,9 +1,12 @@
-// This program's integrator: DERIV, one trial step, and whole built-in runs without plotting.
+// This program's integrator: DERIV, one trial step, and whole built-in runs without plotting,
+// also with the step sizes replayed: the floor that the exact arithmetic of the rest puts under
+// a run.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 #include "bench_cases.hpp"
 #include "integrate/fehlberg.hpp"
@@ -44,22 +47,8 @@ void BM_TrialStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TrialStep);
 
-// A whole run per iteration, the accepted points counted but not drawn.
-void BM_RKF45(benchmark::State& state) {
-    const auto& c = kCases[static_cast<std::size_t>(state.range(0))];
-    state.SetLabel(c.name);
-    long points = 0;
-    const integrate::AcceptedStep count = [&points](double, const model::State&) { ++points; };
-    model::State Y{};
-    for (auto _ : state) {
-        model::MU = c.mu;
-        Y = model::State{0, c.x, 0, 0, c.vy};
-        double TI = 0;
-        points = 0;
-        integrate::RKF45(4, TI, c.TF, integrate_bench::kH, integrate_bench::kTOL, Y, count);
-        benchmark::DoNotOptimize(Y);
-    }
-    // Attempts of one run, from a counted run of the same case.
+// The figures of a whole run per iteration: attempts from a counted run of the same case.
+void set_counters(benchmark::State& state, const integrate_bench::Case& c, const model::State& Y) {
     long evaluations = 0;
     const auto counted = [&evaluations](const double& T, const model::State& y, model::State& yp) {
         ++evaluations;
@@ -69,7 +58,7 @@ void BM_RKF45(benchmark::State& state) {
     model::State Yc{0, c.x, 0, 0, c.vy};
     double TI = 0;
     integrate::rkf45_loop(counted, 4, TI, c.TF, integrate_bench::kH, integrate_bench::kTOL, Yc,
-                          count);
+                          [](double, const model::State&) {});
     const double attempts = static_cast<double>((evaluations - 1) / 6);
     using benchmark::Counter;
     state.counters[integrate_bench::kAttempts] = attempts;
@@ -79,6 +68,56 @@ void BM_RKF45(benchmark::State& state) {
         static_cast<double>(evaluations), Counter::kIsIterationInvariantRate | Counter::kInvert);
     state.counters[integrate_bench::kReturnError] = std::hypot(Y[1] - c.x, Y[3]);
 }
+
+// A whole run per iteration, the accepted points counted but not drawn.
+void BM_RKF45(benchmark::State& state) {
+    const auto& c = kCases[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(c.name);
+    long points = 0;
+    model::State Y{};
+    for (auto _ : state) {
+        model::MU = c.mu;
+        Y = model::State{0, c.x, 0, 0, c.vy};
+        double TI = 0;
+        points = 0;
+        integrate::RKF45(4, TI, c.TF, integrate_bench::kH, integrate_bench::kTOL, Y,
+                         [&points](double, const model::State&) { ++points; });
+        benchmark::DoNotOptimize(Y);
+    }
+    set_counters(state, c, Y);
+}
 BENCHMARK(BM_RKF45)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The floor under BM_RKF45: the same driver and trial step, with every step size replayed from
+// a recorded run instead of computed, so no quotient and no fifth root.
+void BM_Floor(benchmark::State& state) {
+    const auto& c = kCases[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(c.name);
+    std::vector<double> sizes;
+    const auto record = [&sizes](double HSAVE, double TOL20, double ERRMAX) {
+        sizes.push_back(integrate::scaled_step(HSAVE, TOL20, ERRMAX));
+        return sizes.back();
+    };
+    const auto run = [&c](auto&& update, long& points) {
+        model::MU = c.mu;
+        model::State Y{0, c.x, 0, 0, c.vy};
+        double TI = 0;
+        points = 0;
+        integrate::rkf45_loop(
+            model::DERIV, std::integral_constant<int, 4>{}, TI, c.TF, integrate_bench::kH,
+            integrate_bench::kTOL, Y, [&points](double, const model::State&) { ++points; }, update);
+        return Y;
+    };
+    long points = 0;
+    model::State Y = run(record, points);
+    for (auto _ : state) {
+        std::size_t n = 0;
+        const auto replay = [&sizes, &n](double, double, double) { return sizes[n++]; };
+        Y = run(replay, points);
+        benchmark::DoNotOptimize(Y);
+    }
+    set_counters(state, c, Y);
+}
+BENCHMARK(BM_Floor)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

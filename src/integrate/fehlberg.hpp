@@ -9,8 +9,6 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
-#include <type_traits>
-#include <utility>
 
 #include "model/deriv.hpp"
 #include "model/extended.hpp"
@@ -48,58 +46,48 @@ concept Count = std::convertible_to<N, int>;
 
 // One trial step of signed size HC from (TSAVE, YSAVE), with FK[1] the derivative at the start.
 // Fills FK[2..6], leaves the fifth-order solution in Y and the time of stage 6 in TI, and returns
-// ERRMAX = |HC| * max_i |error estimate_i| / max(|Y_i|, TOL) + 1E-20.
+// ERRMAX = |HC| * max_i |error estimate_i| / max(|Y_i|, TOL) + 1E-20, or NaN where a component's
+// new value or error ratio is not finite, so that such a step is never accepted (a NaN ratio
+// would lose every comparison and drop out of the maximum).
 //
-// Every stage sum and the fifth-order sum take their terms in increasing order of the stage,
-// rounded to double after each addition. But each is advanced as soon as the stage derivative it
-// needs is known, not when its stage comes: then only the last term of a stage lies between one
-// derivative call and the next, and the processor works on the other sums while the derivative
-// is being evaluated. The error sum, one extended-precision expression, comes last: nothing
-// waits for it but the decision on the step.
-//
-// Mend: a component whose new value or error ratio is not finite makes ERRMAX NaN, so that the
-// driver can never accept such a step (a NaN ratio would otherwise lose every comparison and
-// drop out of the maximum).
+// The tableau is read by columns: once the derivative of stage j is known, its column of BETA
+// and C5 joins the sums of every later stage and of the solution. Each sum still takes its terms
+// in increasing order of the stage, rounded to double after each addition, as a row would; but
+// only the last term of a stage lies between one derivative call and the next, and the processor
+// forms the other sums while the derivative is being evaluated.
 template <Derivative D, Count N>
-double trial_step(D&& deriv, N NEQ, double HC, double TSAVE, const model::State& YSAVE, Stages& FK,
-                  double TOL, model::State& Y, double& TI) {
+[[gnu::always_inline]] inline double trial_step(D&& deriv, N NEQ, double HC, double TSAVE,
+                                                const model::State& YSAVE, Stages& FK, double TOL,
+                                                model::State& Y, double& TI) {
     using model::Ext;
     using model::store;
-    Stages S;  // S[k][i]: the sum of stage k; S[1][i] that of the fifth-order solution
-    // Takes in the derivative of stage j; the stages are unrolled so that every bound is known.
-    const auto take = [&]<int j>(std::integral_constant<int, j>) {
-        const model::State& F = FK[j];
-        // A sum starts at 0 (a first term of -0 then gives +0) and is rounded after each addition.
-        const auto add = [&](double& sum, int i, double weight) {
-            sum = store((j == 1 ? Ext{0} : Ext{sum}) + Ext{F[i]} * weight);
-        };
-        if constexpr (j < kStages) {
-            for (int i = 1; i <= NEQ; ++i) {
-                add(S[j + 1][i], i, BETA[j + 1][j]);
-                Y[i] = store(YSAVE[i] + Ext{HC} * S[j + 1][i]);
-            }
-        }
-        for (int k = j + 2; k <= kStages; ++k) {
-            for (int i = 1; i <= NEQ; ++i) {
-                add(S[k][i], i, BETA[k][j]);
-            }
-        }
+    // S[k]: the sum of stage k being formed; S[1] that of the fifth-order solution.
+    Stages S{};
+    const auto add = [&](model::State& sum, const model::State& F, double weight) {
         for (int i = 1; i <= NEQ; ++i) {
-            add(S[1][i], i, C5[j]);
-        }
-        if constexpr (j < kStages) {
-            TI = store(TSAVE + Ext{HC} * ALPHA[j + 1]);
-            deriv(TI, Y, FK[j + 1]);
+            sum[i] = store(Ext{sum[i]} + Ext{F[i]} * Ext{weight});
         }
     };
-    [&]<int... j>(std::integer_sequence<int, j...>) {
-        (take(std::integral_constant<int, j + 1>{}), ...);
+    for (int j = 1; j <= kStages; ++j) {
+        add(S[1], FK[j], C5[j]);
+        if (j == kStages) {
+            break;
+        }
+        // Stage j + 1 is complete: its state, its time, its derivative.
+        add(S[j + 1], FK[j], BETA[j + 1][j]);
+        for (int i = 1; i <= NEQ; ++i) {
+            Y[i] = store(Ext{YSAVE[i]} + Ext{HC} * Ext{S[j + 1][i]});
+        }
+        for (int k = j + 2; k <= kStages; ++k) {
+            add(S[k], FK[j], BETA[k][j]);
+        }
+        TI = store(Ext{TSAVE} + Ext{HC} * Ext{ALPHA[j + 1]});
+        deriv(TI, Y, FK[j + 1]);
     }
-    (std::make_integer_sequence<int, kStages>{});
 
     double ERRMAX = 0.0;
     for (int i = 1; i <= NEQ; ++i) {
-        Y[i] = store(YSAVE[i] + Ext{HC} * S[1][i]);
+        Y[i] = store(Ext{YSAVE[i]} + Ext{HC} * Ext{S[1][i]});
         double s = std::fabs(Y[i]);
         if (TOL > s) {
             s = TOL;

@@ -26,9 +26,18 @@
 
 namespace integrate {
 
-template <Derivative D, Count N>
+// The step-size update: HC from HSAVE, TOL20 and ERRMAX.
+struct ScaledStep {
+    double operator()(double HSAVE, double TOL20, double ERRMAX) const {
+        return scaled_step(HSAVE, TOL20, ERRMAX);
+    }
+};
+
+// on_accept(t, Y) is called once per accepted step; update may stand in for the step-size update
+// (the benchmarks replay a recorded one).
+template <Derivative D, Count N, class Accept, class Update = ScaledStep>
 void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H, const double& TOL,
-                model::State& Y, const AcceptedStep& on_accept) {
+                model::State& Y, Accept&& on_accept, Update&& update = {}) {
     using model::Ext;
     using model::store;
     if (TABINIT == 0) {
@@ -38,10 +47,10 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
     model::State stage{};  // each stage state, then the fifth-order solution
     Stages FK{};
     double T = TI;  // each stage time
-    const Ext span = Ext{TF} - TI;
-    const double DIR = span > 0 ? 1.0 : (span < 0 ? -1.0 : 0.0);
+    const Ext span = Ext{TF} - Ext{TI};
+    const double DIR = span > Ext{0.0} ? 1.0 : (span < Ext{0.0} ? -1.0 : 0.0);
     double HC = DIR * std::fabs(H);
-    const double TOL20 = store(Ext{TOL} / 20);
+    const double TOL20 = store(Ext{TOL} / Ext{20.0});
     for (;;) {
         const double TSAVE = TI;
         deriv(TSAVE, YSAVE, FK[1]);
@@ -50,14 +59,14 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
         }
         const double ERRMAX = trial_step(deriv, NEQ, HC, TSAVE, YSAVE, FK, TOL, stage, T);
         const double HSAVE = HC;
-        HC = scaled_step(HSAVE, TOL20 / Ext{ERRMAX});
+        HC = update(HSAVE, TOL20, ERRMAX);
         if (!std::isfinite(ERRMAX) || !std::isfinite(HC)) {
             return;
         }
         if (TOL < ERRMAX) {
             continue;
         }
-        const double TNEW = store(TSAVE + Ext{HSAVE});
+        const double TNEW = store(Ext{TSAVE} + Ext{HSAVE});
         // A step below the resolution of TI would let time stand still; one past the largest
         // double would leave it infinite.
         if (TNEW == TSAVE || !std::isfinite(TNEW)) {

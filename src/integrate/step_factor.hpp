@@ -1,62 +1,79 @@
 #pragma once
-// The step-size update HC = HSAVE * q^(1/5), q = TOL20 / ERRMAX: the factor is an intermediate of
-// that one expression, so it carries a 64-bit significand, with the exponent 1/5 itself rounded
-// to that precision, and only the product is rounded to double.
+// The step-size update HC = HSAVE * q^kFifth, q = TOL20 / ERRMAX. The factor is an intermediate
+// of that one expression: q^kFifth rounded to nearest with a 64-bit significand, the exponent
+// kFifth being 1/5 itself rounded to that precision, (1/5) * (1 + 2^-66). Only the product is
+// rounded to double. The factor is decided from its definition with Ext's operators and integer
+// arithmetic, so it is the same wherever Ext rounds to nearest with a 64-bit significand; the
+// maths library's log only gives a first guess, its error allowed for many times over.
 //
-// The reference form is powl, but glibc's powl costs more than the rest of a step together. So
-// the factor is first estimated: a double fifth root refined by one extended Newton step, then
-// corrected for kFifth being 1/5 * (1 + 2^-66) rather than 1/5. The estimate lies within a
-// relative 2^-61.6 of powl's result (2^-63 from the Newton arithmetic, 2^-64 from the correction,
-// one unit in the last place for powl itself), so when both ends of a band of 2^-60 around it
-// round to the same HC, that is the HC powl gives, rounding being monotonic. Only near a rounding
-// boundary (about one update in a hundred), or for q far outside the range of doubles, is powl
-// called.
+// Most updates are settled by an estimate: a double fifth root from a table and a short series,
+// refined by one extended Newton step and corrected for the exponent exceeding 1/5. It lies
+// within a relative 2^-63 of q^kFifth, and its product with HSAVE within 2^-61.5 of the exactly
+// rounded product, so when both ends of a band of 2^-60 around it round to the same HC, that HC
+// is the one the exact factor gives, rounding being monotonic. The rest, about one update in a
+// hundred, and every q outside [1E-300, 1E300], take the exact factor.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <limits>
 
+#include "integrate/fifth_root.hpp"
 #include "model/extended.hpp"
 
 namespace integrate {
 
-inline constexpr model::Ext kFifth = model::Ext{1} / 5;
+// 1/5 with a 64-bit significand: exactly (1/5) * (1 + 2^-66).
+inline const model::Ext kFifth = model::Ext{1.0} / model::Ext{5.0};
 
-// q^kFifth as glibc's powl gives it.
-inline long double pow_fifth(long double q) {
-    return std::pow(q, 1.0L / 5);
-}
+// q^kFifth rounded to nearest with a 64-bit significand, for finite q > 0.
+model::Ext step_factor(model::Ext q);
 
-// Stand-in for the software float until the fifth root is decided exactly without powl: a round
-// trip through long double, exact where that is the x87 type, so that such a build makes the x87
-// build's runs; where long double is wider, its powl rounded to the 64-bit significand.
-inline model::SoftExt pow_fifth(model::SoftExt q) {
-    return model::from_long_double(pow_fifth(model::to_long_double(q)));
-}
-
-// HSAVE * q^kFifth rounded to double, as powl forms it.
+// HSAVE * q^kFifth rounded to double, for any q: 0 and infinity give 0 and infinity, a
+// negative q or NaN gives NaN.
 inline double scaled_step(double HSAVE, model::Ext q) {
     using model::Ext;
     using model::store;
-    if (q > Ext{1E-300} && q < Ext{1E300}) {
-        const double r0 = std::pow(static_cast<double>(q), 0.2);
-        const Ext r = r0;
+    if (q > Ext{0.0} && q < Ext{std::numeric_limits<double>::infinity()}) {
+        return store(Ext{HSAVE} * step_factor(q));
+    }
+    if (q < Ext{0.0}) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return store(Ext{HSAVE} * (q == Ext{0.0} ? Ext{0.0} : q));
+}
+
+// HSAVE * (TOL20 / ERRMAX)^kFifth rounded to double. The estimate starts from the double
+// quotients, so that the processor forms it while the extended quotient is still being divided,
+// and everything but one chain of extended operations is done in doubles beside that chain.
+inline double scaled_step(double HSAVE, double TOL20, double ERRMAX) {
+    using model::Ext;
+    using model::store;
+    const Ext q = Ext{TOL20} / Ext{ERRMAX};
+    const double rough = TOL20 / ERRMAX;
+    const double inverse = ERRMAX / TOL20;
+    if (rough > 1E-300 && rough < 1E300) {
+        int binade = 0;
+        const double r0 = fifth_root_estimate(rough, binade);
+        // One Newton step r0 + (q - r0^5) / (5 r0^4), the divisor needing few digits.
+        const double newton = 0.2 * r0 * inverse;
+        // q^kFifth = q^(1/5) * (1 + ln(q^(1/5)) * 2^-66) to well within 2^-100, the logarithm
+        // taken from the binary exponent of the root to within 0.35.
+        const double exponent_excess = r0 * ((binade + 0.5) * 0x1.62e42fefa39efp-1 * 0x1p-66);
+        // Far enough from the double range's bottom for a band relative to the product.
+        const double size = std::fabs(HSAVE * r0);
+        const double band = size * 0x1p-60;
+        const Ext r{r0};
         const Ext r2 = r * r;
-        const Ext r1 = r + (q / (r2 * r2) - r) / 5;
-        // q^kFifth = q^(1/5) * (1 + ln(r) * 2^-66) to well within 2^-67; ln(r) from r0's
-        // binary exponent, to within 0.35.
-        std::uint64_t r0_bits = 0;  // memcpy, not bit_cast: emscripten's C++ library lacks it
-        std::memcpy(&r0_bits, &r0, sizeof r0_bits);
-        const int binade = static_cast<int>((r0_bits >> 52) & 0x7FF) - 1023;
-        const Ext f = r1 + r1 * ((Ext(binade) + 0.5) * 0.6931471805599453 * 0x1p-66);
-        const Ext band = f * 0x1p-60;
-        const double low = store(HSAVE * (f - band));
-        const double high = store(HSAVE * (f + band));
-        if (low == high) {
+        const Ext f = r + ((q - r2 * r2 * r) * Ext{newton} + Ext{exponent_excess});
+        const Ext HC = Ext{HSAVE} * f;
+        const double low = store(HC - Ext{band});
+        const double high = store(HC + Ext{band});
+        if (low == high && size > 0x1p-960) {
             return low;
         }
     }
-    return store(HSAVE * pow_fifth(q));
+    return scaled_step(HSAVE, q);
 }
 
 }  // namespace integrate

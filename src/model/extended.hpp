@@ -11,7 +11,10 @@
 // runs against the x87 unit. Formulas take square roots and magnitudes of `Ext` through
 // model::sqrt, model::fabs and model::signbit, which exist for both types.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -48,6 +51,50 @@ inline long double fabs(long double x) {
 
 inline bool signbit(long double x) {
     return std::signbit(x);
+}
+
+// Exact where Ext has at most 64 significand bits.
+inline ExtParts split(long double x) {
+    if constexpr (std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10) {
+        // The x87 layout: an explicit 64-bit significand, then the sign and a biased exponent.
+        std::uint64_t significand;
+        std::uint16_t sign_exponent;
+        std::memcpy(&significand, &x, 8);
+        std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&x) + 8, 2);
+        const bool negative = (sign_exponent & 0x8000) != 0;
+        int biased = sign_exponent & 0x7FFF;
+        if (biased == 0) {  // denormal: normalise
+            const int shift = std::countl_zero(significand);
+            return {negative, significand << shift, -16382 - 63 - shift};
+        }
+        return {negative, significand, biased - 16383 - 63};
+    } else {
+        int exponent = 0;
+        const long double m = std::frexp(std::fabs(x), &exponent);
+        return {std::signbit(x), static_cast<std::uint64_t>(std::ldexp(m, 64)), exponent - 64};
+    }
+}
+
+// Exact: the Ext whose parts these are. (A template only so that the branch of the type not
+// chosen is never compiled.)
+template <class T = Ext>
+T join(ExtParts parts) {
+    if constexpr (std::is_same_v<T, SoftExt>) {
+        return SoftExt::from_parts(parts);
+    } else {
+        const int biased = parts.exponent + 63 + 16383;
+        if (biased >= 1 && biased <= 0x7FFE) {
+            const auto sign_exponent =
+                static_cast<std::uint16_t>((parts.negative ? 0x8000 : 0) | biased);
+            long double x{};
+            std::memcpy(&x, &parts.significand, 8);
+            std::memcpy(reinterpret_cast<char*>(&x) + 8, &sign_exponent, 2);
+            return x;
+        }
+        const long double magnitude =
+            std::ldexp(static_cast<long double>(parts.significand), parts.exponent);
+        return parts.negative ? -magnitude : magnitude;
+    }
 }
 
 }  // namespace model

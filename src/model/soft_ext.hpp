@@ -181,7 +181,11 @@ class SoftExt {
 
     friend SoftExt sqrt(SoftExt x);
     friend constexpr ExtParts split(SoftExt x);
-    friend constexpr SoftExt join(ExtParts parts);
+    // Exact; the parts must name a value of the format (a finite one, with no bits below
+    // 2^-16445).
+    static constexpr SoftExt from_parts(ExtParts parts) {
+        return SoftExt(parts.negative, parts.exponent + 63, parts.significand);
+    }
 
   private:
     using U128 = soft_ext_detail::U128;
@@ -382,11 +386,6 @@ constexpr ExtParts split(SoftExt x) {
     return ExtParts{x.neg_, x.sig_, x.exp_ - 63};
 }
 
-// Exact; the parts must name a value of the format (a finite one, with no bits below 2^-16445).
-constexpr SoftExt join(ExtParts parts) {
-    return SoftExt(parts.negative, parts.exponent + 63, parts.significand);
-}
-
 // The platform's long double, for code that must still call its functions: exact both ways
 // where long double is the x87 type. Where it is wider, a value within the range of the x87
 // format is rounded to nearest on the way back.
@@ -416,9 +415,9 @@ inline SoftExt from_long_double(long double x) {
     const long double fraction = std::frexp(std::fabs(x), &exponent);  // in [1/2, 1)
     const long double sig = std::nearbyint(std::ldexp(fraction, 64));  // ties to even
     if (sig == 0x1p64L) {
-        return join({std::signbit(x), std::uint64_t{1} << 63, exponent - 63});
+        return SoftExt::from_parts({std::signbit(x), std::uint64_t{1} << 63, exponent - 63});
     }
-    return join({std::signbit(x), static_cast<std::uint64_t>(sig), exponent - 64});
+    return SoftExt::from_parts({std::signbit(x), static_cast<std::uint64_t>(sig), exponent - 64});
 }
 
 }  // namespace model

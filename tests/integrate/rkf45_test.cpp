@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "integrate/fehlberg.hpp"
 #include "integrate/rkf45.hpp"
@@ -56,40 +57,62 @@ void expect_consistent(const Recorded& r) {
     EXPECT_EQ(r.evaluations, r.attempts() * 6 + 1);
 }
 
-TEST(Rkf45, Case1) {
-    const Recorded r = run(kCase1);
+// What each built-in run does with TOL = 1E-8 and H = 0.01: its counts, the range of its
+// accepted steps and how close it comes back to its start.
+struct BuiltIn {
+    const char* name;
+    integrate_test::Case c;
+    std::size_t accepted;
+    long rejected;
+    double shortest, shortest_within;
+    double shortest_at, shortest_at_within;  // within 0: not pinned
+    double longest;
+    double position_gap, position_within;
+    double velocity_gap, velocity_within;
+};
+
+const BuiltIn kBuiltIns[] = {
+    {"Case1", kCase1, 424, 3, 1.42e-4, 0.005e-4, kCase1.TF / 2, 0.05, 0.0336, 1.2e-5, 0.05e-5,
+     6.7e-5, 0.05e-5},
+    {"Case2", kCase2, 1067, 7, 5.7e-6, 0.05e-6, kCase2.TF / 2, 0.01, 0.0515, 1.2e-5, 0.05e-5,
+     1.0e-5, 0.05e-5},
+    {"Case3", kCase3, 366, 3, 1.08e-3, 0.005e-3, 0, 0, 0.0406, 3e-8, 0.5e-8, 4e-8, 0.5e-8},
+};
+
+class BuiltInRun : public testing::TestWithParam<BuiltIn> {};
+
+TEST_P(BuiltInRun, CountsStepRangeAndReturn) {
+    const BuiltIn& b = GetParam();
+    const Recorded r = run(b.c);
     expect_consistent(r);
-    EXPECT_EQ(r.accepted.size(), 424u);
-    EXPECT_EQ(r.rejected(), 3);
-    EXPECT_EQ(r.evaluations, (424 + 3) * 6 + 1);
-    // The first attempt, 0.01, is rejected and retried with about 0.0043.
+    EXPECT_EQ(r.accepted.size(), b.accepted);
+    EXPECT_EQ(r.rejected(), b.rejected);
+    EXPECT_EQ(r.evaluations, (static_cast<long>(b.accepted) + b.rejected) * 6 + 1);
+    const StepRange s = step_range(r);
+    EXPECT_NEAR(s.shortest, b.shortest, b.shortest_within);
+    if (b.shortest_at_within > 0) {
+        EXPECT_NEAR(s.shortest_at, b.shortest_at, b.shortest_at_within);
+    }
+    EXPECT_NEAR(s.longest, b.longest, 0.00005);
+    EXPECT_EQ(r.TI, b.c.TF);
+    EXPECT_NEAR(position_gap(r), b.position_gap, b.position_within);
+    EXPECT_NEAR(velocity_gap(r), b.velocity_gap, b.velocity_within);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rkf45, BuiltInRun, testing::ValuesIn(kBuiltIns),
+                         [](const testing::TestParamInfo<BuiltIn>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The first attempt of case 1, 0.01, is rejected and retried with about 0.0043.
+TEST(Rkf45, Case1RetriesItsFirstStepShorter) {
+    const Recorded r = run(kCase1);
     ASSERT_GE(r.attempt_starts.size(), 2u);
     EXPECT_EQ(r.attempt_starts[0], 0.0);
     EXPECT_EQ(r.attempt_starts[1], 0.0);
     EXPECT_NEAR(r.accepted[0].t, 0.0043, 0.00005);
     EXPECT_NEAR(r.accepted[0].Y[1], 0.300, 0.0005);
     EXPECT_NEAR(r.accepted[0].Y[3], -0.0109, 0.00005);
-    const StepRange s = step_range(r);
-    EXPECT_NEAR(s.shortest, 1.42e-4, 0.005e-4);
-    EXPECT_NEAR(s.shortest_at, kCase1.TF / 2, 0.05);
-    EXPECT_NEAR(s.longest, 0.0336, 0.00005);
-    EXPECT_EQ(r.TI, kCase1.TF);
-    EXPECT_NEAR(position_gap(r), 1.2e-5, 0.05e-5);
-    EXPECT_NEAR(velocity_gap(r), 6.7e-5, 0.05e-5);
-}
-
-TEST(Rkf45, Case2) {
-    const Recorded r = run(kCase2);
-    expect_consistent(r);
-    EXPECT_GT(r.accepted.size(), 1000u);
-    EXPECT_EQ(r.rejected(), 7);
-    const StepRange s = step_range(r);
-    EXPECT_NEAR(s.shortest, 5.7e-6, 0.05e-6);
-    EXPECT_NEAR(s.shortest_at, kCase2.TF / 2, 0.01);
-    EXPECT_NEAR(s.longest, 0.0515, 0.00005);
-    EXPECT_EQ(r.TI, kCase2.TF);
-    EXPECT_NEAR(position_gap(r), 1.2e-5, 0.05e-5);
-    EXPECT_NEAR(velocity_gap(r), 1.0e-5, 0.05e-5);
 }
 
 // Near the end, where the x velocity approaches 0, five clipped steps are rejected, each retried
@@ -120,19 +143,6 @@ TEST(Rkf45, Case2ShortestStepIsAtTheClosePassage) {
         closest = std::min(closest, std::hypot(p.Y[1] - moon, p.Y[3]));
     }
     EXPECT_NEAR(closest, 0.0014, 0.0001);
-}
-
-TEST(Rkf45, Case3) {
-    const Recorded r = run(kCase3);
-    expect_consistent(r);
-    EXPECT_EQ(r.accepted.size(), 366u);
-    EXPECT_EQ(r.rejected(), 3);
-    const StepRange s = step_range(r);
-    EXPECT_NEAR(s.shortest, 1.08e-3, 0.005e-3);
-    EXPECT_NEAR(s.longest, 0.0406, 0.00005);
-    EXPECT_EQ(r.TI, kCase3.TF);
-    EXPECT_NEAR(position_gap(r), 3e-8, 0.5e-8);
-    EXPECT_NEAR(velocity_gap(r), 4e-8, 0.5e-8);
 }
 
 TEST(Rkf45, BackwardsIsTheExactMirrorImage) {

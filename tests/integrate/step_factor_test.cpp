@@ -1,92 +1,229 @@
-// The fast step-size update against its reference form, glibc's powl: random steps and ratios
-// over the whole range the driver can produce, and ratios built to put the product right at a
-// rounding boundary of the double it is stored in, where only the fallback can decide.
+// The step-size update against binary128: q^kFifth from libquadmath's powq, 113 bits accurate to
+// within one unit, rounded to the 64-bit significand, decides the factor wherever it lies clear
+// of a midpoint. Ratios over the whole range of the type, near 1, those of real runs, and ratios
+// built to put q^kFifth or the product right at a rounding boundary.
 
 #include "integrate/step_factor.hpp"
 
 #include <gtest/gtest.h>
+#include <quadmath.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
+
+#include "integrate/fixed_log.hpp"
 
 namespace {
 
 using integrate::kFifth;
 using integrate::scaled_step;
+using integrate::step_factor;
 using model::Ext;
 
-double reference(double HSAVE, Ext q) {
-    return static_cast<double>(HSAVE * std::pow(q, kFifth));
+// q^kFifth to 113 bits.
+__float128 power(Ext q) {
+    return powq(static_cast<__float128>(q), static_cast<__float128>(kFifth));
 }
 
-TEST(ScaledStep, FifthIsRoundedToExtendedPrecision) {
-    EXPECT_EQ(kFifth, 0.2L);
-    EXPECT_NE(static_cast<double>(kFifth), kFifth);
+// How far p lies from the nearest midpoint between 64-bit neighbours, in units of their last
+// place.
+double from_midpoint(__float128 p) {
+    int binade = 0;
+    frexpq(p, &binade);
+    const __float128 units = ldexpq(p, 64 - binade);
+    const __float128 fraction = units - floorq(units);
+    return static_cast<double>(fabsq(fraction - static_cast<__float128>(0.5)));
 }
 
-TEST(ScaledStep, MatchesPowlOnRandomRatios) {
-    std::mt19937_64 rng(20261222);
-    std::uniform_real_distribution<double> log10_q(-25, 25);
-    std::uniform_real_distribution<double> log10_h(-10, 1);
-    int mismatches = 0;
-    for (int n = 0; n < 400000; ++n) {
-        const Ext q = std::pow(10.0L, Ext{log10_q(rng)});
-        const double HSAVE = (n % 2 ? -1 : 1) * std::pow(10.0, log10_h(rng));
-        if (scaled_step(HSAVE, q) != reference(HSAVE, q)) {
-            ++mismatches;
+struct Tally {
+    long operands = 0, factor_mismatches = 0, step_mismatches = 0, undecided = 0;
+};
+
+// Checks step_factor and scaled_step on q, and the driver's form of scaled_step on the double
+// ratio TOL20 / ERRMAX nearest to q.
+void check(Tally& tally, Ext q, double HSAVE) {
+    ++tally.operands;
+    const __float128 p = power(q);
+    if (from_midpoint(p) < 0x1p-40) {  // beyond what powq can settle
+        ++tally.undecided;
+        return;
+    }
+    const Ext expected = static_cast<Ext>(p);
+    if (step_factor(q) != expected) {
+        ++tally.factor_mismatches;
+        ADD_FAILURE() << "q = " << static_cast<double>(q);
+    }
+    if (scaled_step(HSAVE, q) != model::store(Ext{HSAVE} * expected)) {
+        ++tally.step_mismatches;
+    }
+    const double TOL20 = q > Ext{1} ? 5e-10 : 1e300;
+    const double ERRMAX = model::store(Ext{TOL20} / q);
+    if (ERRMAX > 0 && std::isfinite(ERRMAX)) {
+        const Ext ratio = Ext{TOL20} / Ext{ERRMAX};
+        const __float128 pr = power(ratio);
+        if (from_midpoint(pr) >= 0x1p-40 &&
+            scaled_step(HSAVE, TOL20, ERRMAX) != model::store(Ext{HSAVE} * static_cast<Ext>(pr))) {
+            ++tally.step_mismatches;
         }
     }
-    EXPECT_EQ(mismatches, 0);
 }
 
-// The ratios of a real run: TOL / 20 over ERRMAX for tolerances from 1E-3 to 1E-16.
-TEST(ScaledStep, MatchesPowlOnRunLikeRatios) {
+void expect_clean(const Tally& tally, long at_least) {
+    EXPECT_GE(tally.operands, at_least);
+    EXPECT_EQ(tally.factor_mismatches, 0);
+    EXPECT_EQ(tally.step_mismatches, 0);
+    EXPECT_EQ(tally.undecided, 0);
+}
+
+TEST(StepFactor, FifthIsOneFifthRoundedUp) {
+    const model::ExtParts parts = model::split(kFifth);
+    EXPECT_EQ(parts.significand, ((static_cast<unsigned __int128>(1) << 66) + 1) / 5);
+    EXPECT_EQ(parts.exponent, -66);
+    EXPECT_EQ(model::join(parts), kFifth);
+}
+
+TEST(StepFactor, MatchesBinary128OverTheWholeRange) {
+    std::mt19937_64 rng(20261224);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    std::uniform_int_distribution<int> exponent(-16445 - 63, 16383 - 64);
+    Tally tally;
+    for (int n = 0; n < 200000; ++n) {
+        const Ext q = model::join({false, bits(rng) | (std::uint64_t{1} << 63), exponent(rng)});
+        check(tally, q, 0.01);
+    }
+    expect_clean(tally, 200000);
+}
+
+TEST(StepFactor, MatchesBinary128OnRunLikeRatios) {
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> log10_err(-20, -1);
-    int mismatches = 0;
+    std::uniform_real_distribution<double> log10_h(-10, 1);
+    Tally tally;
     for (int n = 0; n < 200000; ++n) {
-        const double TOL = std::pow(10.0, -3 - n % 14);
-        const double TOL20 = TOL / 20;
+        const double TOL20 = std::pow(10.0, -3 - n % 14) / 20;
         const double ERRMAX = std::pow(10.0, log10_err(rng)) + 1e-20;
-        const Ext q = TOL20 / Ext{ERRMAX};
-        const double HSAVE = 0.01 * (1 + (n % 97) / 97.0);
-        if (scaled_step(HSAVE, q) != reference(HSAVE, q)) {
-            ++mismatches;
-        }
+        const double HSAVE = (n % 2 ? -1 : 1) * std::pow(10.0, log10_h(rng));
+        check(tally, Ext{TOL20} / Ext{ERRMAX}, HSAVE);
     }
-    EXPECT_EQ(mismatches, 0);
+    expect_clean(tally, 200000);
 }
 
-// q chosen so that HSAVE * q^(1/5) falls within a few units of the last extended place of the
-// midpoint between two adjacent doubles, or of a double itself.
-TEST(ScaledStep, MatchesPowlAtRoundingBoundaries) {
+// Within a few hundred units of 1 on either side, and a little further out.
+TEST(StepFactor, MatchesBinary128NearOne) {
+    std::mt19937_64 rng(3);
+    std::uniform_real_distribution<double> unit(0, 1);
+    Tally tally;
+    Ext below = 1;
+    Ext above = 1;
+    for (int n = 0; n < 500; ++n) {
+        below = std::nextafter(below, Ext{0});
+        above = std::nextafter(above, Ext{2});
+        check(tally, below, 0.01);
+        check(tally, above, 0.01);
+    }
+    for (int n = 0; n < 50000; ++n) {
+        const Ext offset = Ext{unit(rng) - 0.5} * Ext{std::pow(10.0, -1 - 17 * unit(rng))};
+        check(tally, Ext{1} + offset, 0.01);
+    }
+    expect_clean(tally, 50000);
+}
+
+// q built from a midpoint M so that q^kFifth falls within a small fraction of a unit of M, where
+// the estimate cannot decide and the exact comparison must.
+TEST(StepFactor, MatchesBinary128NextToMidpoints) {
     std::mt19937_64 rng(11);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    std::uniform_int_distribution<int> binade(-3000, 3000);
+    Tally tally;
+    for (int n = 0; n < 40000; ++n) {
+        const std::uint64_t low = bits(rng) | (std::uint64_t{1} << 63);
+        const int exponent = binade(rng);
+        const __float128 mid = ldexpq(static_cast<__float128>(low) + 0.5, exponent);
+        const Ext q = static_cast<Ext>(powq(mid, 1 / static_cast<__float128>(kFifth)));
+        for (const Ext near : {std::nextafter(q, Ext{0}), q, std::nextafter(q, Ext{INFINITY})}) {
+            check(tally, near, 0.01);
+        }
+    }
+    expect_clean(tally, 120000);
+}
+
+// HSAVE * q^kFifth within a few units of the last extended place of a double or of the
+// midpoint between two doubles, where the estimate's band straddles the rounding boundary.
+TEST(StepFactor, MatchesBinary128AtRoundingBoundariesOfHc) {
+    std::mt19937_64 rng(13);
     std::uniform_real_distribution<double> factor(0.3, 100);
-    int mismatches = 0;
+    Tally tally;
     for (int n = 0; n < 50000; ++n) {
         const double HSAVE = 0.01;
         const double target = HSAVE * factor(rng);
-        const Ext mid = n % 2 ? (Ext{target} + std::nextafter(target, 1.0)) / 2 : Ext{target};
-        const Ext f = mid / HSAVE;
-        const Ext q = std::pow(f, 5.0L) * (1 + (n % 7 - 3) * 0x1p-63L);
-        if (scaled_step(HSAVE, q) != reference(HSAVE, q)) {
-            ++mismatches;
-        }
+        const __float128 t = static_cast<__float128>(target);
+        const __float128 mid = n % 2 ? (t + nextafterq(t, 1)) / 2 : t;
+        const __float128 f = mid / HSAVE * (1 + (n % 7 - 3) * 0x1p-63);
+        check(tally, static_cast<Ext>(powq(f, 1 / static_cast<__float128>(kFifth))), HSAVE);
     }
-    EXPECT_EQ(mismatches, 0);
+    expect_clean(tally, 50000);
 }
 
-TEST(ScaledStep, HandlesTheExtremes) {
-    const Ext qs[] = {1.0L,   20.0L,   1 / 20.0L, 1E-300L, 1E300L,   1E-301L,
-                      1E301L, 1E-400L, 1E400L,    5E318L,  1E-4000L, 1E4000L};
-    for (const Ext q : qs) {
-        for (const double HSAVE : {0.01, -1e-10, 1e300}) {
-            EXPECT_EQ(scaled_step(HSAVE, q), reference(HSAVE, q)) << static_cast<double>(q);
+TEST(StepFactor, HandlesTheExtremes) {
+    const double inf = INFINITY;
+    EXPECT_EQ(scaled_step(0.01, Ext{1}), 0.01);
+    EXPECT_EQ(scaled_step(0.01, Ext{0}), 0.0);
+    EXPECT_EQ(scaled_step(-0.01, Ext{0}), -0.0);
+    EXPECT_TRUE(std::signbit(scaled_step(-0.01, Ext{0})));
+    EXPECT_EQ(scaled_step(0.01, Ext{inf}), inf);
+    EXPECT_EQ(scaled_step(-0.01, Ext{inf}), -inf);
+    EXPECT_TRUE(std::isnan(scaled_step(0.01, Ext{NAN})));
+    EXPECT_TRUE(std::isnan(scaled_step(0.01, Ext{-1})));
+    EXPECT_TRUE(std::isinf(scaled_step(1e300, Ext{1e300} * Ext{1e300})));
+    // The driver's own form with a quotient beyond the range of doubles, and with none.
+    EXPECT_EQ(scaled_step(0.01, 1e300, 1e-20), scaled_step(0.01, Ext{1e300} / Ext{1e-20}));
+    EXPECT_EQ(scaled_step(0.01, 1e-300, 1e300), scaled_step(0.01, Ext{1e-300} / Ext{1e300}));
+    EXPECT_EQ(scaled_step(0.01, 0.0, 1e-20), 0.0);
+    EXPECT_TRUE(std::isnan(scaled_step(0.01, 5e-10, NAN)));
+}
+
+TEST(StepFactor, SmallAndLargeStepsKeepTheirBits) {
+    Tally tally;
+    for (const double HSAVE : {1e-300, -1e-310, 5e-324, 1e300, -1e308}) {
+        for (const double ERRMAX : {1e-20, 3e-9, 0.7, 123.0}) {
+            check(tally, Ext{5e-10} / Ext{ERRMAX}, HSAVE);
         }
     }
-    EXPECT_EQ(scaled_step(0.01, 1.0L), 0.01);
-    EXPECT_TRUE(std::isnan(scaled_step(0.01, NAN)));
-    EXPECT_TRUE(std::isinf(scaled_step(1e300, 1E400L)));
+    expect_clean(tally, 20);
+}
+
+// The double fifth root the estimate starts from, against binary128's.
+TEST(StepFactor, FifthRootEstimateIsWithinItsBound) {
+    std::mt19937_64 rng(19);
+    std::uniform_int_distribution<std::uint64_t> bits(0x0010000000000000, 0x7FEFFFFFFFFFFFFF);
+    for (int n = 0; n < 200000; ++n) {
+        const double x = std::bit_cast<double>(bits(rng));
+        int binade = 0;
+        const double r = integrate::fifth_root_estimate(x, binade);
+        const __float128 exact = powq(x, static_cast<__float128>(1) / 5);
+        ASSERT_LE(fabsq(r / exact - 1), 0x1p-38) << x;
+        ASSERT_EQ(binade, ilogbq(exact)) << x;
+    }
+}
+
+// The two logarithms the exact comparison uses, against binary128's: ln(q) * 2^100.
+TEST(StepFactor, LogarithmsAreWithinTheirBounds) {
+    std::mt19937_64 rng(17);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    std::uniform_int_distribution<int> binade(-16445, 16383);
+    for (int n = 0; n < 100000; ++n) {
+        const std::uint64_t significand = bits(rng) | (std::uint64_t{1} << 63);
+        const int b = n < 10 ? n - 5 : binade(rng);
+        const __float128 m = ldexpq(static_cast<__float128>(significand), -63);
+        const __float128 exact = ldexpq(logq(m) + b * logq(static_cast<__float128>(2)), 100);
+        const auto gap = [&](integrate::i128 v) {
+            return fabsq(static_cast<__float128>(v) - exact);
+        };
+        ASSERT_LE(gap(integrate::fine_log(significand, b)), 6) << n;
+        ASSERT_LE(gap(integrate::rough_log(significand, b)), 0x1p52) << n;
+    }
 }
 
 }  // namespace

@@ -432,8 +432,8 @@ TEST(SoftExt, ComparesAsTheX87UnitCompares) {
                 break;
             case 1:
                 b = soft_ext_test::both(
-                    model::join({split(a.soft).negative, split(a.soft).significand ^ 1,
-                                 split(a.soft).exponent}));
+                    SoftExt::from_parts({split(a.soft).negative, split(a.soft).significand ^ 1,
+                                         split(a.soft).exponent}));
                 break;
             case 2:
                 b = specials[i % specials.size()];
@@ -465,7 +465,7 @@ TEST(SoftExt, SplitAndJoinAreExactInverses) {
         }
         const model::ExtParts p = split(x.soft);
         EXPECT_NE(p.significand >> 63, 0u);
-        const SoftExt back = join(p);
+        const SoftExt back = SoftExt::from_parts(p);
         ASSERT_TRUE(soft_ext_test::same(back, x.x87));
         ASSERT_EQ(std::ldexp(static_cast<long double>(p.significand), p.exponent),
                   std::fabs(x.x87));

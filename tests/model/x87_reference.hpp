@@ -208,7 +208,7 @@ class Source {
         if (lost > 0) {
             sig &= ~((std::uint64_t{1} << lost) - 1);
         }
-        return both(model::join({negative, sig, exponent - 63}));
+        return both(SoftExt::from_parts({negative, sig, exponent - 63}));
     }
 
     Value value(int exponent) { return value(coin(), significand(), exponent); }

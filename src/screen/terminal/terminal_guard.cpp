@@ -8,21 +8,17 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "screen/stop_signals.hpp"
+
 namespace screen::terminal::guard {
 
 namespace {
 
-// Every signal whose default action ends the process, except the real-time ones (added at run
-// time: their numbers are not constants) and the crash signals below.
-constexpr std::array kStopSignals{SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1,
-                                  SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
-                                  SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,    SIGSTKFLT};
 // Raised by the program's own fault: nothing more of it can run.
 constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
 // Everything the handlers touch is plain static storage, set up before they are installed.
 volatile std::sig_atomic_t g_armed = 0;
-volatile std::sig_atomic_t g_stop_signal = 0;
 termios g_modes{};
 bool g_modes_saved = false;
 std::array<char, 256> g_sequence{};
@@ -32,18 +28,7 @@ std::array<bool, NSIG> g_saved{};
 bool g_exit_hook_registered = false;
 
 template <typename Visit>
-void for_each_stop_signal(Visit visit) {
-    for (const int signal_number : kStopSignals) {
-        visit(signal_number);
-    }
-    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-        visit(signal_number);
-    }
-}
-
-template <typename Visit>
-void for_each_signal(Visit visit) {
-    for_each_stop_signal(visit);
+void for_each_crash_signal(Visit visit) {
     for (const int signal_number : kCrashSignals) {
         visit(signal_number);
     }
@@ -62,12 +47,6 @@ void emergency_restore() {
     }
 }
 
-extern "C" void on_stop_signal(int signal_number) {
-    if (g_stop_signal == 0) {
-        g_stop_signal = signal_number;
-    }
-}
-
 extern "C" void on_crash_signal(int signal_number) {
     emergency_restore();
     // The handler was installed with SA_RESETHAND: the signal raised again here takes its default
@@ -79,14 +58,14 @@ extern "C" void on_process_exit() {
     emergency_restore();
 }
 
-void install(int signal_number, void (*handler)(int), int flags) {
+void install_crash_handler(int signal_number) {
     if (g_previous[signal_number].sa_handler == SIG_IGN) {
         return;
     }
     struct sigaction action {};
-    action.sa_handler = handler;
+    action.sa_handler = on_crash_signal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = flags;
+    action.sa_flags = SA_RESETHAND;
     sigaction(signal_number, &action, nullptr);
 }
 
@@ -95,7 +74,8 @@ void install(int signal_number, void (*handler)(int), int flags) {
 void save_modes() {
     g_modes_saved = tcgetattr(STDIN_FILENO, &g_modes) == 0;
     // Taken before ncurses puts in handlers of its own, so that disarming leaves none of them.
-    for_each_signal([](int signal_number) {
+    stop_signals::save();
+    for_each_crash_signal([](int signal_number) {
         g_saved[signal_number] = sigaction(signal_number, nullptr, &g_previous[signal_number]) == 0;
     });
 }
@@ -103,13 +83,9 @@ void save_modes() {
 void arm(std::string_view restore_sequence) {
     g_sequence_length = std::min(restore_sequence.size(), g_sequence.size());
     std::copy_n(restore_sequence.begin(), g_sequence_length, g_sequence.begin());
-    g_stop_signal = 0;
     g_armed = 1;
-    // No SA_RESTART: a blocking wait ends early, so a stop is seen at once.
-    for_each_stop_signal([](int signal_number) { install(signal_number, on_stop_signal, 0); });
-    for (const int signal_number : kCrashSignals) {
-        install(signal_number, on_crash_signal, SA_RESETHAND);
-    }
+    stop_signals::watch();
+    for_each_crash_signal(install_crash_handler);
     if (!g_exit_hook_registered) {
         g_exit_hook_registered = std::atexit(on_process_exit) == 0;
     }
@@ -117,8 +93,8 @@ void arm(std::string_view restore_sequence) {
 
 void disarm() {
     g_armed = 0;
-    g_stop_signal = 0;
-    for_each_signal([](int signal_number) {
+    stop_signals::restore();
+    for_each_crash_signal([](int signal_number) {
         if (g_saved[signal_number]) {
             sigaction(signal_number, &g_previous[signal_number], nullptr);
         }
@@ -126,7 +102,7 @@ void disarm() {
 }
 
 int stop_signal() {
-    return g_stop_signal;
+    return stop_signals::noted();
 }
 
 }  // namespace screen::terminal::guard

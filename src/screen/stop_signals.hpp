@@ -1,0 +1,26 @@
+#pragma once
+// Signals sent to the program from outside that would end it (SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+// SIGUSR1, SIGALRM, the real-time ones, ...). While they are watched, each is only noted: an
+// interactive backend looks at the note at its next check point, ends the input with it, gives
+// the screen back, and the program then dies of the signal, so that whoever started it can tell
+// a killed run from a finished one. A signal ignored when the program started stays ignored.
+//
+// Process-wide, as signals are: one backend watches at a time.
+
+namespace screen::stop_signals {
+
+// Saves the handlers in place, to be put back by restore(). Call before a library puts in
+// handlers of its own, so that restoring leaves none of them behind.
+void save();
+
+// Replaces the saved handlers with one that notes the signal. No SA_RESTART: a blocking wait
+// ends early, so the note is seen at once.
+void watch();
+
+// Puts the saved handlers back and forgets the note.
+void restore();
+
+// The first signal noted since watch(); 0 while none was.
+[[nodiscard]] int noted();
+
+}  // namespace screen::stop_signals
