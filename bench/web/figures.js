@@ -75,18 +75,29 @@ async function main() {
       rows.push([`Enter to the finished picture, ${name}`, spread(times)]);
     }
 
+    // The longest task of the page's main thread while it draws, from a PerformanceObserver of
+    // long tasks (50 ms and more) and the gaps between the pictures put on the canvas.
     const breaks = [];
+    const longest = [];
     for (let i = 0; i < repeats; ++i) {
       const { page } = await d.openPage(browser.context, server.url);
+      await page.evaluate(() => {
+        window.longTasks = [];
+        new PerformanceObserver((list) => window.longTasks.push(...list.getEntries()))
+            .observe({ type: 'longtask' });
+      });
       await d.typeKeys(page, endless);
       await page.waitForFunction(() => trajekPage.presents > 30 + Math.random() * 30, null,
                                  { timeout: 30000, polling: 5 });
+      longest.push(await page.evaluate(() => Math.max(0, ...window.longTasks.map((t) => t.duration))));
       await page.keyboard.press('Control+Pause');
       await d.waitState(page, 'ended', 'the end screen after Ctrl+Break', 5000);
       const t = await page.evaluate(() => trajekPage.times);
       breaks.push(t.ended - t.breakKey);
     }
-    rows.push(['Ctrl+Break to the end screen, run to TF = 1E300', spread(breaks)], ...idleRows);
+    rows.push(['Ctrl+Break to the end screen, run to TF = 1E300', spread(breaks)],
+              ['longest task of 50 ms or more during that drawing (0: none)', spread(longest)],
+              ...idleRows);
 
   } finally {
     await browser.close();
