@@ -82,18 +82,31 @@ describe('the page in Chromium', () => {
     });
   }
 
-  it('keeps the keys typed during a drawing for the prompts after it', async () => {
-    const { page, errors } = await d.openPage(browser.context, server.url);
-    const drawing = longDrawing;
-    const after = ' y\\nx2\\n';
-    await d.typeKeys(page, drawing);
-    await d.waitState(page, 'running', 'the drawing starting');
-    assert.strictEqual(await page.evaluate(() => trajekPage.state), 'running',
-                       'the drawing ended before the keys after it were typed');
-    await d.typeKeys(page, after);
-    await d.waitIdle(page, 'the menu after the drawing and the typed-ahead keys', errors, 120000);
-    await expectScreen(page, drawing + after);
-  });
+  it('shows a drawing as it grows, and keeps the keys typed meanwhile for the prompts after it',
+     async () => {
+       const { page, errors } = await d.openPage(browser.context, server.url);
+       const after = ' y\\nx2\\n';
+       await d.typeKeys(page, longDrawing);
+       const before = await page.evaluate(() => trajekPage.presents);
+       await page.waitForFunction((n) => trajekPage.presents > n + 3, before,
+                                  { timeout: 20000, polling: 5 })
+           .catch(() => assert.fail('the drawing put no pictures on the canvas within 20 s'));
+       const partial = await d.readCanvas(page);
+       assert.strictEqual(await page.evaluate(() => trajekPage.state), 'running',
+                          'the drawing ended before its partial picture was read');
+       await d.typeKeys(page, after);
+       await d.waitIdle(page, 'the menu after the drawing and the typed-ahead keys', errors,
+                        120000);
+       await expectScreen(page, longDrawing + after);
+       // The header of initial values, on the first two text rows, is printed before the first
+       // point: the picture read then is the orbit screen, part drawn.
+       const finished = await d.nativeCanvas(native, longDrawing);
+       const header = 640 * 4 * 2 * 16;
+       assert.ok(partial.subarray(0, header).equals(finished.subarray(0, header)),
+                 'the picture read during the drawing is not the orbit screen');
+       assert.ok(d.difference(partial, finished).count > 0,
+                 'the picture read during the drawing was already the finished one');
+     });
 
   it('ends a run to TF = 1E300 at Ctrl+Break and starts again from the title on a key', async (t) => {
     const { page, errors } = await d.openPage(browser.context, server.url);
