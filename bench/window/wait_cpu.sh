@@ -36,4 +36,4 @@ type_text '1D-8'
 press Return
 measure "after the drawing"
 press ctrl+Pause
-wait "$PID"
+expect_exit_0 10

@@ -53,7 +53,10 @@ int run(dialogue::RunOptions& options) {
         }
         return screen::terminal::open_terminal_backend(why);
     };
-    const dialogue::BackendOpeners openers{screen::window::open_window_backend, open_terminal};
+    auto open_window = [&options](std::string& why) {
+        return screen::window::open_window_backend(why, options.fullscreen);
+    };
+    const dialogue::BackendOpeners openers{open_window, open_terminal};
     std::string message;
     const std::unique_ptr<screen::Backend> backend =
         dialogue::choose_backend(options, openers, message);

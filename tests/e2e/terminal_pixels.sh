@@ -31,7 +31,7 @@ wait_until() {
 # picture is there, the closing question leaves it black.
 lower_part() {
     local size width height
-    size=$(xdotool getwindowgeometry "$WID" | awk '/Geometry/ {print $2}')
+    size=$(x xdotool getwindowgeometry "$WID" | awk '/Geometry/ {print $2}')
     width=${size%x*}
     height=${size#*x}
     echo "${width}x$((height * 2 / 3))+0+$((height / 3))"
@@ -69,7 +69,7 @@ run_terminal() {
     PID=$!
     find_window TRAJEK-TERMINAL
     wait_until "no title screen" title_shown
-    xdotool windowfocus --sync "$WID" >/dev/null
+    focus_window
 
     type_text 'x1'
     press Return
@@ -77,10 +77,10 @@ run_terminal() {
     press Return
     if [ "$TERMINAL" = xterm ]; then
         wait_until "80 x 30: no request alone on the top line" request_alone
-        xdotool windowsize --sync "$WID" 640 496 >/dev/null
+        place_window 640 496
         # The 31st line below the picture stays blank.
-        "$TRAJEK" --headless --keys 'x1\n1D-8\n' --snap "$WORK/headless.png" ||
-            fail "headless run failed"
+        timeout 300 "$TRAJEK" --headless --keys 'x1\n1D-8\n' --snap "$WORK/headless.png" ||
+            fail "the headless run failed or did not end"
         convert "$WORK/headless.png" -background black -gravity north -extent 640x496 \
             -type TrueColor "PNG24:$WORK/orbit_expected.png"
         expect_window_shows "$WORK/orbit_expected.png" "$WORK/orbit_$label.png"

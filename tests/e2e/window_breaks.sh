@@ -1,8 +1,8 @@
 #!/bin/bash
 # Ctrl+Break, Ctrl+C and closing the window, in every state of the dialogue (the title pause, the
 # menu, a half-typed line, the middle of an endless drawing, the wait after a drawing, the closing
-# question), each end the real window program with status 0. A window manager runs so that the
-# window can be closed as a user closes it.
+# question), each end the real window program with status 0; the window is closed through the
+# window manager, as a user closes it.
 # Usage: window_breaks.sh TRAJEK WORKDIR [--report]
 #   --report: print the time from each event to the end of the program, in ms, one line each.
 set -u
@@ -12,8 +12,6 @@ REPORT=${3:-}
 mkdir -p "$WORK"
 . "$(dirname "$0")/window_lib.sh"
 
-start_window_manager
-
 # CPU seconds the process has used so far.
 cpu_seconds() {
     local ticks
@@ -22,14 +20,16 @@ cpu_seconds() {
 }
 
 # Checks that the program is where the keys should have brought it: showing what the headless
-# render of the same keys shows, or, for the endless drawing, busy computing.
+# render of the same keys shows, or, for the endless drawing, busy computing: a fifth of a core at
+# least, where a wait uses well under 1 %, and other tests running beside it leave it less than
+# a whole core.
 expect_state() {
     local state=$1 before after
     if [ "$state" = drawing ]; then
         before=$(cpu_seconds "$PID")
         sleep 0.5
         after=$(cpu_seconds "$PID")
-        awk -v a="$after" -v b="$before" 'BEGIN { exit !(a - b > 0.25) }' ||
+        awk -v a="$after" -v b="$before" 'BEGIN { exit !(a - b > 0.1) }' ||
             fail "drawing: trajek is not computing ($before s, then $after s of CPU)"
         return
     fi
@@ -62,9 +62,9 @@ type_script() {
 
 send_event() {
     case $1 in
-        ctrl_break) xdotool key ctrl+Pause ;;
-        ctrl_c) xdotool key ctrl+c ;;
-        close) wmctrl -c TRAJEK ;;
+        ctrl_break) press ctrl+Pause ;;
+        ctrl_c) press ctrl+c ;;
+        close) x wmctrl -c TRAJEK || fail "wmctrl could not close the window" ;;
     esac
 }
 
@@ -86,5 +86,4 @@ for state in "${STATES[@]}"; do
         [ -n "$REPORT" ] && echo "$state $event $((ended - sent)) ms"
     done
 done
-kill "$WM" 2>/dev/null
 exit 0

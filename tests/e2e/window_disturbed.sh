@@ -30,18 +30,15 @@ type_case4() {
     done
 }
 
-start_window_manager
-
 start_window
 type_case4
 sleep 0.2
 kill -0 "$PID" 2>/dev/null || fail "trajek ended during the drawing"
-xdotool windowsize --sync "$WID" 1300 1000 >/dev/null
+place_window 1300 1000
 sleep 0.2
-xdotool windowminimize --sync "$WID" >/dev/null
+minimise_window
 sleep 0.3
-wmctrl -i -a "$WID"
-xdotool windowfocus --sync "$WID" >/dev/null
+restore_window
 expect_window_shows "$WORK/drawing_2x_expected.png" "$WORK/drawing_2x_shot.png" "$allowed"
 press ctrl+Pause
 expect_exit_0 10
@@ -52,5 +49,4 @@ sleep 0.2
 type_text 'xn'
 press Return
 expect_exit_0 "$allowed"
-kill "$WM" 2>/dev/null
 echo "ok"

@@ -38,6 +38,9 @@ EventMeaning key_down(const SDL_KeyboardEvent& key) {
                  key.keysym.sym == SDLK_c)) {
         return kBreak;
     }
+    if (ctrl && key.keysym.sym == SDLK_F5) {
+        return Screenshot{};
+    }
     switch (key.keysym.sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:

@@ -1,7 +1,7 @@
 #pragma once
 // What one SDL event means to the program: keys for its queue, the end of its input (a break),
-// or something for the window itself: a fullscreen toggle, or a request to show the frame again.
-// Kept apart from the window so that it can be checked on hand-made events.
+// or something for the window itself: a fullscreen toggle, a screenshot, or a request to show the
+// frame again. Kept apart from the window so that it can be checked on hand-made events.
 
 #include <SDL.h>
 
@@ -18,12 +18,16 @@ struct Ignored {  // nothing the program has a use for
 struct ToggleFullscreen {
     friend bool operator==(const ToggleFullscreen&, const ToggleFullscreen&) = default;
 };
+struct Screenshot {
+    friend bool operator==(const Screenshot&, const Screenshot&) = default;
+};
 struct Redraw {
     friend bool operator==(const Redraw&, const Redraw&) = default;
 };
 
 // Keys come in the order typed; an End is always a break.
-using EventMeaning = std::variant<Ignored, std::vector<Key>, End, ToggleFullscreen, Redraw>;
+using EventMeaning =
+    std::variant<Ignored, std::vector<Key>, End, ToggleFullscreen, Screenshot, Redraw>;
 
 EventMeaning interpret(const SDL_Event& event);
 

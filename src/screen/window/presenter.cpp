@@ -25,12 +25,40 @@ std::string failure(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
+// The flags the window needs for the renderer SDL will pick first. A GL renderer given a window
+// made without SDL_WINDOW_OPENGL destroys it and makes a new one, so the window must be made GL
+// from the start, or a window manager and the user see two windows come and go.
+Uint32 renderer_window_flags() {
+    const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_RendererInfo info;
+    if ((wanted == nullptr || *wanted == '\0') && SDL_GetRenderDriverInfo(0, &info) == 0) {
+        wanted = info.name;
+    }
+    return wanted != nullptr && SDL_strncasecmp(wanted, "opengl", 6) == 0 ? SDL_WINDOW_OPENGL : 0;
+}
+
+SDL_Window* create_hidden_window() {
+    constexpr Uint32 kFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const Uint32 gl = renderer_window_flags();
+    SDL_Window* window =
+        SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth_px,
+                         kGraphicsHeight_px, kFlags | gl);
+    if (window == nullptr && gl != 0) {
+        // No GL on this display: the software renderer needs no GL window.
+        window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kWidth_px, kGraphicsHeight_px, kFlags);
+    }
+    if (window != nullptr) {
+        // Smaller, whole-factor scaling has no factor left and would crop the screen to its centre.
+        SDL_SetWindowMinimumSize(window, kWidth_px, kGraphicsHeight_px);
+    }
+    return window;
+}
+
 }  // namespace
 
 std::unique_ptr<Presenter> Presenter::create(std::string& why) {
-    SDL_Window* window =
-        SDL_CreateWindow("TRAJEK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth_px,
-                         kGraphicsHeight_px, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = create_hidden_window();
     if (window == nullptr) {
         why = failure("cannot create the window");
         return nullptr;
@@ -56,6 +84,8 @@ std::unique_ptr<Presenter> Presenter::create(std::string& why) {
         return nullptr;
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    // Shown only now that the renderer can no longer replace it.
+    SDL_ShowWindow(window);
     return std::unique_ptr<Presenter>(new Presenter(window, renderer, texture));
 }
 

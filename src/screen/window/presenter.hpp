@@ -1,7 +1,8 @@
 #pragma once
 // The SDL window, renderer and streaming texture that show a Frame. The emulated 640 x 480 screen
 // is scaled by whole factors with nearest sampling and letterboxed; text mode's 640 x 400 stands
-// centred in it between black bars. It shows compose(frame) and nothing of its own.
+// centred in it between black bars. The window is never smaller than the screen at 1x. It shows
+// compose(frame) and nothing of its own.
 
 #include <SDL.h>
 
@@ -14,6 +15,8 @@
 #include "screen/frame.hpp"
 
 namespace screen::window {
+
+inline constexpr const char* kWindowTitle = "TRAJEK";
 
 class Presenter {
   public:

@@ -1,5 +1,6 @@
 #pragma once
-// The SDL2 window backend. The only place in the program that includes SDL.
+// The SDL2 window backend. Nothing outside src/screen/window includes SDL: the rest of the program
+// sees only the Backend interface.
 
 #include <memory>
 #include <string>
@@ -8,7 +9,8 @@
 
 namespace screen::window {
 
-// Opens the window; returns nullptr and a one-line reason in why when no display can be had.
-std::unique_ptr<Backend> open_window_backend(std::string& why);
+// Opens the window, fullscreen if asked; returns nullptr and a one-line reason in why when no
+// display can be had.
+std::unique_ptr<Backend> open_window_backend(std::string& why, bool fullscreen = false);
 
 }  // namespace screen::window

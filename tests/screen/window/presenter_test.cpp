@@ -124,5 +124,20 @@ TEST_F(PresenterTest, LargerWindowScalesByTheWholeFactorThatFits) {
     EXPECT_EQ(shown, expected_screen(frame, 2));
 }
 
+TEST_F(PresenterTest, WindowShrinksNoFurtherThanTheWholeScreen) {
+    resize(200, 150);
+    int window_width = 0;
+    int window_height = 0;
+    SDL_GetWindowSize(presenter_->sdl_window(), &window_width, &window_height);
+    EXPECT_EQ(window_width, kWidth_px);
+    EXPECT_EQ(window_height, kGraphicsHeight_px);
+    const Frame frame = pattern_frame(true);
+    int width = 0;
+    int height = 0;
+    EXPECT_EQ(presenter_->render_and_read_back(frame, width, height), expected_screen(frame, 1));
+    EXPECT_EQ(width, kWidth_px);
+    EXPECT_EQ(height, kGraphicsHeight_px);
+}
+
 }  // namespace
 }  // namespace screen::window

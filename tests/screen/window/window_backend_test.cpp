@@ -7,10 +7,14 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "screen/png_writer.hpp"
 #include "sdl_dummy.hpp"
 #include "sdl_events.hpp"
 
@@ -160,10 +165,18 @@ TEST_F(WindowBackendTest, CtrlBreakCtrlScrollLockAndCtrlCEachBreak) {
     }
 }
 
-// SDL turns SIGTERM into a quit event, as closing the window.
-TEST_F(WindowBackendTest, SigtermBreaksAWaitInProgress) {
-    std::raise(SIGTERM);
-    EXPECT_EQ(backend_->wait_input(frame_), kBreak);
+// A signal sent from outside is not the user's answer: the input ends with it, so that the
+// program can die of it once the window is given back.
+TEST_F(WindowBackendTest, ASignalFromOutsideEndsTheInputWithThatSignal) {
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1}) {
+        TearDown();
+        SetUp();
+        push_text("k");
+        std::raise(signal_number);
+        EXPECT_EQ(backend_->wait_input(frame_), (Input{End{EndReason::Signal, signal_number}}))
+            << signal_number;
+        EXPECT_EQ(backend_->refresh(frame_), (End{EndReason::Signal, signal_number}));
+    }
 }
 
 TEST_F(WindowBackendTest, RefreshAloneNoticesABreakDuringLongWork) {
@@ -226,6 +239,89 @@ TEST(OpenWindowBackend, WithAnUnreachableDisplayFailsWithOneLine) {
     EXPECT_EQ(open_window_backend(why), nullptr);
     EXPECT_TRUE(why.starts_with("no display available")) << why;
     EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+}
+
+// The backend's window: the only one open.
+SDL_Window* open_window() {
+    for (Uint32 id = 1; id < 10000; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+std::string file_bytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class ScreenshotTest : public WindowBackendTest {
+  protected:
+    void SetUp() override {
+        WindowBackendTest::SetUp();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("trajek_window_screenshot_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        frame_.mode = DisplayMode::Graphics;
+        for (std::size_t i = 0; i < frame_.pixels.size(); ++i) {
+            frame_.pixels[i] = static_cast<std::uint8_t>(i * 7 / 640 % 16);
+        }
+    }
+    void TearDown() override {
+        WindowBackendTest::TearDown();
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::vector<std::filesystem::path> saved() const {
+        std::vector<std::filesystem::path> files;
+        if (std::filesystem::exists(folder_ / "trajek")) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder_ / "trajek")) {
+                files.push_back(entry.path());
+            }
+        }
+        return files;
+    }
+
+    std::filesystem::path folder_;
+    ScopedEnvironment env_;
+};
+
+TEST_F(ScreenshotTest, CtrlF5DuringWorkSavesTheFrameAndIsNoKeyNorBreak) {
+    env_.set("XDG_PICTURES_DIR", folder_.c_str());
+    push_key(SDLK_F5, SDL_SCANCODE_F5, KMOD_LCTRL);
+    const Uint64 start = SDL_GetTicks64();
+    while (SDL_GetTicks64() - start < 40) {
+        backend_->refresh(frame_);
+    }
+    EXPECT_EQ(backend_->refresh(frame_), std::nullopt);
+    EXPECT_TRUE(nothing_waiting());
+    const std::vector<std::filesystem::path> files = saved();
+    ASSERT_EQ(files.size(), 1U);
+    EXPECT_TRUE(files[0].filename().string().starts_with("trajek-")) << files[0];
+    // The picture the headless snapshot writes of the same frame.
+    const std::filesystem::path expected = folder_ / "expected.png";
+    write_png(frame_, expected.string());
+    EXPECT_EQ(file_bytes(files[0]), file_bytes(expected));
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(open_window())), "saved " + files[0].string());
+}
+
+TEST_F(ScreenshotTest, AFailedScreenshotSaysSoOnceAndTheProgramGoesOn) {
+    const std::filesystem::path not_a_folder = folder_ / "file";
+    std::ofstream(not_a_folder) << "a file";
+    env_.set("XDG_PICTURES_DIR", not_a_folder.c_str());
+    push_key(SDLK_F5, SDL_SCANCODE_F5, KMOD_LCTRL);
+    push_text("y");
+    ::testing::internal::CaptureStderr();
+    const std::vector<Key> keys = wait_keys(1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(keys, std::vector<Key>{ch('y')});
+    EXPECT_EQ(backend_->refresh(frame_), std::nullopt);
+    const std::string title = SDL_GetWindowTitle(open_window());
+    EXPECT_TRUE(title.starts_with("screenshot not saved: cannot create " + not_a_folder.string()))
+        << title;
+    EXPECT_EQ(said, "trajek: " + title + "\n");
 }
 
 }  // namespace

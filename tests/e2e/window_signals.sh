@@ -1,0 +1,55 @@
+#!/bin/bash
+# A signal sent to the window program from outside (SIGTERM, SIGHUP, SIGUSR1, SIGALRM) at the menu
+# and in the middle of an endless drawing is not the user's answer: the window goes, and the
+# program ends as killed by that signal, so the shell sees 128 + its number. (SIGINT and SIGQUIT
+# are left out: a job started in the background by a script has them ignored, and an ignored
+# signal stays ignored.)
+# Usage: window_signals.sh TRAJEK WORKDIR
+set -u
+TRAJEK=$1
+WORK=$2
+mkdir -p "$WORK"
+. "$(dirname "$0")/window_lib.sh"
+
+declare -A KEYS=(
+    [menu]='x'
+    [drawing]='x4\n1D-8\n.3\n0\n0\n-2.5\n.012155092\n-1.5,-1.5\n1.5,1.5\n0\n1D300\n.01\n'
+)
+
+# Types a key script of the headless notation: \n as Return, everything else as text.
+type_script() {
+    local rest=$1 piece
+    while [ -n "$rest" ]; do
+        piece=${rest%%\\n*}
+        [ -n "$piece" ] && type_text "$piece"
+        [ "$piece" = "$rest" ] && break
+        press Return
+        rest=${rest#*\\n}
+    done
+}
+
+for state in menu drawing; do
+    for signal in TERM HUP USR1 ALRM; do
+        start_window
+        type_script "${KEYS[$state]}"
+        if [ "$state" = menu ]; then
+            expected_png "${KEYS[$state]}" "$WORK/menu.png"
+            expect_window_shows "$WORK/menu.png" "$WORK/menu_shot.png"
+        else
+            sleep 0.5
+        fi
+        kill -0 "$PID" 2>/dev/null || fail "$state: trajek ended before SIG$signal"
+        kill -s "$signal" "$PID"
+        for _ in $(seq 200); do
+            kill -0 "$PID" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill -0 "$PID" 2>/dev/null && { kill -9 "$PID"; fail "$state: SIG$signal did not end trajek within 10 s"; }
+        wait "$PID"
+        status=$?
+        expected=$((128 + $(kill -l "$signal")))
+        [ "$status" -eq "$expected" ] ||
+            fail "$state: after SIG$signal trajek ended with status $status, not $expected"
+    done
+done
+echo ok

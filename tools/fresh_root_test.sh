@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs the README's test command as a new machine would: in a fresh Debian 12 root
+# (debootstrap minbase, from the mirror this machine's apt uses), on a clone of this checkout's
+# HEAD, as root with CI=true. Runs it RUNS times, each on a fresh clone in the same root (the first
+# run installs the packages), and prints each run's status and duration; the logs stay in
+# ROOT/runs/. Needs root, debootstrap and unshare.
+# The suite runs in a network namespace of its own: X clients reach a display through an abstract
+# socket, which a chroot shares with every X server of the host, while the lock files by which
+# Xvfb picks a free display number stay outside. Only the package installation needs the network.
+# Usage: tools/fresh_root_test.sh ROOT [RUNS] [PRESET]
+set -euo pipefail
+root=$(realpath -m "$1")
+runs=${2:-1}
+preset=${3:-release}
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+if [ ! -x "$root/usr/bin/apt-get" ]; then
+    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' 'Release: bookworm' |
+        head -n 1)
+    [ -n "$mirror" ] || { echo "no bookworm mirror in this machine's apt sources" >&2; exit 1; }
+    debootstrap --variant=minbase bookworm "$root" "$mirror"
+fi
+
+mounted=()
+unmount() {
+    local i
+    for ((i = ${#mounted[@]} - 1; i >= 0; --i)); do
+        umount -l "${mounted[i]}" || true
+    done
+}
+trap unmount EXIT
+for fs in proc sys dev dev/pts dev/shm; do
+    mkdir -p "$root/$fs"
+    mountpoint -q "$root/$fs" || { mount --bind "/$fs" "$root/$fs" && mounted+=("$root/$fs"); }
+done
+cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+
+mkdir -p "$root/runs"
+failed=0
+for run in $(seq "$runs"); do
+    rm -rf "$root/runs/trajek"
+    # git is not in minbase: clone from outside, then hand the checkout in.
+    git clone -q "$repo" "$root/runs/trajek"
+    log="$root/runs/run$run.log"
+    commit=$(git -C "$root/runs/trajek" rev-parse --short HEAD)
+    in_root=(chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+        HOME=/root CI=true LANG=C.UTF-8 bash -c)
+    started=$(date +%s)
+    status=0
+    { "${in_root[@]}" "cd /runs/trajek && bash scripts/setup.sh" &&
+        unshare --net "${in_root[@]}" "cd /runs/trajek && bash scripts/test.sh $preset"; } \
+        >"$log" 2>&1 || status=$?
+    seconds=$(($(date +%s) - started))
+    summary=$(grep -E 'tests passed|tests failed' "$log" | tail -n 1 || true)
+    echo "run $run ($commit): status $status, ${seconds} s: ${summary:-no test summary} (log: $log)"
+    [ "$status" -eq 0 ] || failed=$((failed + 1))
+done
+echo "$((runs - failed)) of $runs runs passed"
+[ "$failed" -eq 0 ]
