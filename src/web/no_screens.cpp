@@ -11,7 +11,7 @@ constexpr const char* kOnlyHeadless = "this build has only the headless mode";
 
 }  // namespace
 
-std::unique_ptr<Backend> window::open_window_backend(std::string& why) {
+std::unique_ptr<Backend> window::open_window_backend(std::string& why, bool) {
     why = kOnlyHeadless;
     return nullptr;
 }
