@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -159,9 +160,20 @@ std::optional<std::int64_t> step_count(std::string_view text) {
 
 std::optional<double> seconds(std::string_view text) {
     double value = 0.0;
+#if defined(__cpp_lib_to_chars)
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) ||
-        !(value > 0.0)) {
+    const bool whole = error == std::errc{} && end == text.data() + text.size();
+#else
+    // A C++ library without floating-point from_chars (emscripten's): strtod, held to the
+    // characters from_chars reads (no blanks, no leading plus, no hexadecimal).
+    const std::string copy(text);
+    char* end = nullptr;
+    value = std::strtod(copy.c_str(), &end);
+    const bool whole = !copy.empty() && copy[0] != '+' &&
+                       copy.find_first_not_of("0123456789.eE+-") == std::string::npos &&
+                       end == copy.c_str() + copy.size();
+#endif
+    if (!whole || !std::isfinite(value) || !(value > 0.0)) {
         return std::nullopt;
     }
     return value;

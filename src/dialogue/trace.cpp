@@ -2,17 +2,25 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 
 namespace dialogue {
 
 namespace {
 
-// 17 significant digits as printf's "%.17g" writes them, whatever the locale.
+// 17 significant digits as printf's "%.17g" writes them, whatever the locale. A C++ library
+// without floating-point to_chars (emscripten's) has a C library whose printf always writes a
+// point.
 void put(std::string& line, double value) {
     std::array<char, 32> buffer{};
+#if defined(__cpp_lib_to_chars)
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::general, 17);
     line.append(buffer.data(), result.ptr);
+#else
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.17g", value);
+    line.append(buffer.data(), static_cast<std::size_t>(length));
+#endif
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // update's Newton step, which needs 2^-34.
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 namespace integrate {
@@ -42,17 +41,19 @@ inline constexpr std::array<double, 5> kPowers{1, root(2), root(4), root(8), roo
 // x^(1/5) to within a relative 2^-38, for normal x; binade is set to floor(log2 of the result).
 // A cell's centre c gives x^(1/5) = 2^k * 2^(j/5) * c^(1/5) * (1 + t)^(1/5), t = m / c - 1 at
 // most 2^-9, and the series of (1 + t)^(1/5) to its cubic term leaves less than 2^-38.
+// __builtin_bit_cast rather than std::bit_cast, which emscripten's C++ library lacks.
 inline double fifth_root_estimate(double x, int& binade) {
     using namespace fifth_root_detail;
-    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto bits = __builtin_bit_cast(std::uint64_t, x);
     const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
     const int k = (exponent + 5 * 400) / 5 - 400;
     const int j = exponent - 5 * k;
     const Cell& cell = kCellTable[(bits >> 44) & (kCells - 1)];
-    const double m = std::bit_cast<double>((bits & 0xFFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+    const double m =
+        __builtin_bit_cast(double, (bits & 0xFFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
     const double t = m * cell.reciprocal - 1;
     const double series = ((6.0 / 125 * t - 2.0 / 25) * t + 0.2) * t;
-    const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
+    const double scale = __builtin_bit_cast(double, static_cast<std::uint64_t>(k + 1023) << 52);
     binade = k;
     return (cell.root * kPowers[j] + cell.root * kPowers[j] * series) * scale;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -20,7 +21,7 @@ bool is_digit(char ch) {
 
 // Out of range for from_chars: the power of ten of the first non-zero digit tells overflow from
 // underflow, and out of range it is far from 0 either way.
-double out_of_range(const std::string& mantissa, long exponent, bool negative) {
+[[maybe_unused]] double out_of_range(const std::string& mantissa, long exponent, bool negative) {
     const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
     const std::size_t first = mantissa.find_first_not_of("0.");
     long order =
@@ -92,10 +93,16 @@ double Fields::number() {
     }
     const std::string text = mantissa + "e" + std::to_string(exponent);
     double value = 0.0;
+#if defined(__cpp_lib_to_chars)
     const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
         return out_of_range(mantissa, exponent, negative);
     }
+#else
+    // A C++ library without floating-point from_chars (emscripten's): that C library's strtod is
+    // correctly rounded too, always reads a point, and gives the same infinity or 0 out of range.
+    value = std::strtod(text.c_str(), nullptr);
+#endif
     return negative ? -value : value;
 }
 

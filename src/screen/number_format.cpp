@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -23,9 +24,16 @@ struct Decimal {
 // |value| > 0 and finite, to kDigits significant digits, half up on the 16th.
 Decimal round_to_digits(double magnitude) {
     char buf[kExactPrecision + 16];
+#if defined(__cpp_lib_to_chars)
     const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
                                    kExactPrecision);
     const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+#else
+    // Without floating-point to_chars (emscripten's C++ library): that C library's printf is
+    // exact to every digit too, and always writes a point.
+    const int length = std::snprintf(buf, sizeof buf, "%.*e", kExactPrecision, magnitude);
+    const std::string_view text(buf, static_cast<std::size_t>(length));
+#endif
     const std::size_t e_pos = text.find('e');
 
     // d.ddddd...: the first digit, then the digits after the point.

@@ -29,8 +29,15 @@ start_s=$(elapsed "$step")
 grep -qx "trajek $version" "$WORK/start.log" ||
     fail "scripts/start.sh did not start the program: $(tail -n 5 "$WORK/start.log")"
 
-# Nothing that only the tests need came along.
-grep -v -E '^\s*(#|$)' "$source_dir/scripts/packages-test.txt" >"$WORK/test-only.txt"
+# Nothing that only the tests need came along: of the test list, what the run list does not bring
+# by its own dependencies (build-essential brings dpkg-dev, for one).
+grep -v -E '^\s*(#|$)' "$source_dir/scripts/packages-run.txt" >"$WORK/run.txt"
+in_root 60 apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+    --no-replaces --no-enhances $(cat "$WORK/run.txt") 2>/dev/null |
+    sed -n 's/^ *\(Pre\)\{0,1\}Depends: <\{0,1\}\([^ >]*\)>\{0,1\}$/\2/p; /^[a-z0-9]/p' |
+    sed 's/:any$//' | sort -u >"$WORK/run-closure.txt"
+grep -v -E '^\s*(#|$)' "$source_dir/scripts/packages-test.txt" | sort -u |
+    comm -23 - "$WORK/run-closure.txt" >"$WORK/test-only.txt"
 in_root 60 dpkg-query -W -f='${Package} ${Status}\n' >"$WORK/installed.txt" 2>/dev/null
 while read -r pkg; do
     if grep -q "^$pkg install ok installed" "$WORK/installed.txt"; then

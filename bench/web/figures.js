@@ -1,0 +1,115 @@
+// The web build's figures, measured in Debian's headless Chromium against the built page served
+// on 127.0.0.1: download size, page load to the title, Enter to the finished picture of each
+// built-in case, Ctrl+Break to the end screen in a run to TF = 1E300, and the page's CPU while it
+// waits for a key. Times come from the page's own performance.now() stamps (trajekPage.times),
+// so they leave out the driver's round trips.
+//   node bench/web/figures.js [SITE]     (SITE: build/web/site unless given)
+'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const d = require('../../tests/web/page_driver');
+const { builtinCases } = require('../../tests/web/sessions');
+
+const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web/site'));
+const repeats = 7;
+const endless = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n1E300\\n.01\\n';
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value) => `${value.toFixed(1)} ms`;
+const spread = (values) => `${ms(median(values))} (${ms(Math.min(...values))}–${ms(Math.max(...values))})`;
+
+function sizes() {
+  const gz = (file) => execFileSync('gzip', ['-9', '-c', path.join(site, file)]).length;
+  const js = gz('trajek.js');
+  const wasm = gz('trajek.wasm');
+  return `${((js + wasm) / 1024).toFixed(1)} KiB (trajek.js ${(js / 1024).toFixed(1)}, ` +
+         `trajek.wasm ${(wasm / 1024).toFixed(1)})`;
+}
+
+async function main() {
+  const rows = [['.js + .wasm, gzip -9', sizes()]];
+  const server = await d.serve(site);
+  const browser = await d.launchBrowser();
+  try {
+    // Main-thread task and script time of the page (Chromium's Performance.getMetrics) over five
+    // seconds at the title's wait for a key, a second after it began; beside it, about:blank's.
+    const idle = async (url) => {
+      const page = browser.context.pages()[0];
+      await page.goto(url);
+      if (url !== 'about:blank') {
+        await d.waitIdle(page, 'the title screen waiting for a key');
+      }
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      const cdp = await browser.context.newCDPSession(page);
+      await cdp.send('Performance.enable');
+      const metrics = async () => Object.fromEntries(
+          (await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+      const before = await metrics();
+      await new Promise((resolve) => setTimeout(resolve, 5000));
+      const after = await metrics();
+      await cdp.detach();
+      return `task ${ms(1000 * (after.TaskDuration - before.TaskDuration))}, script ` +
+             `${ms(1000 * (after.ScriptDuration - before.ScriptDuration))}`;
+    };
+    const idleRows = [['CPU at a wait for a key over 5 s (main thread)', await idle(server.url)]];
+    idleRows.push(['the same for about:blank', await idle('about:blank')]);
+
+    const loads = [];
+    for (let i = 0; i < repeats; ++i) {
+      const { page } = await d.openPage(browser.context, server.url);
+      loads.push(await page.evaluate(() => trajekPage.times.title));
+    }
+    rows.push(['page load to the title (navigation start to the wait for a key)',
+               `first ${ms(loads[0])}; median of ${repeats} ${spread(loads)}`]);
+
+    for (const { name, keys } of builtinCases) {
+      const times = [];
+      for (let i = 0; i < repeats; ++i) {
+        const { page, errors } = await d.openPage(browser.context, server.url);
+        await d.typeKeys(page, keys);
+        await d.waitIdle(page, `the finished picture of ${name}`, errors);
+        const t = await page.evaluate(() => trajekPage.times);
+        times.push(t.wait - t.key);
+      }
+      rows.push([`Enter to the finished picture, ${name}`, spread(times)]);
+    }
+
+    // The longest task of the page's main thread while it draws, from a PerformanceObserver of
+    // long tasks (50 ms and more) and the gaps between the pictures put on the canvas.
+    const breaks = [];
+    const longest = [];
+    for (let i = 0; i < repeats; ++i) {
+      const { page } = await d.openPage(browser.context, server.url);
+      await page.evaluate(() => {
+        window.longTasks = [];
+        new PerformanceObserver((list) => window.longTasks.push(...list.getEntries()))
+            .observe({ type: 'longtask' });
+      });
+      await d.typeKeys(page, endless);
+      await page.waitForFunction(() => trajekPage.presents > 30 + Math.random() * 30, null,
+                                 { timeout: 30000, polling: 5 });
+      longest.push(await page.evaluate(() => Math.max(0, ...window.longTasks.map((t) => t.duration))));
+      await page.keyboard.press('Control+Pause');
+      await d.waitState(page, 'ended', 'the end screen after Ctrl+Break', 5000);
+      const t = await page.evaluate(() => trajekPage.times);
+      breaks.push(t.ended - t.breakKey);
+    }
+    rows.push(['Ctrl+Break to the end screen, run to TF = 1E300', spread(breaks)],
+              ['longest task of 50 ms or more during that drawing (0: none)', spread(longest)],
+              ...idleRows);
+
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log('| what | figure |\n|---|---|');
+  for (const [what, figure] of rows) {
+    console.log(`| ${what} | ${figure} |`);
+  }
+}
+
+main().catch((error) => {
+  console.error(error.message);
+  process.exit(1);
+});

@@ -1,0 +1,28 @@
+#pragma once
+// The calls between the web backend and its page's script (web/page.js). Keys and the break
+// arrive in the page's own queue while the program has yielded to the browser; the program takes
+// them from there when it next looks.
+
+#include <cstdint>
+
+namespace screen::web {
+
+// Puts 640 x 480 RGBA pixels on the canvas.
+void page_present(const std::uint8_t* rgba);
+
+// Gives the browser its turn: input, painting, timers. Returns once it has had it.
+void page_yield();
+
+inline constexpr int kNoTimeout = -1;
+
+// Blocks, without spending time, until a key or a break is waiting in the page, or until
+// timeout_ms have passed (kNoTimeout: no limit, a wait for a key).
+void page_wait_input(int timeout_ms);
+
+// The next typed key as code * 256 + character (KeyCode values), or -1 when none is waiting.
+int page_take_key();
+
+// True once Ctrl+Break or the Break button was pressed.
+bool page_break_requested();
+
+}  // namespace screen::web

@@ -1,0 +1,189 @@
+// The page in a real browser: Debian's Chromium, driven by playwright-core, against the built
+// folder served by python3 -m http.server on 127.0.0.1. What it shows must be the native
+// program's headless snapshot of the same keys, pixel for pixel.
+//   TRAJEK_SITE    the built page folder
+//   TRAJEK_NATIVE  the native trajek
+'use strict';
+const assert = require('node:assert');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { describe, it, before, after } = require('node:test');
+const d = require('./page_driver');
+const { builtinCases } = require('./sessions');
+const { decodePng, scaled } = require('./png');
+
+const site = process.env.TRAJEK_SITE;
+const native = process.env.TRAJEK_NATIVE;
+assert.ok(site && fs.existsSync(path.join(site, 'index.html')), `TRAJEK_SITE (${site}) has no page`);
+assert.ok(native && fs.existsSync(native), `TRAJEK_NATIVE (${native}) is no file`);
+
+const caseFour = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n6.3\\n.01\\n';
+// A drawing of about a second, with a trace of 6 MB.
+const longDrawing = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n400\\n.01\\n';
+// A long drawing: one that runs for ever, in effect, with its points soon off the screen.
+const endless = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n1E300\\n.01\\n';
+
+let server;
+let browser;
+before(async () => {
+  server = await d.serve(site);
+  browser = await d.launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function expectScreen(page, keys) {
+  const difference = d.difference(await d.readCanvas(page), await d.nativeCanvas(native, keys));
+  assert.strictEqual(difference.count, 0,
+                     `${difference.count} pixels differ from the native snapshot of ${keys}, ` +
+                     `the first at ${difference.first}`);
+}
+
+async function session(keys) {
+  const { page, errors } = await d.openPage(browser.context, server.url);
+  await d.typeKeys(page, keys);
+  await d.waitIdle(page, `the wait for a key after ${keys}`, errors);
+  return { page, errors };
+}
+
+async function nativeFile(keys, option) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-native-'));
+  try {
+    const file = path.join(dir, 'out');
+    const result = await d.run(native, ['--headless', '--keys', keys, option, file]);
+    assert.strictEqual(result.status, 0, `native trajek: ${result.stderr}`);
+    return fs.readFileSync(file);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+async function downloadOf(page, button) {
+  const [download] = await Promise.all([
+    d.bounded(page.waitForEvent('download'), 10000, `a download from ${button}`),
+    page.click(button),
+  ]);
+  return fs.readFileSync(await download.path());
+}
+
+describe('the page in Chromium', () => {
+  it('shows the title as the native program does', async () => {
+    const { page } = await d.openPage(browser.context, server.url);
+    await expectScreen(page, '');
+  });
+
+  for (const { name, keys } of [...builtinCases, { name: 'a case 4 session', keys: caseFour }]) {
+    it(`draws ${name} as the native program does`, async () => {
+      const { page } = await session(keys);
+      await expectScreen(page, keys);
+    });
+  }
+
+  it('shows a drawing as it grows, and keeps the keys typed meanwhile for the prompts after it',
+     async () => {
+       const { page, errors } = await d.openPage(browser.context, server.url);
+       const after = ' y\\nx2\\n';
+       await d.typeKeys(page, longDrawing);
+       const before = await page.evaluate(() => trajekPage.presents);
+       await page.waitForFunction((n) => trajekPage.presents > n + 3, before,
+                                  { timeout: 20000, polling: 5 })
+           .catch(() => assert.fail('the drawing put no pictures on the canvas within 20 s'));
+       const partial = await d.readCanvas(page);
+       assert.strictEqual(await page.evaluate(() => trajekPage.state), 'running',
+                          'the drawing ended before its partial picture was read');
+       await d.typeKeys(page, after);
+       await d.waitIdle(page, 'the menu after the drawing and the typed-ahead keys', errors,
+                        120000);
+       await expectScreen(page, longDrawing + after);
+       // The header of initial values, on the first two text rows, is printed before the first
+       // point: the picture read then is the orbit screen, part drawn.
+       const finished = await d.nativeCanvas(native, longDrawing);
+       const header = 640 * 4 * 2 * 16;
+       assert.ok(partial.subarray(0, header).equals(finished.subarray(0, header)),
+                 'the picture read during the drawing is not the orbit screen');
+       assert.ok(d.difference(partial, finished).count > 0,
+                 'the picture read during the drawing was already the finished one');
+     });
+
+  it('ends a run to TF = 1E300 at Ctrl+Break and starts again from the title on a key', async (t) => {
+    const { page, errors } = await d.openPage(browser.context, server.url);
+    await d.typeKeys(page, endless);
+    await page.waitForFunction(() => trajekPage.state === 'running' && trajekPage.presents > 20,
+                               null, { timeout: 20000 })
+        .catch(() => assert.fail('the long drawing did not show 20 pictures within 20 s'));
+    await page.keyboard.press('Control+Pause');
+    await d.waitState(page, 'ended', 'the end screen after Ctrl+Break', 5000);
+    const times = await page.evaluate(() => trajekPage.times);
+    t.diagnostic(`Ctrl+Break to the end screen: ${(times.ended - times.breakKey).toFixed(1)} ms`);
+    assert.ok(await page.isVisible('#ended'), 'the line inviting a new start is not shown');
+    await page.keyboard.press('a');
+    await d.waitIdle(page, 'the title after a key on the end screen', errors);
+    await expectScreen(page, '');
+    assert.deepStrictEqual(errors, []);
+  });
+
+  it('ends at the Break button, and at the answer N; a click starts again', async () => {
+    const { page, errors } = await d.openPage(browser.context, server.url);
+    await d.typeKeys(page, 'x');
+    await d.waitIdle(page, 'the menu', errors);
+    await page.click('#break');
+    await d.waitState(page, 'ended', 'the end screen after the Break button', 5000);
+    await page.click('#screen');
+    await d.waitIdle(page, 'the title after a click on the end screen', errors);
+    await d.typeKeys(page, 'x1\\n1D-8\\n n\\n');
+    await d.waitState(page, 'ended', 'the end screen after the answer N', 5000);
+    assert.strictEqual(await page.evaluate(() => trajekPage.lastStatus), 0);
+    await page.keyboard.press('Enter');
+    await d.waitIdle(page, 'the title after Enter on the end screen', errors);
+    await expectScreen(page, '');
+  });
+
+  it('saves the screen as the native PNG, byte for byte', async () => {
+    const keys = 'x1\\n1D-8\\n';
+    const { page } = await session(keys);
+    const saved = await downloadOf(page, '#save');
+    assert.ok(saved.equals(await nativeFile(keys, '--snap')), 'the saved PNG differs from --snap');
+  });
+
+  it('downloads the trace as the native CSV, byte for byte, a long one too', async () => {
+    const keys = `x3\\n1D-8\\n y\\n${longDrawing}`;
+    const { page } = await session(keys);
+    const csv = await downloadOf(page, '#trace');
+    assert.ok(csv.equals(await nativeFile(keys, '--trace')), 'the trace differs from --trace');
+  });
+
+  it('scales the screen by a whole number of device pixels, each pixel a sharp square', async () => {
+    const title = await d.nativeCanvas(native, '');
+    for (const [width, height, ratio, scale] of [[700, 600, 1, 1], [1400, 1100, 1, 2],
+                                                [1000, 800, 1.5, 2], [700, 560, 2, 2],
+                                                [900, 700, 1.25, 1], [1700, 1300, 1.25, 3]]) {
+      const where = `in a ${width} x ${height} page at ${ratio} device pixels per pixel`;
+      const sized = await d.launchBrowser({ width, height, ratio });
+      try {
+        const { page } = await d.openPage(sized.context, server.url);
+        // In device pixels; layout keeps sizes to a 64th of a pixel, and the canvas is drawn
+        // snapped to device pixels.
+        const [left, top, w, h] = await page.evaluate(() => {
+          const box = document.getElementById('screen').getBoundingClientRect();
+          return [box.left, box.top, box.width, box.height].map((v) => Math.round(v * devicePixelRatio));
+        });
+        assert.deepStrictEqual([w, h], [640 * scale, 480 * scale], where);
+        const shot = decodePng(await page.screenshot({ scale: 'device' }));
+        const canvas = Buffer.alloc(w * h * 4);
+        for (let y = 0; y < h; ++y) {
+          shot.rgba.copy(canvas, 4 * y * w, 4 * ((top + y) * shot.width + left),
+                         4 * ((top + y) * shot.width + left + w));
+        }
+        const difference = d.difference(canvas, scaled(title, scale), w);
+        assert.strictEqual(difference.count, 0,
+                           `${where}, ${difference.count} device pixels differ from the title ` +
+                           `scaled by ${scale}, the first at ${difference.first}`);
+      } finally {
+        await sized.close();
+      }
+    }
+  });
+});

@@ -1,0 +1,183 @@
+// What the browser tests and the figures share: the built page served on 127.0.0.1, Debian's
+// Chromium driven by playwright-core, keys typed from a key script, the canvas read back, and the
+// native program's headless snapshot of the same keys. Every wait is bounded and says what did
+// not happen.
+'use strict';
+const { spawn, execFile } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+const { decodePng, asCanvas } = require('./png');
+
+function fail(what) {
+  throw new Error(what);
+}
+
+// Resolves with what `promise` gives, or fails after `ms` saying what did not happen.
+function bounded(promise, ms, what) {
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what} did not happen within ${ms} ms`)), ms);
+  });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
+}
+
+// python3 -m http.server on a port the system picks, bound to the loopback address only.
+async function serve(dir) {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                   '--directory', dir], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const port = await bounded(new Promise((resolve, reject) => {
+    let seen = '';
+    server.stdout.on('data', (chunk) => {
+      seen += chunk;
+      const match = /port (\d+)/.exec(seen);
+      if (match) {
+        resolve(Number(match[1]));
+      }
+    });
+    server.on('exit', (code) => reject(new Error(`the web server ended with status ${code}`)));
+  }), 10000, 'the web server saying its port');
+  return { url: `http://127.0.0.1:${port}/`, close: () => server.kill() };
+}
+
+function onPath(name) {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const file = path.join(dir, name);
+    if (dir && fs.existsSync(file)) {
+      return file;
+    }
+  }
+  return fail(`no ${name} on PATH`);
+}
+
+// Headless Chromium with a fresh profile that is removed again by close().
+async function launchBrowser({ width = 1280, height = 1000, ratio = 1 } = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-chromium-'));
+  const context = await bounded(chromium.launchPersistentContext(profile, {
+    executablePath: onPath('chromium'),
+    headless: true,
+    viewport: { width, height },
+    deviceScaleFactor: ratio,
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  }), 60000, 'Chromium starting');
+  return {
+    context,
+    close: async () => {
+      await context.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens the page and waits for the title screen's wait for a key.
+async function openPage(context, url) {
+  const page = context.pages()[0] || (await context.newPage());
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await bounded(page.goto(url), 20000, `loading ${url}`);
+  await waitIdle(page, 'the title screen waiting for a key', errors);
+  return { page, errors };
+}
+
+// Waits until the program waits for a key with nothing typed ahead, after the last key typed.
+async function waitIdle(page, what, errors = [], ms = 30000) {
+  try {
+    await page.waitForFunction(() => typeof trajekPage !== 'undefined' &&
+                                     trajekPage.state === 'waiting' && trajekPage.queued() === 0 &&
+                                     trajekPage.times.wait >= (trajekPage.times.key || 0),
+                               null, { timeout: ms, polling: 10 });
+  } catch (error) {
+    const state = await page.evaluate(() => typeof trajekPage === 'undefined' ? 'no script'
+                                                                              : trajekPage.state);
+    fail(`${what} did not happen within ${ms} ms (page state: ${state}` +
+         `${errors.length ? '; page errors: ' + errors.join('; ') : ''})`);
+  }
+}
+
+async function waitState(page, state, what, ms = 30000) {
+  try {
+    await page.waitForFunction((s) => trajekPage.state === s, state, { timeout: ms, polling: 5 });
+  } catch (error) {
+    fail(`${what} did not happen within ${ms} ms`);
+  }
+}
+
+// Types a key script as the headless mode reads it: \n Enter, \e Esc, \b Backspace, \l Left,
+// \c Ctrl+Break, \\ a backslash.
+async function typeKeys(page, script) {
+  const named = { n: 'Enter', e: 'Escape', b: 'Backspace', l: 'ArrowLeft', c: 'Control+Pause' };
+  for (let i = 0; i < script.length; ++i) {
+    if (script[i] === '\\' && named[script[i + 1]]) {
+      await page.keyboard.press(named[script[++i]]);
+    } else {
+      if (script[i] === '\\') {
+        ++i;
+      }
+      await page.keyboard.type(script[i]);
+    }
+  }
+}
+
+async function readCanvas(page) {
+  const base64 = await page.evaluate(() => {
+    const data = document.getElementById('screen').getContext('2d')
+                         .getImageData(0, 0, 640, 480).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+function run(file, args, options = {}) {
+  return new Promise((resolve, reject) => {
+    execFile(file, args, { encoding: 'buffer', maxBuffer: 1 << 30, timeout: 120000, ...options },
+             (error, stdout, stderr) => {
+               if (error && error.code === undefined) {
+                 reject(error);
+               } else {
+                 resolve({ status: error ? error.code : 0, stdout, stderr });
+               }
+             });
+  });
+}
+
+// The canvas the page should show for a key script: the native headless snapshot, centred.
+async function nativeCanvas(nativeTrajek, keys) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-snap-'));
+  try {
+    const file = path.join(dir, 'snap.png');
+    const result = await run(nativeTrajek, ['--headless', '--keys', keys, '--snap', file]);
+    if (result.status !== 0) {
+      fail(`native trajek ended with status ${result.status}: ${result.stderr}`);
+    }
+    return asCanvas(decodePng(fs.readFileSync(file)));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Pixels that differ between two RGBA pictures of one size (640 wide unless said), and the first.
+function difference(actual, expected, width = 640) {
+  let count = 0;
+  let first = null;
+  if (actual.length !== expected.length) {
+    return { count: Infinity, first: `sizes ${actual.length / 4} and ${expected.length / 4} pixels` };
+  }
+  for (let i = 0; i < actual.length / 4; ++i) {
+    if (actual.readUInt32BE(4 * i) !== expected.readUInt32BE(4 * i)) {
+      if (first === null) {
+        first = `x ${i % width}, y ${Math.floor(i / width)}`;
+      }
+      ++count;
+    }
+  }
+  return { count, first };
+}
+
+module.exports = { bounded, serve, launchBrowser, openPage, waitIdle, waitState, typeKeys,
+                   readCanvas, nativeCanvas, difference, run, onPath };
