@@ -48,18 +48,6 @@ declare -A KEYS=(
 )
 STATES=(title menu line drawing after_drawing closing)
 
-# Types a key script of the headless notation: \n as Return, everything else as text.
-type_script() {
-    local rest=$1 piece
-    while [ -n "$rest" ]; do
-        piece=${rest%%\\n*}
-        [ -n "$piece" ] && type_text "$piece"
-        [ "$piece" = "$rest" ] && break
-        press Return
-        rest=${rest#*\\n}
-    done
-}
-
 send_event() {
     case $1 in
         ctrl_break) press ctrl+Pause ;;

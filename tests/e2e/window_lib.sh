@@ -114,6 +114,18 @@ start_window() {
 type_text() { x xdotool type --delay 40 -- "$1" || fail "xdotool could not type $1"; }
 press() { x xdotool key --delay 40 "$@" || fail "xdotool could not press $*"; }
 
+# Types a key script of the headless notation: \n as Return, everything else as text.
+type_script() {
+    local rest=$1 piece
+    while [ -n "$rest" ]; do
+        piece=${rest%%\\n*}
+        [ -n "$piece" ] && type_text "$piece"
+        [ "$piece" = "$rest" ] && break
+        press Return
+        rest=${rest#*\\n}
+    done
+}
+
 # The headless render of a key script, as the picture the window must show: text mode's 640 x 400
 # stands centred between black bars in the 640 x 480 screen.
 expected_png() {

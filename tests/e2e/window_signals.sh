@@ -16,18 +16,6 @@ declare -A KEYS=(
     [drawing]='x4\n1D-8\n.3\n0\n0\n-2.5\n.012155092\n-1.5,-1.5\n1.5,1.5\n0\n1D300\n.01\n'
 )
 
-# Types a key script of the headless notation: \n as Return, everything else as text.
-type_script() {
-    local rest=$1 piece
-    while [ -n "$rest" ]; do
-        piece=${rest%%\\n*}
-        [ -n "$piece" ] && type_text "$piece"
-        [ "$piece" = "$rest" ] && break
-        press Return
-        rest=${rest#*\\n}
-    done
-}
-
 for state in menu drawing; do
     for signal in TERM HUP USR1 ALRM; do
         start_window

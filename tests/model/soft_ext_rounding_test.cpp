@@ -20,13 +20,10 @@
 namespace {
 
 using model::SoftExt;
+using soft_ext_test::describe;
 using soft_ext_test::Source;
 using soft_ext_test::Tally;
 using soft_ext_test::Value;
-
-std::string describe(const Value& v) {
-    return soft_ext_test::hex(v.x87);
-}
 
 Value from_x87(long double x) {
     return {model::from_long_double(x), x};

@@ -22,13 +22,10 @@
 namespace {
 
 using model::SoftExt;
+using soft_ext_test::describe;
 using soft_ext_test::Source;
 using soft_ext_test::Tally;
 using soft_ext_test::Value;
-
-std::string describe(const Value& v) {
-    return soft_ext_test::hex(v.x87);
-}
 
 enum class Op { kAdd, kSubtract, kMultiply, kDivide };
 

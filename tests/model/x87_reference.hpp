@@ -217,4 +217,9 @@ class Source {
     std::mt19937_64 rng_;
 };
 
+// A value as the failure messages name it.
+inline std::string describe(const Value& v) {
+    return hex(v.x87);
+}
+
 }  // namespace soft_ext_test
