@@ -21,6 +21,12 @@ missing=()
 for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
 done
+# The tests install their node packages with npm. Some machines' nodejs (a build from outside
+# Debian) brings its own npm, which Debian's npm package would conflict with: that one only where
+# there is none.
+if [[ " $* " == *" test "* ]] && ! command -v npm >/dev/null; then
+    missing+=(npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

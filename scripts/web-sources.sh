@@ -8,10 +8,11 @@ mkdir -p "$1" && dir=$(cd "$1" && pwd)
 [ -f "$dir/unpacked" ] && exit 0
 rm -rf "${dir:?}"/*
 mkdir -p "$dir/apt/lists/partial"
-awk 'BEGIN { RS = ""; ORS = "\n\n" } /Types: deb/ && !/Suites:[^\n]*-security/ {
-        sub(/Types: deb/, "Types: deb-src"); print }' /etc/apt/sources.list.d/*.sources \
-    > "$dir/apt/debian.sources"
-apt_options=(-o "Dir::Etc::SourceList=$dir/apt/debian.sources" -o Dir::Etc::SourceParts=/dev/null
+# The suites apt already takes binary packages from, in whichever form its sources are written.
+apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' |
+    awk '$2 !~ /-security$/ { print "deb-src " $0 }' | sort -u >"$dir/apt/sources.list"
+[ -s "$dir/apt/sources.list" ] || { echo "web-sources.sh: apt names no Debian suite" >&2; exit 1; }
+apt_options=(-o "Dir::Etc::SourceList=$dir/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
     -o "Dir::State::Lists=$dir/apt/lists" -o APT::Sandbox::User=root)
 apt-get -qq "${apt_options[@]}" update
 (cd "$dir" && apt-get -qq "${apt_options[@]}" source zlib libpng1.6 >/dev/null)

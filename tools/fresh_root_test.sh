@@ -3,10 +3,11 @@
 # (debootstrap minbase, from the mirror this machine's apt uses), on a clone of this checkout's
 # HEAD, as root with CI=true. Runs it RUNS times, each on a fresh clone in the same root (the first
 # run installs the packages), and prints each run's status and duration; the logs stay in
-# ROOT/runs/. Needs root, debootstrap and unshare.
-# The suite runs in a network namespace of its own: X clients reach a display through an abstract
-# socket, which a chroot shares with every X server of the host, while the lock files by which
-# Xvfb picks a free display number stay outside. Only the package installation needs the network.
+# ROOT/runs/. Needs root and debootstrap.
+# The suite needs the network (npm, Debian's source pool, the clean roots of the packaging
+# tests), so the chroot shares the host's, and with it the abstract sockets through which X
+# clients reach a display, while the lock files by which Xvfb picks a free display number stay
+# outside: no X server may run on the host meanwhile.
 # Usage: tools/fresh_root_test.sh ROOT [RUNS] [PRESET]
 set -euo pipefail
 root=$(realpath -m "$1")
@@ -14,6 +15,10 @@ runs=${2:-1}
 preset=${3:-release}
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+if pgrep -x 'Xvfb|Xorg|Xwayland' >/dev/null; then
+    echo "an X server runs on this machine: its display would be shared with the root's tests" >&2
+    exit 1
+fi
 if [ ! -x "$root/usr/bin/apt-get" ]; then
     mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' 'Release: bookworm' |
         head -n 1)
@@ -47,9 +52,7 @@ for run in $(seq "$runs"); do
         HOME=/root CI=true LANG=C.UTF-8 bash -c)
     started=$(date +%s)
     status=0
-    { "${in_root[@]}" "cd /runs/trajek && bash scripts/setup.sh" &&
-        unshare --net "${in_root[@]}" "cd /runs/trajek && bash scripts/test.sh $preset"; } \
-        >"$log" 2>&1 || status=$?
+    "${in_root[@]}" "cd /runs/trajek && bash scripts/test.sh $preset" >"$log" 2>&1 || status=$?
     seconds=$(($(date +%s) - started))
     summary=$(grep -E 'tests passed|tests failed' "$log" | tail -n 1 || true)
     echo "run $run ($commit): status $status, ${seconds} s: ${summary:-no test summary} (log: $log)"
