@@ -15,7 +15,7 @@ runs=${2:-1}
 preset=${3:-release}
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-if pgrep -x 'Xvfb|Xorg|Xwayland' >/dev/null; then
+if pgrep -x Xvfb >/dev/null || pgrep -x Xorg >/dev/null || pgrep -x Xwayland >/dev/null; then
     echo "an X server runs on this machine: its display would be shared with the root's tests" >&2
     exit 1
 fi

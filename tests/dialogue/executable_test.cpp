@@ -173,11 +173,16 @@ TEST(Executable, ASnapshotThatCannotBeWrittenLeavesNoFileAndTheOtherOutputsAreWr
     const screen_test::OutputFolder locked;
     const screen_test::OutputFolder open;
     Setting setting = read_only(locked.path());
-    // A probe first: where the folder cannot be made read-only, the test cannot say anything.
-    run("--version >/dev/null; touch " + shell_quoted(locked.file("probe")), setting);
-    if (std::filesystem::exists(locked.file("probe"))) {
+    // A probe first: where the folder cannot be made read-only (or the way to make it so cannot
+    // run, as unshare in a chroot), the test cannot say anything.
+    run("--version >/dev/null; touch " + shell_quoted(open.file("probe")) + " " +
+            shell_quoted(locked.file("probe")),
+        setting);
+    if (!std::filesystem::exists(open.file("probe")) ||
+        std::filesystem::exists(locked.file("probe"))) {
         GTEST_SKIP() << "no way to make a read-only folder here";
     }
+    std::filesystem::remove(open.file("probe"));
     const std::string png = locked.file("a.png");
     const Outcome o =
         run(std::string(kCase1) + " --snap " + shell_quoted(png) + " --text " +
