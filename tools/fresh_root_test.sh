@@ -8,7 +8,7 @@
 # tests), so the chroot shares the host's, and with it the abstract sockets through which X
 # clients reach a display, while the lock files by which Xvfb picks a free display number stay
 # outside: no X server may run on the host meanwhile.
-# Usage: tools/fresh_root_test.sh ROOT [RUNS] [PRESET]
+# Usage: tools/fresh_root_test.sh ROOT [RUNS] [PRESET | ci]   (ci: all of .ci/run instead)
 set -euo pipefail
 root=$(realpath -m "$1")
 runs=${2:-1}
@@ -39,6 +39,13 @@ for fs in proc sys dev dev/pts dev/shm; do
     mountpoint -q "$root/$fs" || { mount --bind "/$fs" "$root/$fs" && mounted+=("$root/$fs"); }
 done
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+# Where this machine reaches the network through a proxy of its own, the certificates node must
+# trust for it are handed in, as a new machine of this kind has them.
+extra_ca=()
+if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$NODE_EXTRA_CA_CERTS" ]; then
+    cp "$NODE_EXTRA_CA_CERTS" "$root/etc/node-extra-ca.pem"
+    extra_ca=(NODE_EXTRA_CA_CERTS=/etc/node-extra-ca.pem)
+fi
 
 mkdir -p "$root/runs"
 failed=0
@@ -49,10 +56,12 @@ for run in $(seq "$runs"); do
     log="$root/runs/run$run.log"
     commit=$(git -C "$root/runs/trajek" rev-parse --short HEAD)
     in_root=(chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-        HOME=/root CI=true LANG=C.UTF-8 bash -c)
+        HOME=/root CI=true LANG=C.UTF-8 "${extra_ca[@]}" bash -c)
     started=$(date +%s)
     status=0
-    "${in_root[@]}" "cd /runs/trajek && bash scripts/test.sh $preset" >"$log" 2>&1 || status=$?
+    command="bash scripts/test.sh $preset"
+    [ "$preset" = ci ] && command="bash .ci/run"
+    "${in_root[@]}" "cd /runs/trajek && $command" >"$log" 2>&1 || status=$?
     seconds=$(($(date +%s) - started))
     summary=$(grep -E 'tests passed|tests failed' "$log" | tail -n 1 || true)
     echo "run $run ($commit): status $status, ${seconds} s: ${summary:-no test summary} (log: $log)"
