@@ -48,8 +48,9 @@ concept Count = std::convertible_to<N, int>;
 // from. The estimate is ERRMAX's formula with the new values Y_i taken to a few units from the
 // solution's last term in doubles, not through its two roundings, and the quotients and the
 // product with |HC| in doubles; so it is ready a few dozen cycles earlier. It has no proven
-// bound (the solution's sum may cancel), so whoever uses it checks it against ERRMAX; in the
-// built-in runs it lies within 2^-35 of ERRMAX, mostly within 2^-50.
+// bound (a new value much smaller than YSAVE_i keeps few of its digits), so whoever uses it
+// checks it against ERRMAX; in the built-in runs it lies within 2^-35 of ERRMAX, mostly within
+// 2^-50.
 struct StepError {
     double ERRMAX;
     double estimate;
