@@ -94,8 +94,8 @@ void BM_Floor(benchmark::State& state) {
     const auto& c = kCases[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(c.name);
     std::vector<double> sizes;
-    const auto record = [&sizes](double HSAVE, double TOL20, double ERRMAX) {
-        sizes.push_back(integrate::scaled_step(HSAVE, TOL20, ERRMAX));
+    const auto record = [&sizes](double HSAVE, double TOL20, double ERRMAX, double estimate) {
+        sizes.push_back(integrate::scaled_step(HSAVE, TOL20, ERRMAX, estimate));
         return sizes.back();
     };
     const auto run = [&c](auto&& update, long& points) {
@@ -112,7 +112,7 @@ void BM_Floor(benchmark::State& state) {
     model::State Y = run(record, points);
     for (auto _ : state) {
         std::size_t n = 0;
-        const auto replay = [&sizes, &n](double, double, double) { return sizes[n++]; };
+        const auto replay = [&sizes, &n](double, double, double, double) { return sizes[n++]; };
         Y = run(replay, points);
         benchmark::DoNotOptimize(Y);
     }

@@ -5,11 +5,15 @@
 // Each pass evaluates the derivative at the last accepted point, stops once the step to try is
 // below 1E-10 in magnitude, tries the step, derives the next step size from its error with no
 // floor, ceiling or safety factor besides TOL / 20, then keeps the step if ERRMAX <= TOL and
-// clips the next one so as not to pass TF. A step whose ERRMAX or next step size is not finite
-// (a start on a primary, an overflow) ends the run at the last accepted point, so nothing
-// non-finite is ever accepted, handed on or left in TI and Y. Two more inputs would keep the
-// loop going for ever, and end it too: a step too short to change TI (a start at a time of 1E15
-// or so), and a first step that passes TF and is followed by one too short to come back.
+// clips the next one so as not to pass TF. The derivative at the next start is evaluated as soon
+// as ERRMAX says where that start is, before the step-size update, which is the longest chain of
+// dependent operations in a pass: the processor then works on both at once. (So a run ended by a
+// next step size that is not finite makes one evaluation more, at the point where it ends.) A step
+// whose ERRMAX or next step size is not finite (a start on a primary, an overflow) ends the run at
+// the last accepted point, so nothing non-finite is ever accepted, handed on or left in TI and Y.
+// Two more inputs would keep the loop going for ever, and end it too: a step too short to change TI
+// (a start at a time of 1E15 or so), and a first step that passes TF and is followed by one too
+// short to come back.
 //
 // The stage times and states of a step are kept in the driver's own storage, and TI and Y are
 // written only when a step is accepted: they hold the last accepted point throughout, also when
@@ -26,10 +30,10 @@
 
 namespace integrate {
 
-// The step-size update: HC from HSAVE, TOL20 and ERRMAX.
+// The step-size update: HC from HSAVE, TOL20, ERRMAX and the trial step's estimate of it.
 struct ScaledStep {
-    double operator()(double HSAVE, double TOL20, double ERRMAX) const {
-        return scaled_step(HSAVE, TOL20, ERRMAX);
+    double operator()(double HSAVE, double TOL20, double ERRMAX, double estimate) const {
+        return scaled_step(HSAVE, TOL20, ERRMAX, estimate);
     }
 };
 
@@ -51,30 +55,42 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
     const double DIR = span > Ext{0.0} ? 1.0 : (span < Ext{0.0} ? -1.0 : 0.0);
     double HC = DIR * std::fabs(H);
     const double TOL20 = store(Ext{TOL} / Ext{20.0});
+    double start = TI;  // the start of the next step: TI, or the end of a step just accepted
+    deriv(start, YSAVE, FK[1]);
     for (;;) {
-        const double TSAVE = TI;
-        deriv(TSAVE, YSAVE, FK[1]);
         if (!(std::fabs(HC) >= 1E-10)) {
             return;
         }
-        const double ERRMAX = trial_step(deriv, NEQ, HC, TSAVE, YSAVE, FK, TOL, stage, T);
-        const double HSAVE = HC;
-        HC = update(HSAVE, TOL20, ERRMAX);
-        if (!std::isfinite(ERRMAX) || !std::isfinite(HC)) {
+        const double TSAVE = TI;
+        const auto [ERRMAX, estimate] =
+            trial_step_error(deriv, NEQ, HC, TSAVE, YSAVE, FK, TOL, stage, T);
+        if (!std::isfinite(ERRMAX)) {
             return;
         }
-        if (TOL < ERRMAX) {
+        const bool accepted = !(TOL < ERRMAX);
+        const double HSAVE = HC;
+        const double TNEW = store(Ext{TSAVE} + Ext{HSAVE});
+        if (accepted) {
+            // A step below the resolution of TI would let time stand still; one past the largest
+            // double would leave it infinite.
+            if (TNEW == TSAVE || !std::isfinite(TNEW)) {
+                return;
+            }
+            for (int i = 1; i <= NEQ; ++i) {
+                YSAVE[i] = stage[i];
+            }
+            start = TNEW;
+        }
+        deriv(start, YSAVE, FK[1]);
+        HC = update(HSAVE, TOL20, ERRMAX, estimate);
+        if (!std::isfinite(HC)) {
+            return;
+        }
+        if (!accepted) {
             continue;
         }
-        const double TNEW = store(Ext{TSAVE} + Ext{HSAVE});
-        // A step below the resolution of TI would let time stand still; one past the largest
-        // double would leave it infinite.
-        if (TNEW == TSAVE || !std::isfinite(TNEW)) {
-            return;
-        }
         for (int i = 1; i <= NEQ; ++i) {
-            YSAVE[i] = stage[i];
-            Y[i] = stage[i];
+            Y[i] = YSAVE[i];
         }
         TI = TNEW;
         on_accept(TI, Y);

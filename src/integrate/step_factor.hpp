@@ -7,11 +7,11 @@
 // maths library's log only gives a first guess, its error allowed for many times over.
 //
 // Most updates are settled by an estimate: a double fifth root from a table and a short series,
-// refined by one extended Newton step and corrected for the exponent exceeding 1/5. It lies
-// within a relative 2^-63 of q^kFifth, and its product with HSAVE within 2^-61.5 of the exactly
-// rounded product, so when both ends of a band of 2^-60 around it round to the same HC, that HC
-// is the one the exact factor gives, rounding being monotonic. The rest, about one update in a
-// hundred, and every q outside [1E-300, 1E300], take the exact factor.
+// refined by one extended Newton step and corrected for the exponent exceeding 1/5. Its product
+// with HSAVE lies within 2^-62 of the exact product HSAVE * q^kFifth, so when both ends of a band
+// of 2^-60 around it round to the same HC, that HC is the one the exact factor gives, rounding
+// being monotonic. The rest, about one update in a hundred, and every q outside [1E-300, 1E300],
+// take the exact factor.
 
 #include <bit>
 #include <cmath>
@@ -43,37 +43,45 @@ inline double scaled_step(double HSAVE, model::Ext q) {
     return store(Ext{HSAVE} * (q == Ext{0.0} ? Ext{0.0} : q));
 }
 
-// HSAVE * (TOL20 / ERRMAX)^kFifth rounded to double. The estimate starts from the double
-// quotients, so that the processor forms it while the extended quotient is still being divided,
-// and everything but one chain of extended operations is done in doubles beside that chain.
-inline double scaled_step(double HSAVE, double TOL20, double ERRMAX) {
+// HSAVE * (TOL20 / ERRMAX)^kFifth rounded to double, with the trial step's estimate of ERRMAX
+// (fehlberg.hpp) to start the fifth root from: all but the four extended operations of HC's
+// last line are formed from the estimate while ERRMAX itself is still being rounded. An estimate
+// within 2^-34 of ERRMAX gives a root r0 within 2^-35.9 of (TOL20 / ERRMAX)^(1/5), after the Newton
+// step within 2^-70; one that is not, or is no number, takes the exact factor.
+inline double scaled_step(double HSAVE, double TOL20, double ERRMAX, double estimate) {
     using model::Ext;
     using model::store;
-    const Ext q = Ext{TOL20} / Ext{ERRMAX};
-    const double rough = TOL20 / ERRMAX;
-    const double inverse = ERRMAX / TOL20;
-    if (rough > 1E-300 && rough < 1E300) {
+    const double rough = TOL20 / estimate;
+    if (rough > 1E-300 && rough < 1E300 && std::fabs(estimate - ERRMAX) <= ERRMAX * 0x1p-34) {
         int binade = 0;
         const double r0 = fifth_root_estimate(rough, binade);
-        // One Newton step r0 + (q - r0^5) / (5 r0^4), the divisor needing few digits.
-        const double newton = 0.2 * r0 * inverse;
-        // q^kFifth = q^(1/5) * (1 + ln(q^(1/5)) * 2^-66) to well within 2^-100, the logarithm
-        // taken from the binary exponent of the root to within 0.35.
-        const double exponent_excess = r0 * ((binade + 0.5) * 0x1.62e42fefa39efp-1 * 0x1p-66);
+        // q^kFifth = q^(1/5) * (1 + L) to well within 2^-100, L = ln(q^(1/5)) * 2^-66 with the
+        // logarithm taken from the binary exponent of the root to within 0.35.
+        const double L = (binade + 0.5) * 0x1.62e42fefa39efp-1 * 0x1p-66;
         // Far enough from the double range's bottom for a band relative to the product.
         const double size = std::fabs(HSAVE * r0);
         const double band = size * 0x1p-60;
+        // The Newton step r + (q - r^5) * r / (5 q), with q = TOL20 / ERRMAX, is
+        // r + (TOL20 - r^5 ERRMAX) * r / (5 TOL20): only ERRMAX's product needs ERRMAX, and the
+        // divisor, needing few digits, none. Times HSAVE, and with r * L added as TOL20 * 5 L:
         const Ext r{r0};
         const Ext r2 = r * r;
-        const Ext f = r + ((q - r2 * r2 * r) * Ext{newton} + Ext{exponent_excess});
-        const Ext HC = Ext{HSAVE} * f;
+        const Ext P = Ext{HSAVE} * r;
+        const Ext N = P * (Ext{0.2} / Ext{TOL20});
+        const Ext target = Ext{TOL20} + Ext{TOL20} * Ext{5 * L};
+        const Ext HC = P + (target - r2 * r2 * r * Ext{ERRMAX}) * N;
         const double low = store(HC - Ext{band});
         const double high = store(HC + Ext{band});
         if (low == high && size > 0x1p-960) {
             return low;
         }
     }
-    return scaled_step(HSAVE, q);
+    return scaled_step(HSAVE, Ext{TOL20} / Ext{ERRMAX});
+}
+
+// The same from ERRMAX alone.
+inline double scaled_step(double HSAVE, double TOL20, double ERRMAX) {
+    return scaled_step(HSAVE, TOL20, ERRMAX, ERRMAX);
 }
 
 }  // namespace integrate
