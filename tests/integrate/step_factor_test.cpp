@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 
 #include "integrate/fixed_log.hpp"
@@ -66,6 +67,16 @@ void check(Tally& tally, Ext q, double HSAVE) {
         if (from_midpoint(pr) >= 0x1p-40 &&
             scaled_step(HSAVE, TOL20, ERRMAX) != model::store(Ext{HSAVE} * static_cast<Ext>(pr))) {
             ++tally.step_mismatches;
+        }
+        // The trial step's estimate of ERRMAX only speeds the factor up: near, far or no number,
+        // it never changes the step.
+        const double exact = scaled_step(HSAVE, TOL20, ERRMAX);
+        for (const double estimate :
+             {ERRMAX * (1 + 0x1p-36), ERRMAX * (1 - 0x1p-35), ERRMAX * (1 + 0x1p-20), ERRMAX / 3,
+              0.0, std::numeric_limits<double>::quiet_NaN()}) {
+            if (scaled_step(HSAVE, TOL20, ERRMAX, estimate) != exact) {
+                ++tally.step_mismatches;
+            }
         }
     }
 }
