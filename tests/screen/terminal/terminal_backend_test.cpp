@@ -10,12 +10,11 @@
 #include <csignal>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 
 #include "fake_terminal.hpp"
+#include "screen/output_folder.hpp"
 #include "screen/png_writer.hpp"
 #include "screen/terminal/layout.hpp"
 #include "screen/terminal/terminal_guard.hpp"
@@ -267,11 +266,6 @@ TEST_F(Terminal, SignalEndsWithItsNumber) {
     EXPECT_EQ(got, Input(End{EndReason::Signal, SIGUSR1}));
 }
 
-std::string contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class Screenshot : public Terminal {
   protected:
     void SetUp() override {
@@ -301,7 +295,8 @@ TEST_F(Screenshot, CtrlF5SavesTheScreenShown) {
     ASSERT_EQ(files.size(), 1U);
     EXPECT_TRUE(files[0].filename().string().starts_with("trajek-"));
     write_png(frame, (folder_ / "headless.png").string());
-    EXPECT_EQ(contents(files[0]), contents(folder_ / "headless.png"));
+    EXPECT_EQ(screen_test::slurp(files[0].string()),
+              screen_test::slurp((folder_ / "headless.png").string()));
     EXPECT_EQ(state_.line(39).substr(0, 6), U"saved ");
     // Another in the same second gets a name of its own.
     state_.input = {Received{"\x1b[15;5~2"}};

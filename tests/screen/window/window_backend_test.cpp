@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "screen/output_folder.hpp"
 #include "screen/png_writer.hpp"
 #include "sdl_dummy.hpp"
 #include "sdl_events.hpp"
@@ -251,11 +251,6 @@ SDL_Window* open_window() {
     return nullptr;
 }
 
-std::string file_bytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 class ScreenshotTest : public WindowBackendTest {
   protected:
     void SetUp() override {
@@ -303,7 +298,7 @@ TEST_F(ScreenshotTest, CtrlF5DuringWorkSavesTheFrameAndIsNoKeyNorBreak) {
     // The picture the headless snapshot writes of the same frame.
     const std::filesystem::path expected = folder_ / "expected.png";
     write_png(frame_, expected.string());
-    EXPECT_EQ(file_bytes(files[0]), file_bytes(expected));
+    EXPECT_EQ(screen_test::slurp(files[0].string()), screen_test::slurp(expected.string()));
     EXPECT_EQ(std::string(SDL_GetWindowTitle(open_window())), "saved " + files[0].string());
 }
 
