@@ -483,38 +483,4 @@ constexpr SoftExt ceil(SoftExt x) {
     return soft_ext_detail::round_integral(x, soft_ext_detail::Toward::kPlusInfinity);
 }
 
-// The platform's long double, for code that must still call its functions: exact both ways
-// where long double is the x87 type. Where it is wider, a value within the range of the x87
-// format is rounded to nearest on the way back.
-inline long double to_long_double(SoftExt x) {
-    if (!x.is_finite() || x.is_zero()) {
-        const long double magnitude = x.is_nan()   ? std::numeric_limits<long double>::quiet_NaN()
-                                      : x.is_inf() ? std::numeric_limits<long double>::infinity()
-                                                   : 0.0L;
-        return x.sign_bit() ? -magnitude : magnitude;
-    }
-    const ExtParts p = split(x);
-    const long double magnitude = std::ldexp(static_cast<long double>(p.significand), p.exponent);
-    return p.negative ? -magnitude : magnitude;
-}
-
-inline SoftExt from_long_double(long double x) {
-    if (std::isnan(x)) {
-        return std::signbit(x) ? SoftExt::indefinite() : -SoftExt::indefinite();
-    }
-    if (std::isinf(x)) {
-        return SoftExt::infinity(std::signbit(x));
-    }
-    if (x == 0) {
-        return std::signbit(x) ? -SoftExt{} : SoftExt{};
-    }
-    int exponent = 0;
-    const long double fraction = std::frexp(std::fabs(x), &exponent);  // in [1/2, 1)
-    const long double sig = std::nearbyint(std::ldexp(fraction, 64));  // ties to even
-    if (sig == 0x1p64L) {
-        return SoftExt::from_parts({std::signbit(x), std::uint64_t{1} << 63, exponent - 63});
-    }
-    return SoftExt::from_parts({std::signbit(x), static_cast<std::uint64_t>(sig), exponent - 64});
-}
-
 }  // namespace model

@@ -6,8 +6,6 @@
 
 #include "screen/headless_backend.hpp"
 
-#include <cstdio>
-#include <fstream>
 #include <stdexcept>
 #include <utility>
 #include <variant>

@@ -26,7 +26,7 @@ using soft_ext_test::Tally;
 using soft_ext_test::Value;
 
 Value from_x87(long double x) {
-    return {model::from_long_double(x), x};
+    return {soft_ext_test::from_long_double(x), x};
 }
 
 // The value one unit of the extended format beside x, toward `direction`.

@@ -251,7 +251,7 @@ std::vector<Value> special_values() {
                                       1.0L + LDBL_EPSILON};
     for (const long double m : magnitudes) {
         for (const long double x : {m, -m}) {
-            values.push_back({model::from_long_double(x), x});
+            values.push_back({soft_ext_test::from_long_double(x), x});
         }
     }
     return values;
@@ -477,9 +477,9 @@ TEST(SoftExt, GoesToAndFromTheX87TypeExactly) {
         values.push_back(s.value(s.uniform(-16445, 16383)));
     }
     for (const Value& v : values) {
-        ASSERT_TRUE(soft_ext_test::same(model::to_long_double(v.soft), v.x87))
+        ASSERT_TRUE(soft_ext_test::same(soft_ext_test::to_long_double(v.soft), v.x87))
             << soft_ext_test::hex(v.soft);
-        ASSERT_TRUE(soft_ext_test::same(model::from_long_double(v.x87), v.x87))
+        ASSERT_TRUE(soft_ext_test::same(soft_ext_test::from_long_double(v.x87), v.x87))
             << soft_ext_test::hex(v.x87);
     }
 }

@@ -16,6 +16,40 @@
 
 namespace soft_ext_test {
 
+// The bridge between the software float and the x87 type that the tests compare it with: exact
+// both ways.
+inline long double to_long_double(model::SoftExt x) {
+    if (!x.is_finite() || x.is_zero()) {
+        const long double magnitude = x.is_nan()   ? std::numeric_limits<long double>::quiet_NaN()
+                                      : x.is_inf() ? std::numeric_limits<long double>::infinity()
+                                                   : 0.0L;
+        return x.sign_bit() ? -magnitude : magnitude;
+    }
+    const model::ExtParts p = split(x);
+    const long double magnitude = std::ldexp(static_cast<long double>(p.significand), p.exponent);
+    return p.negative ? -magnitude : magnitude;
+}
+
+inline model::SoftExt from_long_double(long double x) {
+    if (std::isnan(x)) {
+        return std::signbit(x) ? model::SoftExt::indefinite() : -model::SoftExt::indefinite();
+    }
+    if (std::isinf(x)) {
+        return model::SoftExt::infinity(std::signbit(x));
+    }
+    if (x == 0) {
+        return std::signbit(x) ? -model::SoftExt{} : model::SoftExt{};
+    }
+    int exponent = 0;
+    const long double fraction = std::frexp(std::fabs(x), &exponent);  // in [1/2, 1)
+    const long double sig = std::nearbyint(std::ldexp(fraction, 64));  // ties to even
+    if (sig == 0x1p64L) {
+        return model::SoftExt::from_parts({std::signbit(x), std::uint64_t{1} << 63, exponent - 63});
+    }
+    return model::SoftExt::from_parts(
+        {std::signbit(x), static_cast<std::uint64_t>(sig), exponent - 64});
+}
+
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the reference is the x87 unit, so these tests run where long double is its type");
 

@@ -21,34 +21,11 @@ need_root_and_debootstrap() {
     fi
 }
 
-# The first mirror that carries bookworm in the machine's apt sources, one-line or deb822 form.
+# The first mirror that carries bookworm among the machine's apt sources, in whichever form they
+# are written.
 bookworm_mirror() {
-    local file
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$file" ] || continue
-        sed -e 's/#.*//' -e 's/\[[^]]*\]//' "$file" |
-            awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }'
-    done
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$file" ] || continue
-        awk 'BEGIN { RS = ""; FS = "\n" }
-             {
-                 types = ""; suites = ""; uris = ""; enabled = "yes"
-                 for (i = 1; i <= NF; i++) {
-                     line = $i
-                     if (line ~ /^#/) continue
-                     key = line; sub(/:.*/, "", key)
-                     value = line; sub(/^[^:]*:[ \t]*/, "", value)
-                     if (key == "Types") types = " " value " "
-                     if (key == "Suites") suites = " " value " "
-                     if (key == "URIs") uris = value
-                     if (key == "Enabled") enabled = value
-                 }
-                 if (enabled != "no" && types ~ / deb / && suites ~ / bookworm /) {
-                     split(uris, first, /[ \t]+/); print first[1]; exit
-                 }
-             }' "$file"
-    done
+    apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' 'Release: bookworm' |
+        head -n 1
 }
 
 # Nothing stays mounted in the root and the root goes; --one-file-system keeps rm from ever
@@ -70,7 +47,7 @@ make_root() {
     ROOT=$WORK/root
     trap take_down_root EXIT
     local mirror started
-    mirror=$(bookworm_mirror | head -n 1)
+    mirror=$(bookworm_mirror)
     [ -n "$mirror" ] || fail "no apt source of this machine names a bookworm mirror"
     started=$(date +%s.%N)
     timeout 900 debootstrap --variant=minbase bookworm "$ROOT" "$mirror" >"$WORK/debootstrap.log" 2>&1 ||
