@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "screen/headless_backend.hpp"
+#include "backends/headless/headless_backend.hpp"
 #include "screen/key.hpp"
 
 namespace fuzz {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/icon.hpp"
+#include "app/icon.hpp"
 
 namespace {
 
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path svg_dir = out / "scalable" / "apps";
     std::filesystem::create_directories(svg_dir);
     std::ofstream svg(svg_dir / "trajek.svg");
-    svg << dialogue::icon_svg();
+    svg << app::icon_svg();
     if (!svg.flush()) {
         std::cerr << "make_icons: cannot write " << (svg_dir / "trajek.svg") << '\n';
         return 1;
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
             out / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
         std::filesystem::create_directories(dir);
         const std::string path = (dir / "trajek.png").string();
-        if (!write_rgba_png(dialogue::icon_image(size), path)) {
+        if (!write_rgba_png(app::icon_image(size), path)) {
             std::cerr << "make_icons: cannot write " << path << '\n';
             return 1;
         }

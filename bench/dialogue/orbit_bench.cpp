@@ -6,10 +6,10 @@
 
 #include <memory>
 
+#include "backends/headless/headless_backend.hpp"
 #include "dialogue/case_setup.hpp"
 #include "dialogue/dialogue_state.hpp"
 #include "dialogue/orbit_display.hpp"
-#include "screen/headless_backend.hpp"
 #include "screen/screen.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen/headless_backend.hpp"
+#include "backends/headless/headless_backend.hpp"
 #include "screen/screen.hpp"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
+#include "backends/terminal/orbit_render.hpp"
 #include "screen/redraw_pacer.hpp"
-#include "screen/terminal/orbit_render.hpp"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "backends/window/presenter.hpp"
+#include "backends/window/window_backend.hpp"
 #include "screen/screen.hpp"
-#include "screen/window/presenter.hpp"
-#include "screen/window/window_backend.hpp"
 
 namespace {
 

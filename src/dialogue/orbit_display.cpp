@@ -10,8 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "arith/extended.hpp"
 #include "integrate/rkf45.hpp"
-#include "model/extended.hpp"
 
 namespace dialogue {
 
@@ -88,7 +88,7 @@ void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings&
     header_row(screen, 1, "X0 = ", p.Y[1], "XDOT0 = ", p.Y[2]);
     header_row(screen, 2, "Y0 = ", p.Y[3], "YDOT0 = ", p.Y[4]);
     screen.circle(-model::MU, 0.0, kEarthRadius);
-    screen.circle(model::store(model::Ext{1} - model::MU), 0.0, kMoonRadius);
+    screen.circle(arith::store(arith::Ext{1} - model::MU), 0.0, kMoonRadius);
     Trace* const trace = settings.trace;
     if (trace != nullptr) {
         trace->step(p.TI, p.Y);

@@ -2,18 +2,18 @@
 // The --trace output: one CSV line per point of the orbit, t,x,xdot,y,ydot, each value with 17
 // significant digits so that it reads back as the same double. The header line is written once,
 // when the trace starts; each orbit of the run adds its initial state and then one line per
-// accepted integration step. The file is put in place whole at the end (screen::OutputFile).
+// accepted integration step. The file is put in place whole at the end (output::OutputFile).
 
 #include <string>
 
 #include "model/deriv.hpp"
-#include "screen/output_file.hpp"
+#include "output/output_file.hpp"
 
 namespace dialogue {
 
 class Trace {
   public:
-    // path "-" is standard output. Throws screen::OutputError, as do step() and finish().
+    // path "-" is standard output. Throws output::OutputError, as do step() and finish().
     explicit Trace(const std::string& path);
 
     void step(double t, const model::State& Y);
@@ -25,7 +25,7 @@ class Trace {
     [[nodiscard]] bool failed() const { return file_.failed(); }
 
   private:
-    screen::OutputFile file_;
+    output::OutputFile file_;
 };
 
 // One line of the trace, with its line end.

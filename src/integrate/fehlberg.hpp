@@ -10,8 +10,8 @@
 #include <concepts>
 #include <cstdint>
 
+#include "arith/extended.hpp"
 #include "model/deriv.hpp"
-#include "model/extended.hpp"
 
 namespace integrate {
 
@@ -71,8 +71,8 @@ template <Derivative D, Count N>
 [[gnu::always_inline]] inline StepError trial_step_error(D&& deriv, N NEQ, double HC, double TSAVE,
                                                          const model::State& YSAVE, Stages& FK,
                                                          double TOL, model::State& Y, double& TI) {
-    using model::Ext;
-    using model::store;
+    using arith::Ext;
+    using arith::store;
     // S[k]: the sum of stage k being formed; S[1] that of the fifth-order solution.
     Stages S{};
     const auto add = [&](model::State& sum, const model::State& F, double weight) {
@@ -108,7 +108,7 @@ template <Derivative D, Count N>
         }
         const Ext sum = Ext{FK[1][i]} * CE[1] + Ext{FK[3][i]} * CE[3] + Ext{FK[4][i]} * CE[4] +
                         Ext{FK[5][i]} * CE[5] + Ext{F6[i]} * CE[6];
-        const double e = store(model::fabs(sum) / s);
+        const double e = store(arith::fabs(sum) / s);
         const double s_estimate = TOL > std::fabs(y_estimate) ? TOL : std::fabs(y_estimate);
         const double e_estimate = std::fabs(store(sum)) / s_estimate;
         if (!std::isfinite(e) || !std::isfinite(Y[i])) {
@@ -121,7 +121,7 @@ template <Derivative D, Count N>
             estimate = e_estimate;
         }
     }
-    return {store(model::fabs(Ext{HC}) * ERRMAX + 1E-20), std::fabs(HC) * estimate + 1E-20};
+    return {store(arith::fabs(Ext{HC}) * ERRMAX + 1E-20), std::fabs(HC) * estimate + 1E-20};
 }
 
 // The trial step above, ERRMAX alone.

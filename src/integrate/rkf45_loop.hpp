@@ -23,10 +23,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "arith/extended.hpp"
 #include "integrate/fehlberg.hpp"
 #include "integrate/rkf45.hpp"
 #include "integrate/step_factor.hpp"
-#include "model/extended.hpp"
 
 namespace integrate {
 
@@ -42,8 +42,8 @@ struct ScaledStep {
 template <Derivative D, Count N, class Accept, class Update = ScaledStep>
 void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H, const double& TOL,
                 model::State& Y, Accept&& on_accept, Update&& update = {}) {
-    using model::Ext;
-    using model::store;
+    using arith::Ext;
+    using arith::store;
     if (TABINIT == 0) {
         fill_tables();
     }
@@ -97,7 +97,7 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
         // A step that would pass TF is clipped to end on it; so is one that points away from TF,
         // which only a first step beyond TF can leave behind, and which would run on for ever.
         const Ext rest = Ext{TF} - TI;
-        if (model::fabs(Ext{HC}) > model::fabs(rest) || std::signbit(HC) != model::signbit(rest)) {
+        if (arith::fabs(Ext{HC}) > arith::fabs(rest) || std::signbit(HC) != arith::signbit(rest)) {
             HC = store(rest);
         }
     }

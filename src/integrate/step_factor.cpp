@@ -20,8 +20,8 @@ namespace integrate {
 
 namespace {
 
-using model::Ext;
-using model::ExtParts;
+using arith::Ext;
+using arith::ExtParts;
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 
@@ -202,20 +202,20 @@ i128 fine_log(u64 significand, int binade) {
 }
 
 Ext step_factor(Ext q) {
-    const ExtParts parts = model::split(q);
+    const ExtParts parts = arith::split(q);
     // q = m * 2^(5k + j), m in [1, 2), j in 0 to 4: q^(1/5) = 2^k * x^(1/5), x = m * 2^j.
     const int binade = parts.exponent + 63;
     const int k = (binade >= 0 ? binade : binade - 4) / 5;
     const int j = binade - 5 * k;
-    const Ext x = model::join({false, parts.significand, j - 63});
+    const Ext x = arith::join({false, parts.significand, j - 63});
     int binade_of_root = 0;
-    const Ext r{fifth_root_estimate(model::store(x), binade_of_root)};
+    const Ext r{fifth_root_estimate(arith::store(x), binade_of_root)};
     const Ext r2 = r * r;
     const Ext root = r + (x / (r2 * r2) - r) / Ext{5.0};
     // Within a few units of the last place of q^kFifth: the correction for the exponent, with
     // ln(q^(1/5)) taken to within 0.35.
     const Ext estimate = root + root * Ext{(k + 0.5) * 0x1.62e42fefa39efp-1 * 0x1p-66};
-    ExtParts f = model::split(estimate);
+    ExtParts f = arith::split(estimate);
     f.exponent += k;
 
     Midpoints midpoints(parts);
@@ -236,7 +236,7 @@ Ext step_factor(Ext q) {
         }
         break;
     }
-    return model::join(f);
+    return arith::join(f);
 }
 
 }  // namespace integrate

@@ -18,22 +18,22 @@
 #include <cstdint>
 #include <limits>
 
+#include "arith/extended.hpp"
 #include "integrate/fifth_root.hpp"
-#include "model/extended.hpp"
 
 namespace integrate {
 
 // 1/5 with a 64-bit significand: exactly (1/5) * (1 + 2^-66).
-inline const model::Ext kFifth = model::Ext{1.0} / model::Ext{5.0};
+inline const arith::Ext kFifth = arith::Ext{1.0} / arith::Ext{5.0};
 
 // q^kFifth rounded to nearest with a 64-bit significand, for finite q > 0.
-model::Ext step_factor(model::Ext q);
+arith::Ext step_factor(arith::Ext q);
 
 // HSAVE * q^kFifth rounded to double, for any q: 0 and infinity give 0 and infinity, a
 // negative q or NaN gives NaN.
-inline double scaled_step(double HSAVE, model::Ext q) {
-    using model::Ext;
-    using model::store;
+inline double scaled_step(double HSAVE, arith::Ext q) {
+    using arith::Ext;
+    using arith::store;
     if (q > Ext{0.0} && q < Ext{std::numeric_limits<double>::infinity()}) {
         return store(Ext{HSAVE} * step_factor(q));
     }
@@ -49,8 +49,8 @@ inline double scaled_step(double HSAVE, model::Ext q) {
 // within 2^-34 of ERRMAX gives a root r0 within 2^-35.9 of (TOL20 / ERRMAX)^(1/5), after the Newton
 // step within 2^-70; one that is not, or is no number, takes the exact factor.
 inline double scaled_step(double HSAVE, double TOL20, double ERRMAX, double estimate) {
-    using model::Ext;
-    using model::store;
+    using arith::Ext;
+    using arith::store;
     const double rough = TOL20 / estimate;
     if (rough > 1E-300 && rough < 1E300 && std::fabs(estimate - ERRMAX) <= ERRMAX * 0x1p-34) {
         int binade = 0;

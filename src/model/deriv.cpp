@@ -7,9 +7,12 @@
 
 #include <cmath>
 
-#include "model/extended.hpp"
+#include "arith/extended.hpp"
 
 namespace model {
+
+using arith::Ext;
+using arith::store;
 
 void DERIV(const double& /*T*/, const State& Y, State& YP) {
     const Ext mu = MU;
@@ -18,8 +21,8 @@ void DERIV(const double& /*T*/, const State& Y, State& YP) {
     const Ext dx1 = mu + x;        // x relative to the first primary
     const Ext dx2 = (x - 1) + mu;  // x relative to the second primary
     const Ext y2 = y * y;
-    const double R1 = store(model::sqrt(dx1 * dx1 + y2));
-    const double R2 = store(model::sqrt(dx2 * dx2 + y2));
+    const double R1 = store(arith::sqrt(dx1 * dx1 + y2));
+    const double R2 = store(arith::sqrt(dx2 * dx2 + y2));
     const Ext r1c = (Ext{R1} * R1) * R1;
     const Ext r2c = (Ext{R2} * R2) * R2;
     const Ext mu1 = 1 - mu;

@@ -11,7 +11,7 @@
 namespace screen {
 namespace {
 
-using model::Ext;
+using arith::Ext;
 
 // The walk's dy for offset dx, or nothing once the walk has stopped (dx > dy) or never gets to dx.
 // R^2 - dx^2 is formed as (R - dx)(R + dx): exact differences of whole numbers, and no square that
@@ -20,7 +20,7 @@ bool outline_offset(Ext radius, Ext dx, Ext& dy) {
     if (!(dx <= radius)) {
         return false;
     }
-    dy = model::rint(model::sqrt((radius - dx) * (radius + dx)));
+    dy = arith::rint(arith::sqrt((radius - dx) * (radius + dx)));
     return dx <= dy;
 }
 
@@ -29,14 +29,14 @@ int first_within(Ext from, int size) {
     if (!(from <= size - 1)) {
         return size;
     }
-    return from <= 0 ? 0 : static_cast<int>(model::ceil(from));
+    return from <= 0 ? 0 : static_cast<int>(arith::ceil(from));
 }
 
 int last_within(Ext to, int size) {
     if (!(to >= 0)) {
         return -1;
     }
-    return to >= size - 1 ? size - 1 : static_cast<int>(model::floor(to));
+    return to >= size - 1 ? size - 1 : static_cast<int>(arith::floor(to));
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void draw_circle_outline(Frame& frame, Ext cx, Ext cy, Ext radius, std::uint8_t 
     // Only the columns and rows within the radius can hold a pixel; NaN leaves both ranges empty.
     const int last_x_px = last_within(cx + radius, kWidth_px);
     for (int x_px = first_within(cx - radius, kWidth_px); x_px <= last_x_px; ++x_px) {
-        const Ext dx = model::fabs(x_px - cx);
+        const Ext dx = arith::fabs(x_px - cx);
         if (outline_offset(radius, dx, dy)) {
             put_pixel(frame, x_px, cy + dy, colour);
             put_pixel(frame, x_px, cy - dy, colour);
@@ -54,7 +54,7 @@ void draw_circle_outline(Frame& frame, Ext cx, Ext cy, Ext radius, std::uint8_t 
     }
     const int last_y_px = last_within(cy + radius, frame.height_px());
     for (int y_px = first_within(cy - radius, frame.height_px()); y_px <= last_y_px; ++y_px) {
-        const Ext dx = model::fabs(y_px - cy);
+        const Ext dx = arith::fabs(y_px - cy);
         if (outline_offset(radius, dx, dy)) {
             put_pixel(frame, cx + dy, y_px, colour);
             put_pixel(frame, cx - dy, y_px, colour);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "model/extended.hpp"
+#include "arith/extended.hpp"
 #include "screen/frame.hpp"
 
 namespace screen {
@@ -12,7 +12,7 @@ namespace screen {
 // centre or a radius of 1E30 pixels is still a number. The outline is the classic 8-way symmetric
 // one: for each offset dx from 0 while dx <= dy, dy = round(sqrt(R^2 - dx^2)), mirrored into all
 // eight octants. Its cost is bounded by the surface's width and height, never by the circumference.
-void draw_circle_outline(Frame& frame, model::Ext cx, model::Ext cy, model::Ext radius,
+void draw_circle_outline(Frame& frame, arith::Ext cx, arith::Ext cy, arith::Ext radius,
                          std::uint8_t colour);
 
 }  // namespace screen

@@ -1,13 +1,13 @@
 // The graphics surface: modes, the world window, points and circles.
 
-#include "model/extended.hpp"
+#include "arith/extended.hpp"
 #include "screen/circle_outline.hpp"
 #include "screen/screen.hpp"
 #include "screen/surface.hpp"
 
 namespace screen {
 
-using model::Ext;
+using arith::Ext;
 
 void Screen::enter_graphics() {
     check();
@@ -36,17 +36,17 @@ void Screen::pset(double x, double y) {
     if (window_) {
         put_pixel(frame_, window_->x_px(x), window_->y_px(y), kGraphicsColour);
     } else {
-        put_pixel(frame_, model::rint(Ext{x}), model::rint(Ext{y}), kGraphicsColour);
+        put_pixel(frame_, arith::rint(Ext{x}), arith::rint(Ext{y}), kGraphicsColour);
     }
 }
 
 void Screen::circle(double x, double y, float r) {
     check();
-    const Ext cx = window_ ? window_->x_px(x) : model::rint(Ext{x});
-    const Ext cy = window_ ? window_->y_px(y) : model::rint(Ext{y});
+    const Ext cx = window_ ? window_->x_px(x) : arith::rint(Ext{x});
+    const Ext cy = window_ ? window_->y_px(y) : arith::rint(Ext{y});
     const float sy = window_ ? window_->sy : 1.0F;
-    Ext radius = model::rint(model::fabs(Ext{r} * sy));
-    if (model::isnan(radius)) {
+    Ext radius = arith::rint(arith::fabs(Ext{r} * sy));
+    if (arith::isnan(radius)) {
         return;
     }
     if (radius == 0) {

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "model/extended.hpp"
+#include "arith/extended.hpp"
 #include "screen/frame.hpp"
 
 namespace screen {
 
-inline void put_pixel(Frame& frame, model::Ext x_px, model::Ext y_px, std::uint8_t colour) {
+inline void put_pixel(Frame& frame, arith::Ext x_px, arith::Ext y_px, std::uint8_t colour) {
     // Written so that NaN fails both tests.
     if (!(x_px >= 0 && x_px <= kWidth_px - 1) || !(y_px >= 0 && y_px <= frame.height_px() - 1)) {
         return;

@@ -8,7 +8,7 @@
 
 namespace screen {
 
-using model::Ext;
+using arith::Ext;
 
 std::optional<WorldWindow> WorldWindow::from_corners(float x1, float y1, float x2, float y2) {
     if (x1 == x2 || y1 == y2) {
@@ -32,11 +32,11 @@ std::optional<WorldWindow> WorldWindow::from_corners(float x1, float y1, float x
 }
 
 Ext WorldWindow::x_px(double x) const {
-    return model::rint((Ext{x} - xmin) * sx);
+    return arith::rint((Ext{x} - xmin) * sx);
 }
 
 Ext WorldWindow::y_px(double y) const {
-    return model::rint(479 - (Ext{y} - ymin) * sy);
+    return arith::rint(479 - (Ext{y} - ymin) * sy);
 }
 
 }  // namespace screen

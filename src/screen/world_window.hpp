@@ -3,14 +3,14 @@
 // pixels show, with y growing upward.
 //
 // Bounds and scales are 32-bit floats, and the pictures depend on their rounding; a coordinate is
-// a double, and its pixel is formed in the program's extended arithmetic (model::Ext, with its
+// a double, and its pixel is formed in the program's extended arithmetic (arith::Ext, with its
 // 64-bit significand) and rounded once, to nearest with ties to even, straight to the pixel.
 // Rounding the product to a double or a float first would move pixels that lie near a half:
 // case 1's primaries sit at y_px 239 only because of this.
 
 #include <optional>
 
-#include "model/extended.hpp"
+#include "arith/extended.hpp"
 
 namespace screen {
 
@@ -24,8 +24,8 @@ struct WorldWindow {
 
     // The pixel of a point, rounded but not limited to the surface: x_px and y_px may be huge,
     // infinite or NaN, for the caller to skip.
-    [[nodiscard]] model::Ext x_px(double x) const;
-    [[nodiscard]] model::Ext y_px(double y) const;
+    [[nodiscard]] arith::Ext x_px(double x) const;
+    [[nodiscard]] arith::Ext y_px(double y) const;
 };
 
 }  // namespace screen

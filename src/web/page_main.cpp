@@ -13,9 +13,9 @@
 #include "dialogue/program.hpp"
 #include "dialogue/run_settings.hpp"
 #include "dialogue/trace.hpp"
-#include "screen/output_file.hpp"
-#include "screen/png_writer.hpp"
-#include "screen/web/web_backend.hpp"
+#include "output/output_file.hpp"
+#include "output/png_writer.hpp"
+#include "web/web_backend.hpp"
 
 namespace {
 
@@ -59,9 +59,9 @@ EMSCRIPTEN_KEEPALIVE void trajek_flush() {
 EMSCRIPTEN_KEEPALIVE const char* trajek_snapshot() {
     static constexpr const char* kPath = "/trajek-screen.png";
     try {
-        screen::write_png(backend ? backend->shown_frame() : screen::Frame{}, kPath);
+        output::write_png(backend ? backend->shown_frame() : screen::Frame{}, kPath);
         return kPath;
-    } catch (const screen::OutputError& error) {
+    } catch (const output::OutputError& error) {
         report(error);
         return nullptr;
     }

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "backends/headless/headless_backend.hpp"
 #include "dialogue/main_sequence.hpp"
 #include "dialogue/run_settings.hpp"
 #include "screen/frame.hpp"
-#include "screen/headless_backend.hpp"
 #include "screen/program_end.hpp"
 #include "screen/screen.hpp"
 #include "screen/screen_fixture.hpp"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "../screen/output_folder.hpp"
 #include "dialogue/builtin_cases.hpp"
 #include "dialogue/orbit_display.hpp"
 #include "dialogue/program.hpp"
 #include "dialogue_fixture.hpp"
+#include "output/output_folder.hpp"
 #include "png_pixels.hpp"
 
 namespace {
@@ -158,12 +158,12 @@ std::vector<double> numbers_of(const std::string& line) {
 
 // The trace of a dialogue run, read back once it is finished.
 std::vector<std::string> traced(std::string_view keys, std::optional<std::int64_t> max_steps = {}) {
-    const screen_test::OutputFolder folder;
+    const output_test::OutputFolder folder;
     const std::string path = folder.file("trace.csv");
     dialogue::Trace trace(path);
     run_dialogue(keys, dialogue::RunSettings{&trace, max_steps, std::nullopt});
     trace.finish();
-    return lines_of(screen_test::slurp(path));
+    return lines_of(output_test::slurp(path));
 }
 
 TEST(OrbitTrace, CaseOneStartsAtTheInitialStateWithOneLinePerAcceptedStepToTheFinalTime) {
@@ -218,7 +218,7 @@ TEST(MaxSteps, TheDrawingEndsAfterThatManyAcceptedStepsAndTheKeyWaitFollows) {
 }
 
 TEST(MaxSteps, TheLastPointOfABoundedDrawingIsTheLastOneTracedAndPlotted) {
-    const screen_test::OutputFolder folder;
+    const output_test::OutputFolder folder;
     dialogue::Trace trace(folder.file("t.csv"));
     screen::HeadlessBackend backend{{}};
     screen::Screen screen{backend};
@@ -229,7 +229,7 @@ TEST(MaxSteps, TheLastPointOfABoundedDrawingIsTheLastOneTracedAndPlotted) {
     dialogue::set_builtin_case(1, state.params);
     dialogue::draw_orbit(screen, state, dialogue::RunSettings{&trace, 200, {}});
     trace.finish();
-    const auto lines = lines_of(screen_test::slurp(folder.file("t.csv")));
+    const auto lines = lines_of(output_test::slurp(folder.file("t.csv")));
     ASSERT_EQ(lines.size(), 1U + 201U);
     EXPECT_EQ(lines.back(),
               dialogue::trace_line(state.params.TI, state.params.Y).substr(0, lines.back().size()));

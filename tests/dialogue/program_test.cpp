@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dialogue_fixture.hpp"
-#include "screen/output_folder.hpp"
+#include "output/output_folder.hpp"
 #include "screen/program_end.hpp"
 
 namespace {
@@ -108,7 +108,7 @@ TEST(ProgramDeathTest, ASignalFromOutsideEndsTheProgramByThatSignalAfterFinish) 
 }
 
 TEST(ProgramDeathTest, ARunKilledFromOutsideLeavesNoTraceFileBehind) {
-    const screen_test::OutputFolder folder;
+    const output_test::OutputFolder folder;
     EXPECT_EXIT(
         {
             dialogue::Trace trace(folder.file("t.csv"));

@@ -9,12 +9,12 @@
 #include <limits>
 #include <string>
 
-#include "../screen/output_folder.hpp"
+#include "output/output_folder.hpp"
 
 namespace {
 
-using screen_test::OutputFolder;
-using screen_test::slurp;
+using output_test::OutputFolder;
+using output_test::slurp;
 
 TEST(Trace, WritesTimeAndTheFourStateComponentsWithSeventeenDigits) {
     struct Row {
@@ -65,13 +65,13 @@ TEST(Trace, AFullDiskIsReportedByTheStepOrTheFinishThatMeetsIt) {
     try {
         short_trace.finish();
         ADD_FAILURE() << "the flush of a full disk passed";
-    } catch (const screen::OutputError& error) {
+    } catch (const output::OutputError& error) {
         EXPECT_STREQ(error.what(), "cannot write /dev/full: No space left on device");
     }
     dialogue::Trace long_trace("/dev/full");
     const model::State Y{};
     EXPECT_THROW(
-        for (int i = 0; i < 100000; ++i) { long_trace.step(i, Y); }, screen::OutputError);
+        for (int i = 0; i < 100000; ++i) { long_trace.step(i, Y); }, output::OutputError);
     EXPECT_TRUE(long_trace.failed());
 }
 

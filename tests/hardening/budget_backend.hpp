@@ -15,8 +15,8 @@
 #include <optional>
 #include <utility>
 
+#include "backends/headless/headless_backend.hpp"
 #include "screen/backend.hpp"
-#include "screen/headless_backend.hpp"
 
 namespace hardening {
 

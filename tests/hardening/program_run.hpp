@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "backends/headless/headless_backend.hpp"
 #include "dialogue/program.hpp"
 #include "hardening/budget_backend.hpp"
 #include "screen/frame.hpp"
-#include "screen/headless_backend.hpp"
 #include "screen/screen_fixture.hpp"
 
 namespace hardening {

@@ -18,10 +18,10 @@
 
 namespace {
 
+using arith::Ext;
 using integrate::kFifth;
 using integrate::scaled_step;
 using integrate::step_factor;
-using model::Ext;
 
 // q^kFifth to 113 bits.
 __float128 power(Ext q) {
@@ -56,16 +56,16 @@ void check(Tally& tally, Ext q, double HSAVE) {
         ++tally.factor_mismatches;
         ADD_FAILURE() << "q = " << static_cast<double>(q);
     }
-    if (scaled_step(HSAVE, q) != model::store(Ext{HSAVE} * expected)) {
+    if (scaled_step(HSAVE, q) != arith::store(Ext{HSAVE} * expected)) {
         ++tally.step_mismatches;
     }
     const double TOL20 = q > Ext{1} ? 5e-10 : 1e300;
-    const double ERRMAX = model::store(Ext{TOL20} / q);
+    const double ERRMAX = arith::store(Ext{TOL20} / q);
     if (ERRMAX > 0 && std::isfinite(ERRMAX)) {
         const Ext ratio = Ext{TOL20} / Ext{ERRMAX};
         const __float128 pr = power(ratio);
         if (from_midpoint(pr) >= 0x1p-40 &&
-            scaled_step(HSAVE, TOL20, ERRMAX) != model::store(Ext{HSAVE} * static_cast<Ext>(pr))) {
+            scaled_step(HSAVE, TOL20, ERRMAX) != arith::store(Ext{HSAVE} * static_cast<Ext>(pr))) {
             ++tally.step_mismatches;
         }
         // The trial step's estimate of ERRMAX only speeds the factor up: near, far or no number,
@@ -89,10 +89,10 @@ void expect_clean(const Tally& tally, long at_least) {
 }
 
 TEST(StepFactor, FifthIsOneFifthRoundedUp) {
-    const model::ExtParts parts = model::split(kFifth);
+    const arith::ExtParts parts = arith::split(kFifth);
     EXPECT_EQ(parts.significand, ((static_cast<unsigned __int128>(1) << 66) + 1) / 5);
     EXPECT_EQ(parts.exponent, -66);
-    EXPECT_EQ(model::join(parts), kFifth);
+    EXPECT_EQ(arith::join(parts), kFifth);
 }
 
 TEST(StepFactor, MatchesBinary128OverTheWholeRange) {
@@ -101,7 +101,7 @@ TEST(StepFactor, MatchesBinary128OverTheWholeRange) {
     std::uniform_int_distribution<int> exponent(-16445 - 63, 16383 - 64);
     Tally tally;
     for (int n = 0; n < 200000; ++n) {
-        const Ext q = model::join({false, bits(rng) | (std::uint64_t{1} << 63), exponent(rng)});
+        const Ext q = arith::join({false, bits(rng) | (std::uint64_t{1} << 63), exponent(rng)});
         check(tally, q, 0.01);
     }
     expect_clean(tally, 200000);

@@ -96,7 +96,7 @@ TEST(CircleOutline, ClippedAtTheEdges) {
 TEST(CircleOutline, HugeRadiusIsAStraightRowAcrossTheScreen) {
     // The top of a circle of radius 1E12 whose centre lies 1E12 + 240 pixels below row 0.
     Frame f = graphics_frame();
-    screen::draw_circle_outline(f, 320, model::Ext{1e12} + 240, 1e12, 15);
+    screen::draw_circle_outline(f, 320, arith::Ext{1e12} + 240, 1e12, 15);
     EXPECT_EQ(lit_pixels(f), 640);
     for (int x = 0; x < screen::kWidth_px; ++x) {
         EXPECT_EQ(f.pixels[static_cast<std::size_t>(240 * screen::kWidth_px + x)], 15);
@@ -107,7 +107,7 @@ TEST(CircleOutline, EnormousCirclesFinish) {
     Frame f = graphics_frame();
     screen::draw_circle_outline(f, 320, 240, 1e30, 15);  // all of the screen inside
     screen::draw_circle_outline(f, -1e30, 1e30, 1e30, 15);
-    const model::Ext beyond_double = model::Ext{DBL_MAX} * DBL_MAX;
+    const arith::Ext beyond_double = arith::Ext{DBL_MAX} * DBL_MAX;
     screen::draw_circle_outline(f, beyond_double, -beyond_double, beyond_double, 15);
     EXPECT_EQ(lit_pixels(f), 0);
 }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "screen/headless_backend.hpp"
+#include "backends/headless/headless_backend.hpp"
 #include "screen/input.hpp"
 #include "screen/program_end.hpp"
 #include "screen/screen.hpp"

@@ -7,11 +7,11 @@
 
 #include <limits>
 
-#include "model/extended.hpp"
+#include "arith/extended.hpp"
 
 namespace {
 
-using model::store;
+using arith::store;
 using screen::WorldWindow;
 
 // Case 1: window (-1.25, -1.25)-(1.25, 1.25), MU = 0.012155092.
@@ -103,9 +103,9 @@ TEST(WorldWindow, FarPointsStayNumbers) {
     const auto w = WorldWindow::from_corners(0.0F, 0.0F, 1e-30F, 1e-30F);
     ASSERT_TRUE(w);
     // Some 6E332 pixels: beyond the range of a double, not of the extended format.
-    EXPECT_TRUE(model::isfinite(w->x_px(1e300)));
-    EXPECT_TRUE(w->x_px(1e300) == model::Ext{1e300} * w->sx);
-    EXPECT_TRUE(model::isnan(w->x_px(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_TRUE(arith::isfinite(w->x_px(1e300)));
+    EXPECT_TRUE(w->x_px(1e300) == arith::Ext{1e300} * w->sx);
+    EXPECT_TRUE(arith::isnan(w->x_px(std::numeric_limits<double>::quiet_NaN())));
 }
 
 }  // namespace

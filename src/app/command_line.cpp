@@ -1,0 +1,374 @@
+// getopt_long parses the GNU way: --opt=value or --opt value, any unique prefix of a long option,
+// -- ends the options. It keeps its state in globals, so each parse starts it afresh (optind = 0)
+// on a copy of the arguments, which it may reorder. A value is taken whole, so a key script may
+// start with "-". A later --trace, --keys, --snap or --text replaces an earlier one. The key script
+// is parsed here, so that an unknown escape or a raw control byte in it is a bad command line like
+// any other; so are two outputs that would write one file.
+
+#include "app/command_line.hpp"
+
+#include <getopt.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "output/output_file.hpp"
+
+namespace app {
+
+namespace {
+
+enum Option : int {
+    kHelp = 'h',
+    kVersion = 'V',
+    kWindow = 256,  // the options without a short form
+    kTerminal,
+    kHeadless,
+    kFullscreen,
+    kKeys,
+    kSnap,
+    kText,
+    kTrace,
+    kMaxSteps,
+    kPace,
+};
+
+constexpr std::array<option, 13> kOptions{{
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {"window", no_argument, nullptr, kWindow},
+    {"terminal", no_argument, nullptr, kTerminal},
+    {"headless", no_argument, nullptr, kHeadless},
+    {"fullscreen", no_argument, nullptr, kFullscreen},
+    {"keys", required_argument, nullptr, kKeys},
+    {"snap", required_argument, nullptr, kSnap},
+    {"text", required_argument, nullptr, kText},
+    {"trace", required_argument, nullptr, kTrace},
+    {"max-steps", required_argument, nullptr, kMaxSteps},
+    {"pace", required_argument, nullptr, kPace},
+    {nullptr, 0, nullptr, 0},
+}};
+
+// '+': options end at the first operand whatever the environment says; ':': a missing value is
+// told apart from an unknown option.
+constexpr const char* kShortOptions = "+:hV";
+
+constexpr std::string_view kUsageHint = "; try 'trajek --help'";
+
+UsageError usage_error(std::string message) {
+    return UsageError{"trajek: " + std::move(message) + std::string(kUsageHint)};
+}
+
+std::string option_name(int id) {
+    for (const option& entry : kOptions) {
+        if (entry.name != nullptr && entry.val == id) {
+            return std::string("--") + entry.name;
+        }
+    }
+    return std::string("-") + static_cast<char>(id);
+}
+
+// What getopt_long refused, as the user wrote it: an unknown option, a prefix of several, or a
+// value for an option that takes none.
+UsageError refused_option(int id, std::string_view arg) {
+    if (id != 0) {
+        for (const option& entry : kOptions) {
+            if (entry.name != nullptr && entry.val == id) {
+                return usage_error("option " + option_name(id) + " takes no value");
+            }
+        }
+        return usage_error("unknown option '-" + std::string(1, static_cast<char>(id)) + "'");
+    }
+    if (arg.starts_with("--")) {
+        const std::string_view name = arg.substr(2, arg.find('=') - 2);
+        std::string matches;
+        for (const option& entry : kOptions) {
+            if (entry.name != nullptr && std::string_view(entry.name).starts_with(name)) {
+                matches += (matches.empty() ? "" : ", ") + option_name(entry.val);
+            }
+        }
+        if (!name.empty() && matches.find(',') != std::string::npos) {
+            return usage_error("option '" + std::string(arg) + "' is ambiguous: " + matches);
+        }
+    }
+    return usage_error("unknown option '" + std::string(arg) + "'");
+}
+
+std::string_view kind_option(BackendKind kind) {
+    switch (kind) {
+        case BackendKind::Window:
+            return "--window";
+        case BackendKind::Terminal:
+            return "--terminal";
+        case BackendKind::Headless:
+            return "--headless";
+        case BackendKind::Automatic:
+            break;
+    }
+    return "";
+}
+
+// A key script is typed text: a raw control byte would reach the text grid and whoever reads its
+// dump verbatim. The message names the escape that types the key meant.
+std::optional<std::string> control_byte_in(std::string_view keys) {
+    for (const char ch : keys) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x20 && byte != 0x7F) {
+            continue;
+        }
+        std::array<char, 8> hex{};
+        std::snprintf(hex.data(), hex.size(), "0x%02X", byte);
+        std::string_view advice = "it is no key; the escapes are \\n \\e \\b \\l \\c \\\\";
+        switch (byte) {
+            case '\n':
+            case '\r':
+                advice = "use \\n for Enter";
+                break;
+            case 0x1B:
+                advice = "use \\e for Esc";
+                break;
+            case '\b':
+            case 0x7F:
+                advice = "use \\b for Backspace";
+                break;
+            case 0x03:
+                advice = "use \\c for Ctrl+Break";
+                break;
+            default:
+                break;
+        }
+        return "--keys holds the raw control byte " + std::string(hex.data()) + "; " +
+               std::string(advice);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> step_count(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> seconds(std::string_view text) {
+    double value = 0.0;
+#if defined(__cpp_lib_to_chars)
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const bool whole = error == std::errc{} && end == text.data() + text.size();
+#else
+    // A C++ library without floating-point from_chars (emscripten's): strtod, held to the
+    // characters from_chars reads (no blanks, no leading plus, no hexadecimal).
+    const std::string copy(text);
+    char* end = nullptr;
+    value = std::strtod(copy.c_str(), &end);
+    const bool whole = !copy.empty() && copy[0] != '+' &&
+                       copy.find_first_not_of("0123456789.eE+-") == std::string::npos &&
+                       end == copy.c_str() + copy.size();
+#endif
+    if (!whole || !std::isfinite(value) || !(value > 0.0)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The first two outputs that would write one file, as "--text f and --trace ./f".
+std::optional<std::string> shared_output(const RunOptions& options) {
+    const std::array<std::pair<const char*, const std::optional<std::string>*>, 3> outputs{{
+        {"--snap", &options.snapshot.png_path},
+        {"--text", &options.snapshot.text_path},
+        {"--trace", &options.trace_path},
+    }};
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            const auto& [first_option, first] = outputs[i];
+            const auto& [second_option, second] = outputs[j];
+            if (*first && *second && output::same_output(**first, **second)) {
+                return std::string(first_option) + " " + **first + " and " + second_option + " " +
+                       **second;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+CommandLine parse_command_line(std::span<const std::string_view> args) {
+    std::vector<std::string> words{"trajek"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+    optind = 0;
+    opterr = 0;
+
+    RunOptions options;
+    std::optional<std::string_view> keys_text;
+    std::optional<int> headless_only;  // the first option that needs --headless
+    for (;;) {
+        const int id = getopt_long(argc, argv.data(), kShortOptions, kOptions.data(), nullptr);
+        if (id == -1) {
+            break;
+        }
+        const std::string_view value = optarg != nullptr ? optarg : "";
+        switch (id) {
+            case kHelp:
+                return ShowHelp{};
+            case kVersion:
+                return ShowVersion{};
+            case kWindow:
+            case kTerminal:
+            case kHeadless: {
+                const BackendKind kind = id == kWindow     ? BackendKind::Window
+                                         : id == kTerminal ? BackendKind::Terminal
+                                                           : BackendKind::Headless;
+                if (options.backend != BackendKind::Automatic && options.backend != kind) {
+                    return usage_error(std::string(kind_option(options.backend)) + " and " +
+                                       std::string(kind_option(kind)) + " exclude each other");
+                }
+                options.backend = kind;
+                break;
+            }
+            case kFullscreen:
+                options.fullscreen = true;
+                break;
+            case kKeys:
+            case kSnap:
+            case kText:
+                if (!headless_only) {
+                    headless_only = id;
+                }
+                if (id == kKeys) {
+                    keys_text = value;
+                    break;
+                }
+                if (value.empty()) {
+                    return usage_error("option " + option_name(id) + " needs a file name");
+                }
+                (id == kSnap ? options.snapshot.png_path : options.snapshot.text_path) =
+                    std::string(value);
+                break;
+            case kTrace:
+                if (value.empty()) {
+                    return usage_error("option --trace needs a file name");
+                }
+                options.trace_path = std::string(value);
+                break;
+            case kMaxSteps:
+                options.max_steps = step_count(value);
+                if (!options.max_steps) {
+                    return usage_error(
+                        "--max-steps needs a whole number of steps, 0 or more, not '" +
+                        std::string(value) + "'");
+                }
+                break;
+            case kPace:
+                options.pace_seconds = seconds(value);
+                if (!options.pace_seconds) {
+                    return usage_error("--pace needs a positive number of seconds, not '" +
+                                       std::string(value) + "'");
+                }
+                break;
+            case ':':
+                return usage_error("option " + option_name(optopt) + " needs a value");
+            default:
+                return refused_option(optopt, argv[static_cast<std::size_t>(optind - 1)]);
+        }
+    }
+    if (optind < argc) {
+        return usage_error("unexpected argument '" +
+                           std::string(argv[static_cast<std::size_t>(optind)]) + "'");
+    }
+    if (options.fullscreen &&
+        (options.backend == BackendKind::Terminal || options.backend == BackendKind::Headless)) {
+        return usage_error("--fullscreen works only with the window");
+    }
+    if (options.backend != BackendKind::Headless && headless_only) {
+        return usage_error(option_name(*headless_only) + " works only with --headless");
+    }
+    if (options.backend == BackendKind::Headless) {
+        if (!keys_text) {
+            return usage_error("--headless needs --keys TEXT");
+        }
+        if (const auto error = control_byte_in(*keys_text)) {
+            return usage_error(*error);
+        }
+        try {
+            options.keys = screen::parse_key_script(*keys_text);
+        } catch (const std::invalid_argument& error) {
+            return usage_error("bad key script for --keys: " + std::string(error.what()));
+        }
+    }
+    if (const auto shared = shared_output(options)) {
+        return usage_error(*shared + " are the same file");
+    }
+    return options;
+}
+
+std::string help_text() {
+    return R"(Usage: trajek [OPTION]...
+  or:  trajek --headless --keys=TEXT [OPTION]...
+Compute and draw trajectories of the planar circular restricted three-body
+problem (Earth and Moon, rotating frame) with an adaptive Runge-Kutta-Fehlberg
+4(5) integration.
+
+The screen (by default the window where one can be opened, else the terminal):
+      --window          the window; fails when there is no display
+      --terminal        the terminal; fails when stdin or stdout is not one
+      --fullscreen      start the window fullscreen (Alt+Enter toggles it)
+      --headless        no screen, for scripted screenshots and bug reports
+
+The headless mode:
+      --keys=TEXT       keys typed ahead, as if pressed before the start:
+                          \n Enter, \e Esc, \b Backspace, \l Left,
+                          \c Ctrl+Break, \\ backslash; raw control
+                          characters are refused
+      --snap=FILE       when the keys are used up, write the screen to FILE
+                          as a PNG
+      --text=FILE       when the keys are used up, write the text grid to
+                          FILE, one line per row ("-": standard output)
+
+The drawing:
+      --max-steps=N     finish each drawing after N accepted steps
+      --pace=SECONDS    draw so that one time unit of the orbit takes SECONDS
+      --trace=FILE      write each orbit as CSV lines t,x,xdot,y,ydot with 17
+                          significant digits, its initial state first, then
+                          one line per accepted step, after a header line
+                          ("-": standard output)
+
+  -h, --help            display this help and exit
+  -V, --version         output version information and exit
+
+Each output file is written whole or not at all.
+
+Exit status:
+ 0  after the answer N, Ctrl+Break or the end of the headless keys
+ 1  after a run-time fault, when an output cannot be written, or when no
+    screen can be had
+ 2  for a bad command line
+
+Example: trajek --headless --keys 'x1\n1D-8\n' --snap l1.png
+)";
+}
+
+std::string version_text() {
+    return "trajek " TRAJEK_VERSION
+           "\n"
+           "Copyright (c) 2026 the trajek developers\n"
+           "License MIT: <https://opensource.org/licenses/MIT>\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+// The command line: which screen to run on, the headless key script and snapshot files, the trace
+// file, the bounds and pace of a drawing, or --help / --version. Parsing has no side effects and
+// may be repeated; main acts on the result.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "backends/headless/headless_backend.hpp"
+
+namespace app {
+
+enum class BackendKind { Automatic, Window, Terminal, Headless };
+
+struct RunOptions {
+    BackendKind backend = BackendKind::Automatic;
+    bool fullscreen = false;                // the window starts fullscreen
+    std::deque<screen::ScriptEntry> keys;   // headless only
+    screen::SnapshotTargets snapshot;       // headless only
+    std::optional<std::string> trace_path;  // "-" is standard output
+    std::optional<std::int64_t> max_steps;  // accepted steps after which a drawing is finished
+    std::optional<double> pace_seconds;     // wall time per time unit of the orbit, > 0
+};
+
+struct ShowHelp {};
+struct ShowVersion {};
+// A bad command line: the one-line message for standard error; the program ends with status 2.
+struct UsageError {
+    std::string message;
+};
+
+using CommandLine = std::variant<RunOptions, ShowHelp, ShowVersion, UsageError>;
+
+// args: the arguments after the program name.
+CommandLine parse_command_line(std::span<const std::string_view> args);
+
+std::string help_text();
+std::string version_text();
+
+}  // namespace app

@@ -1,0 +1,104 @@
+// The entry point: reads the command line, opens the trace and the screen, and runs the program.
+// An output that cannot be written is reported in one line on standard error, after the screen
+// has been given back, and the program ends with status 1.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/backend_choice.hpp"
+#include "app/command_line.hpp"
+#include "app/screen_openers.hpp"
+#include "dialogue/program.hpp"
+#include "dialogue/run_settings.hpp"
+#include "dialogue/trace.hpp"
+#include "output/output_file.hpp"
+
+namespace {
+
+void report(const std::exception& error) {
+    std::cerr << "trajek: " << error.what() << '\n';
+}
+
+bool writes_standard_output(const app::RunOptions& options) {
+    return options.trace_path == "-" || options.snapshot.text_path == "-";
+}
+
+int run(app::RunOptions& options) {
+    // With standard output closed, the next file opened would take its place and get its lines.
+    if (writes_standard_output(options) && ::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+        std::cerr << "trajek: cannot write standard output: " << std::strerror(errno) << '\n';
+        return 1;
+    }
+    std::optional<dialogue::Trace> trace;
+    if (options.trace_path) {
+        trace.emplace(*options.trace_path);
+    }
+    const app::BackendOpeners openers = app::screen_openers(options);
+    std::string message;
+    const std::unique_ptr<screen::Backend> backend = app::choose_backend(options, openers, message);
+    if (!backend) {
+        std::cerr << message << '\n';
+        return 1;
+    }
+    const dialogue::RunSettings settings{trace ? &*trace : nullptr, options.max_steps,
+                                         options.pace_seconds};
+    int status = 1;
+    try {
+        status = dialogue::run_program(*backend, settings, std::cerr);
+    } catch (const std::exception& error) {
+        report(error);
+    }
+    // The trace is kept however the run ended, unless it is the output that failed.
+    if (trace && !trace->failed()) {
+        try {
+            trace->finish();
+        } catch (const output::OutputError& error) {
+            report(error);
+            status = 1;
+        }
+    }
+    return status;
+}
+
+int show(const std::string& text) {
+    try {
+        output::write_output_file("-", text);
+    } catch (const output::OutputError& error) {
+        report(error);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    app::CommandLine command = app::parse_command_line(args);
+    if (const auto* error = std::get_if<app::UsageError>(&command)) {
+        std::cerr << error->message << '\n';
+        return 2;
+    }
+    if (std::holds_alternative<app::ShowHelp>(command)) {
+        return show(app::help_text());
+    }
+    if (std::holds_alternative<app::ShowVersion>(command)) {
+        return show(app::version_text());
+    }
+    try {
+        return run(std::get<app::RunOptions>(command));
+    } catch (const std::exception& error) {
+        report(error);
+        return 1;
+    }
+}

@@ -1,0 +1,486 @@
+#pragma once
+// A software float with the arithmetic of the x87 extended format as a 64-bit Linux sets it up: a
+// 64-bit significand with an explicit leading bit, the exponent range of that format (gradual
+// underflow below 2^-16382, infinity from 2^16384 on), and every operation rounded once to
+// nearest, ties to even. Where long double is not that format (WebAssembly, arm64), it gives the
+// program the same intermediates, and so the same doubles, as an x86-64 build.
+//
+// A finite nonzero value is significand * 2^(exponent - 63) with the top bit of the significand
+// set, also below 2^-16382, where the bits beneath 2^-16445 are simply 0; so every operation sees
+// normalised operands and only the rounding knows about the bottom of the range. Zero has
+// significand 0; infinity and NaN, the exponent kSpecial with significand 0 and 1. Then both
+// operands are finite and nonzero exactly when both significands have their top bit set, which
+// is the one test the fast path of each operation makes.
+//
+// NaNs carry no payload, only a sign, which follows the x87 unit: an invalid operation gives its
+// default NaN, which is negative; a NaN operand is passed on, and of two the positive one.
+
+#include <cfloat>
+#include <cmath>
+#include <compare>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include "arith/ext_parts.hpp"
+
+namespace arith {
+
+namespace soft_ext_detail {
+
+__extension__ typedef unsigned __int128 U128;
+
+inline constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+
+// Leading zeros of x != 0.
+constexpr int leading_zeros(U128 x) {
+    const auto hi = static_cast<std::uint64_t>(x >> 64);
+    return hi != 0 ? __builtin_clzll(hi) : 64 + __builtin_clzll(static_cast<std::uint64_t>(x));
+}
+
+// x >> s with every bit shifted out or-ed into bit 0, so that rounding at bit 63 or above still
+// sees whether anything was lost.
+constexpr U128 shift_right_jamming(U128 x, int s) {
+    if (s == 0) {
+        return x;
+    }
+    if (s >= 128) {
+        return x != 0;
+    }
+    return (x >> s) | ((x << (128 - s)) != 0);
+}
+
+}  // namespace soft_ext_detail
+
+class SoftExt {
+  public:
+    constexpr SoftExt() = default;  // +0
+
+    // Exact, and implicit, as the widening of a double to the x87 type is.
+    constexpr SoftExt(double x) noexcept {
+        const auto bits = __builtin_bit_cast(std::uint64_t, x);
+        neg_ = (bits >> 63) != 0;
+        const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+        const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+        if (biased == 0x7FF) {
+            exp_ = kSpecial;
+            sig_ = fraction != 0;
+        } else if (biased != 0) {
+            exp_ = biased - 1023;
+            sig_ = (fraction | (std::uint64_t{1} << 52)) << 11;
+        } else if (fraction != 0) {
+            const int lz = __builtin_clzll(fraction);
+            exp_ = -1074 + 63 - lz;
+            sig_ = fraction << lz;
+        }
+    }
+
+    // Exact for every integer of up to 64 bits.
+    template <std::integral I>
+    constexpr SoftExt(I n) noexcept {
+        std::uint64_t magnitude = static_cast<std::uint64_t>(n);
+        if constexpr (std::is_signed_v<I>) {
+            if (n < 0) {
+                neg_ = true;
+                magnitude = 0 - magnitude;
+            }
+        }
+        if (magnitude != 0) {
+            const int lz = __builtin_clzll(magnitude);
+            exp_ = 63 - lz;
+            sig_ = magnitude << lz;
+        }
+    }
+
+    // Rounded once to the nearest double, ties to even, with the double's subnormals and
+    // overflow to infinity: what the x87 unit stores.
+    constexpr explicit operator double() const noexcept {
+        const std::uint64_t sign = std::uint64_t{neg_} << 63;
+        if ((sig_ & soft_ext_detail::kTop) == 0) {
+            const std::uint64_t rest = exp_ != kSpecial ? 0
+                                       : sig_ == 0      ? 0x7FF0000000000000
+                                                        : kNaNBits;
+            return __builtin_bit_cast(double, sign | rest);
+        }
+        if (exp_ > 1023) {
+            return __builtin_bit_cast(double, sign | 0x7FF0000000000000);
+        }
+        // The significand keeps 53 bits down to 2^-1022 and ever fewer below, down to 2^-1074.
+        const int shift = exp_ >= -1022 ? 11 : -1011 - exp_;
+        if (shift >= 64) {
+            // At most 2^-1074 / 2, which rounds to 0 unless it is more than half.
+            const bool up = shift == 64 && sig_ != soft_ext_detail::kTop;
+            return __builtin_bit_cast(double, sign | std::uint64_t{up});
+        }
+        std::uint64_t kept = sig_ >> shift;
+        const std::uint64_t rest = sig_ & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        kept += rest > half || (rest == half && (kept & 1) != 0);
+        // The leading bit of a normal result adds 1 to its biased exponent, a carry one more:
+        // up to the pattern of infinity from just below 2^1024.
+        const std::uint64_t biased = exp_ >= -1022 ? static_cast<std::uint64_t>(exp_ + 1022) : 0;
+        return __builtin_bit_cast(double, sign | ((biased << 52) + kept));
+    }
+
+    // Rounded once to the nearest float, ties to even, with the float's subnormals and overflow
+    // to infinity: what the x87 unit stores to a float.
+    constexpr explicit operator float() const noexcept {
+        const std::uint32_t sign = std::uint32_t{neg_} << 31;
+        if ((sig_ & soft_ext_detail::kTop) == 0) {
+            const std::uint32_t rest = exp_ != kSpecial ? 0 : sig_ == 0 ? 0x7F800000 : 0x7FC00000;
+            return __builtin_bit_cast(float, sign | rest);
+        }
+        if (exp_ > 127) {
+            return __builtin_bit_cast(float, sign | 0x7F800000);
+        }
+        // The significand keeps 24 bits down to 2^-126 and ever fewer below, down to 2^-149.
+        const int shift = exp_ >= -126 ? 40 : -86 - exp_;
+        if (shift >= 64) {
+            // At most 2^-149 / 2, which rounds to 0 unless it is more than half.
+            const bool up = shift == 64 && sig_ != soft_ext_detail::kTop;
+            return __builtin_bit_cast(float, sign | std::uint32_t{up});
+        }
+        std::uint64_t kept = sig_ >> shift;
+        const std::uint64_t rest = sig_ & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        kept += rest > half || (rest == half && (kept & 1) != 0);
+        // As for a double: the leading bit and a carry go into the biased exponent.
+        const std::uint64_t biased = exp_ >= -126 ? static_cast<std::uint64_t>(exp_ + 126) : 0;
+        return __builtin_bit_cast(float, sign | static_cast<std::uint32_t>((biased << 23) + kept));
+    }
+
+    // Truncated toward zero, as the built-in conversion of a floating value to an integer. As
+    // there, the truncated value must fit I; otherwise the result is unspecified, though defined.
+    template <std::integral I>
+    requires(!std::same_as<I, bool>) constexpr explicit operator I() const noexcept {
+        if ((sig_ & soft_ext_detail::kTop) == 0 || exp_ < 0 || exp_ > 63) {
+            return 0;  // 0, below 1 in magnitude, or out of range
+        }
+        const std::uint64_t magnitude = sig_ >> (63 - exp_);
+        return static_cast<I>(neg_ ? 0 - magnitude : magnitude);
+    }
+
+    static constexpr SoftExt infinity(bool negative = false) {
+        return SoftExt(negative, kSpecial, 0);
+    }
+    // The NaN of an invalid operation.
+    static constexpr SoftExt indefinite() { return SoftExt(true, kSpecial, 1); }
+
+    constexpr bool is_nan() const { return exp_ == kSpecial && sig_ != 0; }
+    constexpr bool is_inf() const { return exp_ == kSpecial && sig_ == 0; }
+    constexpr bool is_zero() const { return exp_ != kSpecial && sig_ == 0; }
+    constexpr bool is_finite() const { return exp_ != kSpecial; }
+    constexpr bool sign_bit() const { return neg_; }
+
+    friend constexpr SoftExt operator-(SoftExt x) {
+        x.neg_ = !x.neg_;
+        return x;
+    }
+    friend constexpr SoftExt operator+(SoftExt a, SoftExt b) { return add(a, b, b.neg_); }
+    friend constexpr SoftExt operator-(SoftExt a, SoftExt b) { return add(a, b, !b.neg_); }
+    friend constexpr SoftExt operator*(SoftExt a, SoftExt b) { return multiply(a, b); }
+    friend constexpr SoftExt operator/(SoftExt a, SoftExt b) { return divide(a, b); }
+    constexpr SoftExt& operator+=(SoftExt b) { return *this = *this + b; }
+    constexpr SoftExt& operator-=(SoftExt b) { return *this = *this - b; }
+    constexpr SoftExt& operator*=(SoftExt b) { return *this = *this * b; }
+    constexpr SoftExt& operator/=(SoftExt b) { return *this = *this / b; }
+
+    friend constexpr bool operator==(SoftExt a, SoftExt b) {
+        if (a.is_nan() || b.is_nan()) {
+            return false;
+        }
+        return (a.is_zero() && b.is_zero()) ||
+               (a.neg_ == b.neg_ && a.exp_ == b.exp_ && a.sig_ == b.sig_);
+    }
+
+    friend constexpr std::partial_ordering operator<=>(SoftExt a, SoftExt b) {
+        if (a.is_nan() || b.is_nan()) {
+            return std::partial_ordering::unordered;
+        }
+        const bool a_zero = a.is_zero();
+        const bool b_zero = b.is_zero();
+        if (a_zero && b_zero) {
+            return std::partial_ordering::equivalent;
+        }
+        const bool a_neg = !a_zero && a.neg_;
+        const bool b_neg = !b_zero && b.neg_;
+        if (a_neg != b_neg) {
+            return a_neg ? std::partial_ordering::less : std::partial_ordering::greater;
+        }
+        // Same sign: order the magnitudes (zero the smallest, infinity the largest), then let
+        // a negative sign turn the order round.
+        const std::strong_ordering magnitude = a_zero             ? std::strong_ordering::less
+                                               : b_zero           ? std::strong_ordering::greater
+                                               : a.exp_ != b.exp_ ? a.exp_ <=> b.exp_
+                                                                  : a.sig_ <=> b.sig_;
+        return a_neg ? 0 <=> magnitude : magnitude <=> 0;
+    }
+
+    friend SoftExt sqrt(SoftExt x);
+    friend constexpr ExtParts split(SoftExt x);
+    // Exact; the parts must name a value of the format (a finite one, with no bits below
+    // 2^-16445).
+    static constexpr SoftExt from_parts(ExtParts parts) {
+        return SoftExt(parts.negative, parts.exponent + 63, parts.significand);
+    }
+
+  private:
+    using U128 = soft_ext_detail::U128;
+    static constexpr std::int32_t kSpecial = std::numeric_limits<std::int32_t>::max();
+    static constexpr std::int32_t kMaxExp = 16383;   // of the largest finite value
+    static constexpr std::int32_t kMinExp = -16382;  // of the smallest normal one
+    static constexpr std::uint64_t kNaNBits = 0x7FF8000000000000;
+
+    constexpr SoftExt(bool negative, std::int32_t exponent, std::uint64_t significand)
+        : sig_(significand), exp_(exponent), neg_(negative) {}
+
+    // sig * 2^(exp - 127) rounded to the format, sig having its top bit set and every bit that
+    // lies below its lowest one or-ed into bit 0.
+    static constexpr SoftExt round(bool negative, int exponent, U128 sig) {
+        if (exponent < kMinExp) [[unlikely]] {
+            return round_tiny(negative, exponent, sig);
+        }
+        auto kept = static_cast<std::uint64_t>(sig >> 64);
+        const auto rest = static_cast<std::uint64_t>(sig);
+        if (rest > soft_ext_detail::kTop || (rest == soft_ext_detail::kTop && (kept & 1) != 0)) {
+            if (++kept == 0) {
+                kept = soft_ext_detail::kTop;
+                ++exponent;
+            }
+        }
+        if (exponent > kMaxExp) [[unlikely]] {
+            return infinity(negative);
+        }
+        return SoftExt(negative, exponent, kept);
+    }
+
+    // Below 2^-16382 the value is rounded once at 2^-16445, the unit of the smallest subnormal.
+    static constexpr SoftExt round_tiny(bool negative, int exponent, U128 sig) {
+        sig = soft_ext_detail::shift_right_jamming(sig, kMinExp - exponent);
+        auto kept = static_cast<std::uint64_t>(sig >> 64);
+        const auto rest = static_cast<std::uint64_t>(sig);
+        kept += rest > soft_ext_detail::kTop || (rest == soft_ext_detail::kTop && (kept & 1) != 0);
+        if (kept == 0) {
+            return SoftExt(negative, 0, 0);
+        }
+        const int lz = __builtin_clzll(kept);
+        return SoftExt(negative, kMinExp - lz, kept << lz);
+    }
+
+    // The result of an operation with a NaN operand.
+    static constexpr SoftExt pass_nan(SoftExt a, SoftExt b) {
+        if (a.is_nan() && b.is_nan()) {
+            return SoftExt(a.neg_ && b.neg_, kSpecial, 1);
+        }
+        return a.is_nan() ? a : b;
+    }
+
+    // a + b with b's sign replaced by b_neg.
+    static constexpr SoftExt add(SoftExt a, SoftExt b, bool b_neg) {
+        if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
+            return add_special(a, b, b_neg);
+        }
+        bool a_neg = a.neg_;
+        if (a.exp_ < b.exp_ || (a.exp_ == b.exp_ && a.sig_ < b.sig_)) {
+            const SoftExt t = a;
+            a = b;
+            b = t;
+            const bool n = a_neg;
+            a_neg = b_neg;
+            b_neg = n;
+        }
+        // |a| >= |b|. Both start at bit 126, leaving room for a carry; b's bits are exact
+        // unless the gap exceeds 63, and a difference cancels more than one leading bit only
+        // for a gap of at most 1.
+        const U128 wide_a = U128{a.sig_} << 63;
+        const U128 wide_b =
+            soft_ext_detail::shift_right_jamming(U128{b.sig_} << 63, a.exp_ - b.exp_);
+        const U128 sum = a_neg == b_neg ? wide_a + wide_b : wide_a - wide_b;
+        if (sum == 0) {
+            return SoftExt{};  // x - x is +0 when rounding to nearest
+        }
+        const int lz = soft_ext_detail::leading_zeros(sum);
+        return round(a_neg, a.exp_ + 1 - lz, sum << lz);
+    }
+
+    static constexpr SoftExt add_special(SoftExt a, SoftExt b, bool b_neg) {
+        if (a.is_nan() || b.is_nan()) {
+            return pass_nan(a, b);
+        }
+        b.neg_ = b_neg;
+        if (a.is_inf() && b.is_inf() && a.neg_ != b.neg_) {
+            return indefinite();
+        }
+        if (a.is_inf() || b.is_zero()) {
+            if (a.is_zero()) {
+                a.neg_ = a.neg_ && b.neg_;  // -0 + -0 is -0, every other sum of zeros +0
+            }
+            return a;
+        }
+        return b;  // b is infinite, or a is 0
+    }
+
+    static constexpr SoftExt multiply(SoftExt a, SoftExt b) {
+        const bool negative = a.neg_ != b.neg_;
+        if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
+            if (a.is_nan() || b.is_nan()) {
+                return pass_nan(a, b);
+            }
+            if ((a.is_inf() && b.is_zero()) || (a.is_zero() && b.is_inf())) {
+                return indefinite();
+            }
+            return a.is_inf() || b.is_inf() ? infinity(negative) : SoftExt(negative, 0, 0);
+        }
+        U128 product = U128{a.sig_} * b.sig_;  // from 2^126 up to below 2^128
+        int exponent = a.exp_ + b.exp_ + 1;
+        if ((product >> 127) == 0) {
+            product <<= 1;
+            --exponent;
+        }
+        return round(negative, exponent, product);
+    }
+
+    static constexpr SoftExt divide(SoftExt a, SoftExt b) {
+        const bool negative = a.neg_ != b.neg_;
+        if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
+            if (a.is_nan() || b.is_nan()) {
+                return pass_nan(a, b);
+            }
+            if ((a.is_inf() && b.is_inf()) || (a.is_zero() && b.is_zero())) {
+                return indefinite();
+            }
+            return a.is_inf() || b.is_zero() ? infinity(negative) : SoftExt(negative, 0, 0);
+        }
+        // A 64-bit quotient with its top bit set, and the remainder to round it by: the next
+        // bit is 1 when twice the remainder reaches the divisor, and the bits after it are all 0
+        // only when twice the remainder is 0 or the divisor.
+        const bool smaller = a.sig_ < b.sig_;
+        const U128 dividend = U128{a.sig_} << (smaller ? 64 : 63);
+        const auto quotient = static_cast<std::uint64_t>(dividend / b.sig_);
+        const std::uint64_t remainder = static_cast<std::uint64_t>(dividend) - quotient * b.sig_;
+        const std::uint64_t complement = b.sig_ - remainder;
+        const U128 sig = (U128{quotient} << 64) | (U128{remainder >= complement} << 63) |
+                         (remainder != 0 && remainder != complement);
+        return round(negative, a.exp_ - b.exp_ - smaller, sig);
+    }
+
+    std::uint64_t sig_ = 0;
+    std::int32_t exp_ = 0;  // of the leading bit
+    bool neg_ = false;
+};
+
+// Rounded once; sqrt(-0) is -0.
+inline SoftExt sqrt(SoftExt x) {
+    using soft_ext_detail::U128;
+    if ((x.sig_ & soft_ext_detail::kTop) == 0 || x.neg_) [[unlikely]] {
+        return x.neg_ && !x.is_zero() && !x.is_nan() ? SoftExt::indefinite() : x;
+    }
+    // sqrt(x) = sqrt(n) * 2^(floor(exp / 2) - 63) with n = sig * 2^63 or 2^64, whichever makes
+    // the exponent even; n lies in [2^126, 2^128), its root in [2^63, 2^64).
+    const bool odd = (x.exp_ & 1) != 0;
+    const U128 n = U128{x.sig_} << (odd ? 64 : 63);
+    // A double root of the top half is within 2^12 of the root; one integer Newton step from
+    // there lands on floor(sqrt(n)) or, rarely, just above it.
+    const double estimate = std::sqrt(static_cast<double>(static_cast<std::uint64_t>(n >> 64)));
+    const double scaled = estimate * 0x1p32;
+    std::uint64_t root = scaled >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(scaled);
+    const U128 newton = (U128{root} + n / root) >> 1;
+    root = (newton >> 64) != 0 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(newton);
+    U128 square = U128{root} * root;
+    while (square > n) {
+        --root;
+        square = U128{root} * root;
+    }
+    // n is never (root + 1/2)^2, an integer plus 1/4: the rest is more than half exactly when
+    // n - root^2 exceeds root.
+    const U128 rest = n - square;
+    const U128 sig = (U128{root} << 64) | (U128{rest > root} << 63) | (rest != 0);
+    return SoftExt::round(false, x.exp_ >> 1, sig);
+}
+
+constexpr SoftExt fabs(SoftExt x) {
+    return x.sign_bit() ? -x : x;
+}
+
+constexpr bool signbit(SoftExt x) {
+    return x.sign_bit();
+}
+
+constexpr bool isfinite(SoftExt x) {
+    return x.is_finite();
+}
+
+constexpr bool isnan(SoftExt x) {
+    return x.is_nan();
+}
+
+// Rounds an intermediate to the double that a named value holds.
+constexpr double store(SoftExt x) {
+    return static_cast<double>(x);
+}
+
+constexpr ExtParts split(SoftExt x) {
+    return ExtParts{x.neg_, x.sig_, x.exp_ - 63};
+}
+
+namespace soft_ext_detail {
+
+enum class Toward { kNearestEven, kMinusInfinity, kPlusInfinity };
+
+// x rounded to an integral value, exactly; a result of 0 keeps the sign of x, and 0, infinity and
+// NaN are returned as they are.
+constexpr SoftExt round_integral(SoftExt x, Toward toward) {
+    if (!x.is_finite() || x.is_zero()) {
+        return x;
+    }
+    const ExtParts p = split(x);
+    if (p.exponent >= 0) {
+        return x;  // no bits below the units
+    }
+    // |x| = whole + fraction, and how the fraction compares with one half. Once the leading bit
+    // itself lies below the units, the whole part is 0 and the fraction is not.
+    const int bits = -p.exponent;
+    std::uint64_t whole = 0;
+    std::strong_ordering against_half = std::strong_ordering::less;
+    bool fraction = true;
+    if (bits < 64) {
+        whole = p.significand >> bits;
+        const std::uint64_t rest = p.significand & ((std::uint64_t{1} << bits) - 1);
+        against_half = rest <=> (std::uint64_t{1} << (bits - 1));
+        fraction = rest != 0;
+    } else if (bits == 64) {
+        against_half = p.significand <=> kTop;
+    }
+    bool up = false;
+    switch (toward) {
+        case Toward::kNearestEven:
+            up = against_half > 0 || (against_half == 0 && (whole & 1) != 0);
+            break;
+        case Toward::kMinusInfinity:
+            up = fraction && p.negative;
+            break;
+        case Toward::kPlusInfinity:
+            up = fraction && !p.negative;
+            break;
+    }
+    const SoftExt magnitude{whole + up};  // at most 2^63
+    return p.negative ? -magnitude : magnitude;
+}
+
+}  // namespace soft_ext_detail
+
+// Rounded to the nearest integral value, ties to even, as the x87 unit rounds to nearest.
+constexpr SoftExt rint(SoftExt x) {
+    return soft_ext_detail::round_integral(x, soft_ext_detail::Toward::kNearestEven);
+}
+
+constexpr SoftExt floor(SoftExt x) {
+    return soft_ext_detail::round_integral(x, soft_ext_detail::Toward::kMinusInfinity);
+}
+
+constexpr SoftExt ceil(SoftExt x) {
+    return soft_ext_detail::round_integral(x, soft_ext_detail::Toward::kPlusInfinity);
+}
+
+}  // namespace arith

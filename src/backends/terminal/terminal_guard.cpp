@@ -1,0 +1,108 @@
+#include "backends/terminal/terminal_guard.hpp"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdlib>
+
+#include "screen/stop_signals.hpp"
+
+namespace screen::terminal::guard {
+
+namespace {
+
+// Raised by the program's own fault: nothing more of it can run.
+constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+
+// Everything the handlers touch is plain static storage, set up before they are installed.
+volatile std::sig_atomic_t g_armed = 0;
+termios g_modes{};
+bool g_modes_saved = false;
+std::array<char, 256> g_sequence{};
+std::size_t g_sequence_length = 0;
+std::array<struct sigaction, NSIG> g_previous{};
+std::array<bool, NSIG> g_saved{};
+bool g_exit_hook_registered = false;
+
+template <typename Visit>
+void for_each_crash_signal(Visit visit) {
+    for (const int signal_number : kCrashSignals) {
+        visit(signal_number);
+    }
+}
+
+void emergency_restore() {
+    if (g_armed == 0) {
+        return;
+    }
+    g_armed = 0;
+    // A short write on a hung-up terminal is of no consequence: there is nothing else to do.
+    [[maybe_unused]] const ssize_t written =
+        write(STDOUT_FILENO, g_sequence.data(), g_sequence_length);
+    if (g_modes_saved) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_modes);
+    }
+}
+
+extern "C" void on_crash_signal(int signal_number) {
+    emergency_restore();
+    // The handler was installed with SA_RESETHAND: the signal raised again here takes its default
+    // action (a core dump) as soon as this handler returns.
+    std::raise(signal_number);
+}
+
+extern "C" void on_process_exit() {
+    emergency_restore();
+}
+
+void install_crash_handler(int signal_number) {
+    if (g_previous[signal_number].sa_handler == SIG_IGN) {
+        return;
+    }
+    struct sigaction action {};
+    action.sa_handler = on_crash_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+void save_modes() {
+    g_modes_saved = tcgetattr(STDIN_FILENO, &g_modes) == 0;
+    // Taken before ncurses puts in handlers of its own, so that disarming leaves none of them.
+    stop_signals::save();
+    for_each_crash_signal([](int signal_number) {
+        g_saved[signal_number] = sigaction(signal_number, nullptr, &g_previous[signal_number]) == 0;
+    });
+}
+
+void arm(std::string_view restore_sequence) {
+    g_sequence_length = std::min(restore_sequence.size(), g_sequence.size());
+    std::copy_n(restore_sequence.begin(), g_sequence_length, g_sequence.begin());
+    g_armed = 1;
+    stop_signals::watch();
+    for_each_crash_signal(install_crash_handler);
+    if (!g_exit_hook_registered) {
+        g_exit_hook_registered = std::atexit(on_process_exit) == 0;
+    }
+}
+
+void disarm() {
+    g_armed = 0;
+    stop_signals::restore();
+    for_each_crash_signal([](int signal_number) {
+        if (g_saved[signal_number]) {
+            sigaction(signal_number, &g_previous[signal_number], nullptr);
+        }
+    });
+}
+
+int stop_signal() {
+    return stop_signals::noted();
+}
+
+}  // namespace screen::terminal::guard

@@ -1,0 +1,234 @@
+// The window backend. The core calls refresh at every print and plot, millions of times a second
+// during a drawing, so refresh only counts calls and looks at the clock every few hundred; once a
+// display frame (16 ms) has passed it drains SDL's events into the input queue and shows the frame
+// if it changed. That keeps the window responsive and a break prompt during long work while
+// presenting at most once per display frame. A wait for a key or for a deadline sleeps between
+// looks at the event queue. Ctrl+F5 saves the frame of that moment, between two check points, and
+// a drawing goes on. A signal sent from outside is noted and ends the input at the next look.
+
+#include "backends/window/window_backend.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <variant>
+
+#include "backends/window/key_events.hpp"
+#include "backends/window/presenter.hpp"
+#include "output/screenshot.hpp"
+#include "screen/input_queue.hpp"
+#include "screen/redraw_pacer.hpp"
+#include "screen/stop_signals.hpp"
+
+namespace screen::window {
+namespace {
+
+constexpr std::chrono::milliseconds kDisplayFrame{16};
+// After an expose, a resize or a fullscreen switch the frame is shown again on this many
+// presents in a row: a GL drawable can take its new size only after the first swap, so a single
+// present may land in a buffer of the old size.
+constexpr int kPresentsAfterRedraw = 3;
+// A bound on each wait for an event, after which the title and any presents due are seen to.
+constexpr int kWaitSlice_ms = 50;
+// The sleep between two looks at the event queue while waiting: short enough that no one notices,
+// long enough to cost next to no CPU.
+constexpr Uint32 kWaitPoll_ms = 10;
+// How long the title tells where a screenshot went.
+constexpr std::chrono::seconds kNoticeTime{2};
+
+// Waits up to timeout_ms for an event. Not SDL_WaitEventTimeout: on X11 it has SDL wake itself,
+// over a second connection, for each event that arrives during the wait, and a wake-up still on its
+// way when the window is destroyed ends the program with a BadWindow error and status 1.
+bool wait_event(SDL_Event& event, int timeout_ms) {
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(timeout_ms);
+    while (SDL_PollEvent(&event) == 0) {
+        if (SDL_GetTicks64() >= until) {
+            return false;
+        }
+        SDL_Delay(kWaitPoll_ms);
+    }
+    return true;
+}
+
+class WindowBackend final : public Backend {
+  public:
+    explicit WindowBackend(std::unique_ptr<Presenter> presenter)
+        : presenter_(std::move(presenter)) {
+        stop_signals::watch();
+    }
+
+    ~WindowBackend() override {
+        presenter_.reset();
+        SDL_Quit();
+        stop_signals::restore();
+    }
+
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
+    std::optional<End> refresh(const Frame& frame) override {
+        if (pacer_.due()) {
+            drain_events();
+            serve_screenshot(frame);
+            show(frame);
+        }
+        return input_.reached_end();
+    }
+
+    Input wait_input(const Frame& frame) override {
+        drain_events();
+        serve_screenshot(frame);
+        show(frame);
+        while (input_.empty()) {
+            wait_for_event(kWaitSlice_ms, frame);
+        }
+        pacer_.restart();
+        return *input_.take();
+    }
+
+    std::optional<End> idle_until(const Frame& frame, Clock::time_point deadline) override {
+        drain_events();
+        show(frame);
+        for (Clock::time_point now = Clock::now(); now < deadline && !input_.reached_end();
+             now = Clock::now()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+            wait_for_event(static_cast<int>(std::min<std::chrono::milliseconds::rep>(
+                               left.count(), kWaitSlice_ms)),
+                           frame);
+        }
+        pacer_.restart();
+        return input_.reached_end();
+    }
+
+    void finish(const Frame& frame) override { show(frame); }
+
+  private:
+    // Blocks for at most timeout_ms until an event comes, then takes every event waiting.
+    void wait_for_event(int timeout_ms, const Frame& frame) {
+        SDL_Event event;
+        if (wait_event(event, timeout_ms)) {
+            handle(event);
+        }
+        drain_events();
+        serve_screenshot(frame);
+        // Nothing draws while the program waits: only an expose or a resize needs a present.
+        if (forced_presents_ > 0) {
+            show(frame);
+        }
+    }
+
+    void drain_events() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            handle(event);
+        }
+        if (const int signal_number = stop_signals::noted(); signal_number != 0) {
+            input_.interrupt(End{EndReason::Signal, signal_number});
+        }
+    }
+
+    void handle(const SDL_Event& event) {
+        const EventMeaning meaning = interpret(event);
+        if (const auto* keys = std::get_if<std::vector<Key>>(&meaning)) {
+            for (const Key key : *keys) {
+                input_.push(key);
+            }
+        } else if (const End* end = std::get_if<End>(&meaning)) {
+            // A break cuts off the keys typed ahead: the program ends at its next check point.
+            input_.interrupt(*end);
+        } else if (std::holds_alternative<ToggleFullscreen>(meaning)) {
+            presenter_->toggle_fullscreen();
+            forced_presents_ = kPresentsAfterRedraw;
+        } else if (std::holds_alternative<Screenshot>(meaning)) {
+            screenshot_wanted_ = true;
+        } else if (std::holds_alternative<Redraw>(meaning)) {
+            forced_presents_ = kPresentsAfterRedraw;
+        }
+    }
+
+    // Saves the frame if a screenshot was asked for, telling where in the title for a while, and
+    // puts the title back when that while is over.
+    void serve_screenshot(const Frame& frame) {
+        const auto now = std::chrono::steady_clock::now();
+        if (screenshot_wanted_) {
+            screenshot_wanted_ = false;
+            std::string notice;
+            try {
+                notice = "saved " + output::save_screenshot(frame, std::getenv).string();
+            } catch (const output::ScreenshotError& error) {
+                notice = std::string("screenshot not saved: ") + error.what();
+                std::fprintf(stderr, "trajek: %s\n", notice.c_str());
+            }
+            SDL_SetWindowTitle(presenter_->sdl_window(), notice.c_str());
+            title_back_at_ = now + kNoticeTime;
+        } else if (title_back_at_ && now >= *title_back_at_) {
+            SDL_SetWindowTitle(presenter_->sdl_window(), kWindowTitle);
+            title_back_at_.reset();
+        }
+    }
+
+    void show(const Frame& frame) {
+        presenter_->present(frame, forced_presents_ > 0);
+        if (forced_presents_ > 0) {
+            --forced_presents_;
+        }
+    }
+
+    std::unique_ptr<Presenter> presenter_;
+    InputQueue input_;
+    bool screenshot_wanted_ = false;
+    std::optional<std::chrono::steady_clock::time_point> title_back_at_;
+    int forced_presents_ = kPresentsAfterRedraw;
+    RedrawPacer<> pacer_{kDisplayFrame};
+};
+
+// Unless a driver is named, SDL is offered only the display servers the environment names: tried
+// blindly, the Wayland library prints its own complaint, and SDL falls back to a driver that shows
+// nothing. False when there is none to offer.
+bool offer_display_servers() {
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
+        return true;
+    }
+    const bool x11 = SDL_getenv("DISPLAY") != nullptr;
+    const bool wayland = SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!x11 && !wayland) {
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> open_window_backend(std::string& why, const WindowSettings& settings) {
+    if (!offer_display_servers()) {
+        why = "no display available";
+        return nullptr;
+    }
+    // SDL would turn SIGINT and SIGTERM into a close of the window, which is the user's answer;
+    // a signal sent from outside is noted instead, so that the program can die of it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    stop_signals::save();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        why = std::string("no display available (") + SDL_GetError() + ")";
+        SDL_Quit();
+        return nullptr;
+    }
+    std::unique_ptr<Presenter> presenter =
+        Presenter::create(why, settings.icon ? &*settings.icon : nullptr);
+    if (!presenter) {
+        SDL_Quit();
+        return nullptr;
+    }
+    if (settings.fullscreen) {
+        presenter->toggle_fullscreen();
+    }
+    SDL_StartTextInput();
+    return std::make_unique<WindowBackend>(std::move(presenter));
+}
+
+}  // namespace screen::window

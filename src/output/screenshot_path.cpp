@@ -1,0 +1,154 @@
+// user-dirs.dirs is a shell fragment that xdg-user-dirs writes, one XDG_<NAME>_DIR="value" a line,
+// each value "$HOME/..." or an absolute path with \ escaping " $ ` and \. Other forms are not read,
+// as xdg-user-dirs itself reads none.
+
+#include "output/screenshot_path.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace output {
+namespace {
+
+constexpr std::string_view kPicturesKey = "XDG_PICTURES_DIR";
+// More screenshots in one second than keys can be pressed: past it, something else takes the names.
+constexpr int kMaxCounter = 1000;
+
+std::string_view skip_blanks(std::string_view s) {
+    const std::size_t start = s.find_first_not_of(" \t");
+    return start == std::string_view::npos ? std::string_view{} : s.substr(start);
+}
+
+// The value of one line if it assigns the pictures folder.
+std::optional<std::filesystem::path> pictures_dir_of_line(std::string_view line,
+                                                          const std::filesystem::path& home) {
+    line = skip_blanks(line);
+    if (!line.starts_with(kPicturesKey)) {
+        return std::nullopt;
+    }
+    line = skip_blanks(line.substr(kPicturesKey.size()));
+    if (!line.starts_with('=')) {
+        return std::nullopt;
+    }
+    line = skip_blanks(line.substr(1));
+    if (!line.starts_with('"')) {
+        return std::nullopt;
+    }
+    line.remove_prefix(1);
+    std::string value;
+    bool closed = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            closed = true;
+            break;
+        }
+        if (line[i] == '\\' && i + 1 < line.size()) {
+            ++i;
+        }
+        value += line[i];
+    }
+    if (!closed) {
+        return std::nullopt;
+    }
+    constexpr std::string_view kHome = "$HOME";
+    if (value.starts_with(kHome) && (value.size() == kHome.size() || value[kHome.size()] == '/')) {
+        if (home.empty()) {
+            return std::nullopt;
+        }
+        std::string rest = value.substr(kHome.size());
+        rest.erase(0, rest.find_first_not_of('/'));
+        return rest.empty() ? home : home / rest;
+    }
+    if (value.starts_with('/')) {
+        return std::filesystem::path(value);
+    }
+    return std::nullopt;
+}
+
+std::string nonempty(const char* value) {
+    return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> pictures_dir_from_user_dirs(
+    std::string_view text, const std::filesystem::path& home) {
+    std::optional<std::filesystem::path> found;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (std::optional<std::filesystem::path> dir = pictures_dir_of_line(line, home)) {
+            found = std::move(dir);
+        }
+    }
+    return found;
+}
+
+std::filesystem::path screenshot_folder(const EnvironmentLookup& getenv) {
+    constexpr const char* kFolder = "trajek";
+    if (const std::string pictures = nonempty(getenv("XDG_PICTURES_DIR")); !pictures.empty()) {
+        return std::filesystem::path(pictures) / kFolder;
+    }
+    const std::filesystem::path home = nonempty(getenv("HOME"));
+    std::filesystem::path config = nonempty(getenv("XDG_CONFIG_HOME"));
+    if (config.empty() && !home.empty()) {
+        config = home / ".config";
+    }
+    if (!config.empty()) {
+        std::ifstream file(config / "user-dirs.dirs");
+        std::ostringstream text;
+        text << file.rdbuf();
+        if (std::optional<std::filesystem::path> pictures =
+                pictures_dir_from_user_dirs(text.str(), home)) {
+            return *pictures / kFolder;
+        }
+    }
+    if (!home.empty()) {
+        return home / "Pictures" / kFolder;
+    }
+    return std::filesystem::path(".");
+}
+
+std::string screenshot_name(const std::tm& local_time, int counter) {
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local_time);
+    char name[64];
+    if (counter > 1) {
+        std::snprintf(name, sizeof name, "trajek-%s-%d.png", stamp, counter);
+    } else {
+        std::snprintf(name, sizeof name, "trajek-%s.png", stamp);
+    }
+    return name;
+}
+
+std::filesystem::path create_screenshot_file(const std::filesystem::path& folder,
+                                             const std::tm& local_time) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        throw ScreenshotError("cannot create " + folder.string() + ": " + error.message());
+    }
+    for (int counter = 1; counter <= kMaxCounter; ++counter) {
+        std::filesystem::path path = folder / screenshot_name(local_time, counter);
+        // O_EXCL: a file of that name, whoever made it and whenever, is never written over.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST) {
+            throw ScreenshotError("cannot create " + path.string() + ": " + std::strerror(errno));
+        }
+    }
+    throw ScreenshotError("no free name for a screenshot in " + folder.string());
+}
+
+}  // namespace output

@@ -1,0 +1,52 @@
+// The JavaScript halves of the page calls. Each only forwards to the page's script object,
+// trajekPage, which web/page.js defines in the same module; the waits are Asyncify imports, so the
+// program's stack is set aside while the browser runs and resumed where it stopped.
+
+#include "web/page_bridge.hpp"
+
+#include <emscripten/emscripten.h>
+
+namespace screen::web {
+namespace {
+
+// clang-format off
+EM_JS(void, js_present, (const std::uint8_t* rgba), {
+    trajekPage.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
+});
+EM_ASYNC_JS(void, js_yield, (), {
+    await trajekPage.yieldToBrowser();
+});
+EM_ASYNC_JS(void, js_wait_input, (int timeout_ms), {
+    await trajekPage.waitInput(timeout_ms);
+});
+EM_JS(int, js_take_key, (), {
+    return trajekPage.takeKey();
+});
+EM_JS(int, js_break_requested, (), {
+    return trajekPage.breakRequested ? 1 : 0;
+});
+// clang-format on
+
+}  // namespace
+
+void page_present(const std::uint8_t* rgba) {
+    js_present(rgba);
+}
+
+void page_yield() {
+    js_yield();
+}
+
+void page_wait_input(int timeout_ms) {
+    js_wait_input(timeout_ms);
+}
+
+int page_take_key() {
+    return js_take_key();
+}
+
+bool page_break_requested() {
+    return js_break_requested() != 0;
+}
+
+}  // namespace screen::web
