@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "dialogue/budget_backend.hpp"
 #include "dialogue/program.hpp"
 #include "fuzz_keys.hpp"
-#include "hardening/budget_backend.hpp"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr std::int64_t kRefreshBudget = 20'000;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    hardening::BudgetBackend backend{fuzz::keys_from_bytes(data, size), kRefreshBudget};
+    dialogue_test::BudgetBackend backend{fuzz::keys_from_bytes(data, size), kRefreshBudget};
     std::ostringstream err;
     const int status = dialogue::run_program(backend, {}, err);
     if (status != 0 || !err.str().empty()) {

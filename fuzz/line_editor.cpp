@@ -16,8 +16,8 @@
 #include <variant>
 #include <vector>
 
+#include "dialogue/budget_backend.hpp"
 #include "fuzz_keys.hpp"
-#include "hardening/budget_backend.hpp"
 #include "screen/frame.hpp"
 #include "screen/program_end.hpp"
 #include "screen/screen.hpp"
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto keys = fuzz::keys_from_bytes(data + 3, size - 3);
     const std::vector<std::string> expected = expected_lines(keys);
 
-    hardening::BudgetBackend backend{keys, INT64_MAX};
+    dialogue_test::BudgetBackend backend{keys, INT64_MAX};
     screen::Screen scr{backend};
     std::size_t got = 0;
     try {

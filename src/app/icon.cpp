@@ -94,7 +94,15 @@ std::string hex(screen::Rgb c) {
 }  // namespace
 
 IconOrbit icon_orbit() {
-    const double saved_MU = model::MU;
+    // DERIV reads the program-wide mass ratio, which the built-in case sets: the one in force
+    // before is given back however the run ends.
+    struct KeepMU {
+        double saved = model::MU;
+        KeepMU() = default;
+        KeepMU(const KeepMU&) = delete;
+        KeepMU& operator=(const KeepMU&) = delete;
+        ~KeepMU() { model::MU = saved; }
+    } const keep;
     dialogue::CaseParams params;
     dialogue::set_builtin_case(1, params);
     const std::int16_t NEQ = 4;
@@ -104,7 +112,6 @@ IconOrbit icon_orbit() {
                      [&](double, const model::State& Y) {
                          orbit.points.push_back({Y[1], Y[3]});
                      });
-    model::MU = saved_MU;
     return orbit;
 }
 

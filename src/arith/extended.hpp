@@ -5,7 +5,7 @@
 // every value it names passes through `store`, which rounds once to the nearest double. Operands
 // widen from double to `Ext` exactly.
 //
-// Where long double is another format (WebAssembly, arm64, MSVC), `Ext` is the software float
+// Where long double is another format (WebAssembly, arm64), `Ext` is the software float
 // SoftExt, which has the x87 format's arithmetic bit for bit, so every platform computes the same
 // doubles. Building with TRAJEK_SOFT_EXT defined selects it on x86-64 too, to test it on whole
 // runs against the x87 unit. Formulas take square roots, magnitudes and integral values of `Ext`
@@ -32,10 +32,6 @@ inline constexpr bool kSoftExtChosen = false;
 
 using Ext = std::conditional_t<kSoftExtChosen || std::numeric_limits<long double>::digits != 64,
                                SoftExt, long double>;
-
-// True where the intermediates are those this program's figures were computed with.
-inline constexpr bool kExactIntermediates =
-    std::is_same_v<Ext, SoftExt> || std::numeric_limits<Ext>::digits == 64;
 
 // Rounds an intermediate to the double that a named value holds.
 inline double store(long double x) {

@@ -469,7 +469,8 @@ TEST(SoftExt, SplitAndJoinAreExactInverses) {
     }
 }
 
-// The bridge to the platform's long double, which the x87 build's powl is reached through.
+// The bridge to the platform's long double: the x87 type's values and the software float's are
+// the same numbers, which the tests that compare the two rely on.
 TEST(SoftExt, GoesToAndFromTheX87TypeExactly) {
     Source s(0x5eedb71d);
     std::vector<Value> values = special_values();
@@ -495,7 +496,6 @@ TEST(SoftExt, WorksInConstantExpressions) {
 // On x86-64 the program computes with the x87 type unless the build asks for the software float.
 TEST(SoftExt, IsTheProgramsArithmeticExactlyWhereChosen) {
     EXPECT_EQ((std::is_same_v<arith::Ext, SoftExt>), arith::kSoftExtChosen);
-    EXPECT_TRUE(arith::kExactIntermediates);
 }
 
 // The reference is only the reference with the x87 unit computing at its full precision and

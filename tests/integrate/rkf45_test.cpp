@@ -263,7 +263,6 @@ TEST(Rkf45, PublicEntryPointGivesTheSameRun) {
 // The exact ends of the three built-in runs: a change to the arithmetic or to the order of
 // operations anywhere in the step moves them.
 TEST(Rkf45, BuiltInRunsEndOnTheExactStates) {
-    static_assert(arith::kExactIntermediates, "the golden values need 64-bit intermediates");
     struct End {
         integrate_test::Case c;
         model::State Y;

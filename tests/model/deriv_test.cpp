@@ -40,7 +40,6 @@ struct Point {
 class DerivAt : public testing::TestWithParam<Point> {};
 
 TEST_P(DerivAt, GivesTheExactDerivative) {
-    static_assert(arith::kExactIntermediates, "the golden values need 64-bit intermediates");
     const Point& p = GetParam();
     const State YP = deriv(p.mu, p.Y);
     for (int i = 1; i <= 4; ++i) {

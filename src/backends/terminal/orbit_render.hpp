@@ -28,7 +28,6 @@ class OrbitRender {
     OrbitRender(const OrbitRender&) = delete;
     OrbitRender& operator=(const OrbitRender&) = delete;
 
-    [[nodiscard]] GraphicsMode mode() const { return mode_; }
     // Counts the changes of the pixels drawn: a pixel image needs writing again only then.
     [[nodiscard]] unsigned long revision() const { return revision_; }
 

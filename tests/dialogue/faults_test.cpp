@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "hardening/program_run.hpp"
+#include "dialogue/program_run.hpp"
 
 namespace {
 
-using hardening::Ending;
-using hardening::ProgramRun;
+using dialogue_test::Ending;
+using dialogue_test::ProgramRun;
 
 // Far more refreshes (prints and plotted points) than any of these runs needs when it ends as it
 // should; a run that reaches it is a run that would not have ended.
@@ -70,7 +70,7 @@ void PrintTo(const EndingRun& run, std::ostream* os) {
 class IntegrationEnds : public testing::TestWithParam<EndingRun> {};
 
 TEST_P(IntegrationEnds, ReachesTheClosingQuestion) {
-    const ProgramRun run = hardening::run_program(GetParam().script, kBudget);
+    const ProgramRun run = dialogue_test::run_program(GetParam().script, kBudget);
     EXPECT_EQ(run.ending, Ending::Answered) << run.text;
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
@@ -147,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The wrong order gives the same window as the right one: the same picture, pixel for pixel.
 TEST(WindowCorners, WrongOrderDrawsTheSamePicture) {
     // Stop on the finished picture: the keys run out at the wait for a key.
-    const ProgramRun right = hardening::run_program(case4_script(Case4{}), kBudget);
+    const ProgramRun right = dialogue_test::run_program(case4_script(Case4{}), kBudget);
     const ProgramRun wrong =
-        hardening::run_program(case4_script(window("1.25 1.25", "-1.25 -1.25")), kBudget);
+        dialogue_test::run_program(case4_script(window("1.25 1.25", "-1.25 -1.25")), kBudget);
     ASSERT_EQ(right.ending, Ending::KeysUsedUp);
     ASSERT_EQ(wrong.ending, Ending::KeysUsedUp);
     ASSERT_TRUE(right.frame->graphics());
@@ -164,7 +164,7 @@ class EndlessDrawing : public testing::TestWithParam<std::string> {};
 
 TEST_P(EndlessDrawing, EndsOnABreak) {
     constexpr std::int64_t kShortBudget = 20'000;
-    const ProgramRun run = hardening::run_program(
+    const ProgramRun run = dialogue_test::run_program(
         case4_script(with(Case4{}, &Case4::tf, GetParam())) + kThenQuit, kShortBudget);
     EXPECT_EQ(run.ending, Ending::BudgetBreak);
     EXPECT_EQ(run.status, 0);
@@ -274,23 +274,23 @@ class ValueAtEveryPrompt : public testing::TestWithParam<PromptRow> {};
 
 TEST_P(ValueAtEveryPrompt, IsRefusedOrTakenAsTheRulesSay) {
     const PromptRow& row = GetParam();
-    const ProgramRun run = hardening::run_program(row.script, kBudget);
+    const ProgramRun run = dialogue_test::run_program(row.script, kBudget);
     ASSERT_EQ(run.ending, Ending::KeysUsedUp) << run.text;
     EXPECT_EQ(run.graphics_entries, row.orbits);
-    EXPECT_EQ(hardening::last_row(run.text), "?") << "waits for a line, nothing typed yet";
+    EXPECT_EQ(dialogue_test::last_row(run.text), "?") << "waits for a line, nothing typed yet";
     switch (row.verdict) {
         case Verdict::RefusedScreenAgain:
-            EXPECT_EQ(hardening::count(run.text, row.prompt), 1) << run.text;
-            EXPECT_EQ(hardening::count(run.text, row.next), 0) << run.text;
+            EXPECT_EQ(dialogue_test::count(run.text, row.prompt), 1) << run.text;
+            EXPECT_EQ(dialogue_test::count(run.text, row.next), 0) << run.text;
             break;
         case Verdict::RefusedPromptBelow:
-            EXPECT_EQ(hardening::count(run.text, row.prompt), 2) << run.text;
+            EXPECT_EQ(dialogue_test::count(run.text, row.prompt), 2) << run.text;
             if (!row.next.empty()) {
-                EXPECT_EQ(hardening::count(run.text, row.next), 0) << run.text;
+                EXPECT_EQ(dialogue_test::count(run.text, row.next), 0) << run.text;
             }
             break;
         case Verdict::Accepted:
-            EXPECT_EQ(hardening::count(run.text, row.next), 1) << run.text;
+            EXPECT_EQ(dialogue_test::count(run.text, row.next), 1) << run.text;
             break;
     }
 }
@@ -328,11 +328,11 @@ class UnusableWindow : public testing::TestWithParam<Corners> {};
 
 TEST_P(UnusableWindow, AsksForTheUpperCornerAgain) {
     const ProgramRun run =
-        hardening::run_program(window_script(GetParam().lower, GetParam().upper), kBudget);
+        dialogue_test::run_program(window_script(GetParam().lower, GetParam().upper), kBudget);
     ASSERT_EQ(run.ending, Ending::KeysUsedUp) << run.text;
-    EXPECT_EQ(hardening::count(run.text, kCase4Prompts[6]), 2) << run.text;
-    EXPECT_EQ(hardening::count(run.text, kCase4Prompts[7]), 0) << run.text;
-    EXPECT_EQ(hardening::last_row(run.text), "?");
+    EXPECT_EQ(dialogue_test::count(run.text, kCase4Prompts[6]), 2) << run.text;
+    EXPECT_EQ(dialogue_test::count(run.text, kCase4Prompts[7]), 0) << run.text;
+    EXPECT_EQ(dialogue_test::last_row(run.text), "?");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -355,9 +355,9 @@ class AnyLowerCorner : public testing::TestWithParam<Corners> {};
 TEST_P(AnyLowerCorner, LeavesTheWindowScreen) {
     const std::string script =
         window_script(GetParam().lower, "1.25 1.25") + line("-1.25 -1.25") + line("2 2");
-    const ProgramRun run = hardening::run_program(script, kBudget);
+    const ProgramRun run = dialogue_test::run_program(script, kBudget);
     ASSERT_EQ(run.ending, Ending::KeysUsedUp) << run.text;
-    EXPECT_EQ(hardening::count(run.text, kCase4Prompts[7]), 1) << run.text;
+    EXPECT_EQ(dialogue_test::count(run.text, kCase4Prompts[7]), 1) << run.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, AnyLowerCorner,

@@ -1,10 +1,11 @@
 #pragma once
-// A backend for hardening runs of the whole program: it types a key script exactly as the headless
-// mode does and, on top, raises a break once the screen has called refresh() more than a budget
-// of times. Every print and every plotted point is a refresh, so a drawing that would otherwise
-// run for ages (a final time of 1E+300) ends like a Ctrl+Break pressed during it. It also counts
-// how often the screen went into graphics, which tells how many orbit screens a run drew, whether
-// the keys ran out, and the last frame, which finish() hands over however the run ends.
+// A backend for runs of the whole program at the edges of its input: it types a key script
+// exactly as the headless mode does and, on top, raises a break once the screen has called
+// refresh() more than a budget of times. Every print and every plotted point is a refresh, so a
+// drawing that would otherwise run for ages (a final time of 1E+300) ends like a Ctrl+Break pressed
+// during it. It also counts how often the screen went into graphics, which tells how many orbit
+// screens a run drew, whether the keys ran out, and the last frame, which finish() hands over
+// however the run ends.
 //
 // Used by the fault list, the soak and the whole-dialogue fuzz target; the program itself has no
 // hook for any of this.
@@ -18,7 +19,7 @@
 #include "backends/headless/headless_backend.hpp"
 #include "screen/backend.hpp"
 
-namespace hardening {
+namespace dialogue_test {
 
 class BudgetBackend : public screen::Backend {
   public:
@@ -88,4 +89,4 @@ class BudgetBackend : public screen::Backend {
     int graphics_entries_ = 0;
 };
 
-}  // namespace hardening
+}  // namespace dialogue_test

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "hardening/program_run.hpp"
+#include "dialogue/program_run.hpp"
 
 namespace {
 
-using hardening::Ending;
+using dialogue_test::Ending;
 
 constexpr int kRuns = 3000;
 constexpr std::uint64_t kSeed = 20261222;
@@ -198,7 +198,7 @@ TEST(Soak, EveryRandomRunEndsAsItShould) {
     int long_drawings = 0;
     for (int i = 0; i < kRuns && failures < 5; ++i) {
         const ScriptMaker::Script script = maker.make();
-        const hardening::ProgramRun run = hardening::run_program(script.keys, kBudget);
+        const dialogue_test::ProgramRun run = dialogue_test::run_program(script.keys, kBudget);
         const bool cut = script.ending != Ending::Answered;
         const bool long_drawing = run.ending == Ending::BudgetBreak && run.frame != nullptr &&
                                   run.frame->graphics() && run.graphics_entries <= script.orbits;

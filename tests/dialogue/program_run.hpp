@@ -11,12 +11,12 @@
 #include <string_view>
 
 #include "backends/headless/headless_backend.hpp"
+#include "dialogue/budget_backend.hpp"
 #include "dialogue/program.hpp"
-#include "hardening/budget_backend.hpp"
 #include "screen/frame.hpp"
 #include "screen/screen_fixture.hpp"
 
-namespace hardening {
+namespace dialogue_test {
 
 enum class Ending { Answered, KeysUsedUp, ScriptBreak, BudgetBreak, Fault };
 
@@ -79,4 +79,4 @@ inline std::string last_row(const std::string& text) {
     return last;
 }
 
-}  // namespace hardening
+}  // namespace dialogue_test
