@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "output/output_file.hpp"
+#include "output/output_path.hpp"
 
 namespace app {
 
@@ -190,7 +190,12 @@ std::optional<std::string> shared_output(const RunOptions& options) {
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {
             const auto& [first_option, first] = outputs[i];
             const auto& [second_option, second] = outputs[j];
-            if (*first && *second && output::same_output(**first, **second)) {
+            if (!*first || !*second) {
+                continue;
+            }
+            // "-" for the text grid and the trace is one stream: the trace, then the grid.
+            const bool one_stream = i == 1 && j == 2 && **first == "-" && **second == "-";
+            if (!one_stream && output::same_output(**first, **second)) {
                 return std::string(first_option) + " " + **first + " and " + second_option + " " +
                        **second;
             }

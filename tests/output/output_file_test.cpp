@@ -217,7 +217,7 @@ TEST(SameOutput, TheSameFileUnderAnyNameIsOneOutput) {
         {folder.file("new"), folder.file("sub/../new"), true},  // not there yet: by its path
         {file, other, false},
         {folder.file("new"), folder.file("sub/new"), false},
-        {"-", "-", false},  // one stream, written in order
+        {"-", "-", true},  // the command line takes it for --text and --trace only
         {"/dev/null", "/dev/null", true},
     };
     for (const Row& row : rows) {
