@@ -66,9 +66,9 @@ class OutputFile {
     void stream_on(int descriptor);
     [[noreturn]] void refuse(int error_number) const;
 
-    std::string path_;           // as given, for messages
-    std::string name_;           // the target's name in the stand-in's folder
-    TemporaryFile stand_in_;     // not created when the file is written in place
+    std::string path_;        // as given, for messages
+    std::string name_;        // the target's name in the stand-in's folder
+    TemporaryFile stand_in_;  // not created when the file is written in place
     std::FILE* file_ = nullptr;
     std::string error_;  // the message of the failure
     bool committed_ = false;

@@ -102,8 +102,7 @@ bool same_output(const std::string& a, const std::string& b) {
     }
     auto identity = [](const std::string& path, std::optional<int> descriptor,
                        struct stat& status) {
-        return descriptor ? ::fstat(*descriptor, &status) == 0
-                          : ::stat(path.c_str(), &status) == 0;
+        return descriptor ? ::fstat(*descriptor, &status) == 0 : ::stat(path.c_str(), &status) == 0;
     };
     struct stat status_a {};
     struct stat status_b {};
@@ -116,9 +115,9 @@ bool same_output(const std::string& a, const std::string& b) {
     // One of them is not there yet: where open() would create each.
     auto created = [](const std::string& path, std::error_code& error) {
         const Place place = followed_place(path);
-        const std::filesystem::path where =
-            place.error != 0 ? std::filesystem::path(path)
-                             : std::filesystem::path(place.folder) / place.name;
+        const std::filesystem::path where = place.error != 0
+                                                ? std::filesystem::path(path)
+                                                : std::filesystem::path(place.folder) / place.name;
         const std::filesystem::path absolute = std::filesystem::absolute(where, error);
         return error ? absolute : std::filesystem::weakly_canonical(absolute, error);
     };

@@ -92,8 +92,8 @@ int TemporaryFile::create(int folder, mode_t mode) {
         }
         // Noted before the file exists, so that no signal can come between.
         const int slot = temporary_names::note(folder, name);
-        const int named = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                                   mode);
+        const int named =
+            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (named >= 0) {
             descriptor_ = named;
             name_ = std::move(name);
