@@ -49,7 +49,13 @@ class SignalsHeld {
     sigset_t previous_{};
 };
 
-#if defined(O_TMPFILE)
+// Node's files have neither unnamed files nor /proc.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kUnnamedFiles = false;
+#else
+constexpr bool kUnnamedFiles = true;
+#endif
+
 std::string proc_path(int descriptor) {
     return "/proc/self/fd/" + std::to_string(descriptor);
 }
@@ -65,25 +71,24 @@ bool linkable(int descriptor) {
 bool unnamed_files_unsupported(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
-#endif
 
 }  // namespace
 
 int TemporaryFile::create(int folder, mode_t mode) {
     remove();
     folder_ = folder;
-#if defined(O_TMPFILE)
-    const int unnamed = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    if (unnamed >= 0 && linkable(unnamed)) {
-        descriptor_ = unnamed;
-        return 0;
+    if (kUnnamedFiles) {
+        const int unnamed = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (unnamed >= 0 && linkable(unnamed)) {
+            descriptor_ = unnamed;
+            return 0;
+        }
+        if (unnamed >= 0) {
+            ::close(unnamed);
+        } else if (!unnamed_files_unsupported(errno)) {
+            return errno;
+        }
     }
-    if (unnamed >= 0) {
-        ::close(unnamed);
-    } else if (!unnamed_files_unsupported(errno)) {
-        return errno;
-    }
-#endif
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         int error = 0;
         std::string name = random_name(error);
@@ -119,7 +124,6 @@ int TemporaryFile::place(const std::string& name) {
         placed_ = true;
         return 0;
     }
-#if defined(O_TMPFILE)
     const std::string source = proc_path(descriptor_);
     if (::linkat(AT_FDCWD, source.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         placed_ = true;
@@ -150,9 +154,6 @@ int TemporaryFile::place(const std::string& name) {
         return 0;
     }
     return EEXIST;
-#else
-    return EINVAL;
-#endif
 }
 
 void TemporaryFile::remove() noexcept {

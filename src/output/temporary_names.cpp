@@ -21,6 +21,8 @@ struct Entry {
 
 // The trace and one snapshot, picture or text, at most at a time, with room to spare.
 std::array<Entry, 8> g_entries;
+
+#if !defined(__EMSCRIPTEN__)
 std::array<struct sigaction, NSIG> g_before{};
 bool g_handling = false;
 
@@ -57,14 +59,17 @@ void handle_ending_signals() {
         sigaction(signal_number, &action, nullptr);
     }
 }
+#endif
 
 }  // namespace
 
 int note(int folder, const std::string& name) {
+#if !defined(__EMSCRIPTEN__)  // node passes no signals on to the program
     if (!g_handling) {
         handle_ending_signals();
         g_handling = true;
     }
+#endif
     for (std::size_t index = 0; index < g_entries.size(); ++index) {
         Entry& entry = g_entries[index];
         if (entry.live == 0 && name.size() < entry.name.size()) {
