@@ -340,7 +340,7 @@ The headless mode:
                           \c Ctrl+Break, \\ backslash; raw control
                           characters are refused
       --snap=FILE       when the keys are used up, write the screen to FILE
-                          as a PNG
+                          as a PNG ("-": standard output, alone on it)
       --text=FILE       when the keys are used up, write the text grid to
                           FILE, one line per row ("-": standard output)
 
@@ -355,7 +355,8 @@ The drawing:
   -h, --help            display this help and exit
   -V, --version         output version information and exit
 
-Each output file is written whole or not at all.
+Each output is written as the shell's ">" writes it; a new or plain file
+appears whole or not at all, and nothing hidden is left behind.
 
 Exit status:
  0  after the answer N, Ctrl+Break or the end of the headless keys
