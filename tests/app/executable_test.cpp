@@ -339,7 +339,8 @@ TEST(Executable, ARunEndedByASignalLeavesNothingHiddenBehind) {
         const std::string ended_file = folder.path() + ".status";
         // A watchdog bounds the run, so that trajek itself gets the signal.
         bash("cd " + shell_quoted(folder.path()) + " || exit\n" + kTrajek + " " + kFarTraced +
-             " &\npid=$!\n{ sleep 20; kill -KILL $pid; } &\nwatchdog=$!\nsleep 0.3\nkill -" +
+             " &\npid=$!\n{ sleep 20; kill -KILL $pid; } >/dev/null 2>&1 &\nwatchdog=$!\nsleep "
+             "0.3\nkill -" +
              signal_name + " $pid\nwait $pid\necho $? > " + shell_quoted(ended_file) +
              "\nkill $watchdog\n");
         const std::string ended = output_test::slurp(ended_file);
