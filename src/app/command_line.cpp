@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "output/output_file.hpp"
+#include "output/output_path.hpp"
 
 namespace app {
 
@@ -190,7 +190,12 @@ std::optional<std::string> shared_output(const RunOptions& options) {
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {
             const auto& [first_option, first] = outputs[i];
             const auto& [second_option, second] = outputs[j];
-            if (*first && *second && output::same_output(**first, **second)) {
+            if (!*first || !*second) {
+                continue;
+            }
+            // "-" for the text grid and the trace is one stream: the trace, then the grid.
+            const bool one_stream = i == 1 && j == 2 && **first == "-" && **second == "-";
+            if (!one_stream && output::same_output(**first, **second)) {
                 return std::string(first_option) + " " + **first + " and " + second_option + " " +
                        **second;
             }
@@ -335,7 +340,7 @@ The headless mode:
                           \c Ctrl+Break, \\ backslash; raw control
                           characters are refused
       --snap=FILE       when the keys are used up, write the screen to FILE
-                          as a PNG
+                          as a PNG ("-": standard output, alone on it)
       --text=FILE       when the keys are used up, write the text grid to
                           FILE, one line per row ("-": standard output)
 
@@ -350,7 +355,8 @@ The drawing:
   -h, --help            display this help and exit
   -V, --version         output version information and exit
 
-Each output file is written whole or not at all.
+Each output is written as the shell's ">" writes it; a new or plain file
+appears whole or not at all, and nothing hidden is left behind.
 
 Exit status:
  0  after the answer N, Ctrl+Break or the end of the headless keys

@@ -2,11 +2,6 @@
 // An output that cannot be written is reported in one line on standard error, after the screen
 // has been given back, and the program ends with status 1.
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -22,6 +17,7 @@
 #include "dialogue/run_settings.hpp"
 #include "dialogue/trace.hpp"
 #include "output/output_file.hpp"
+#include "output/standard_streams.hpp"
 
 namespace {
 
@@ -29,16 +25,7 @@ void report(const std::exception& error) {
     std::cerr << "trajek: " << error.what() << '\n';
 }
 
-bool writes_standard_output(const app::RunOptions& options) {
-    return options.trace_path == "-" || options.snapshot.text_path == "-";
-}
-
 int run(app::RunOptions& options) {
-    // With standard output closed, the next file opened would take its place and get its lines.
-    if (writes_standard_output(options) && ::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
-        std::cerr << "trajek: cannot write standard output: " << std::strerror(errno) << '\n';
-        return 1;
-    }
     std::optional<dialogue::Trace> trace;
     if (options.trace_path) {
         trace.emplace(*options.trace_path);
@@ -83,6 +70,7 @@ int show(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    output::hold_standard_streams();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     app::CommandLine command = app::parse_command_line(args);
     if (const auto* error = std::get_if<app::UsageError>(&command)) {

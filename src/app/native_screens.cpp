@@ -1,5 +1,9 @@
 // The native program's screens: the SDL window and the terminal.
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include "app/icon.hpp"
 #include "app/screen_openers.hpp"
 #include "backends/terminal/terminal_backend.hpp"
@@ -7,12 +11,39 @@
 
 namespace app {
 
+namespace {
+
+// The terminal the screen would be drawn on: standard input's or output's, or the controlling one.
+bool on_the_terminal(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) {
+        return false;
+    }
+    if (status.st_rdev == makedev(5, 0)) {  // /dev/tty
+        return true;
+    }
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO}) {
+        struct stat terminal {};
+        if (::isatty(descriptor) != 0 && ::fstat(descriptor, &terminal) == 0 &&
+            terminal.st_rdev == status.st_rdev) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 BackendOpeners screen_openers(const RunOptions& options) {
     // The terminal screen is drawn on standard output, so it cannot also carry the trace.
-    const bool trace_on_stdout = options.trace_path == "-";
-    auto open_terminal = [trace_on_stdout](std::string& why) -> std::unique_ptr<screen::Backend> {
-        if (trace_on_stdout) {
+    auto open_terminal =
+        [trace = options.trace_path](std::string& why) -> std::unique_ptr<screen::Backend> {
+        if (trace == "-") {
             why = "standard output carries the trace (--trace -)";
+            return nullptr;
+        }
+        if (trace && on_the_terminal(*trace)) {
+            why = "the terminal would carry the trace (--trace " + *trace + ")";
             return nullptr;
         }
         return screen::terminal::open_terminal_backend(why);

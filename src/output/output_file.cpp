@@ -1,16 +1,16 @@
-// The temporary file is created next to the target, so that the rename stays on one file system
-// and is atomic. It is named after the target and the process, and created exclusively: two runs
-// writing the same file never share one.
-
 #include "output/output_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/xattr.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+
+#include "output/standard_streams.hpp"
 
 namespace output {
 
@@ -20,19 +20,37 @@ std::string message(const std::string& path, int error_number) {
     return "cannot write " + output_name(path) + ": " + std::strerror(error_number);
 }
 
-// A symbolic link is followed, so that its target is replaced rather than the link itself.
-std::string followed(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
-        const std::filesystem::path target = std::filesystem::canonical(path, error);
-        if (!error) {
-            return target.string();
-        }
-    }
-    return path;
+#if !defined(O_PATH)
+constexpr int O_PATH = O_RDONLY;  // a folder open for reading serves where O_PATH is missing
+#endif
+
+// Extended attributes (access lists, security labels, capabilities) would not come along.
+bool has_attributes(int descriptor) {
+#if defined(__linux__)
+    return ::flistxattr(descriptor, nullptr, 0) > 0;
+#else
+    (void)descriptor;
+    return false;
+#endif
 }
 
-constexpr int kTempAttempts = 100;  // names taken by runs that were killed before their rename
+// A bind-mounted file is a mount of its own, which a rename cannot replace.
+bool on_folders_mount(int descriptor, int folder) {
+#if defined(STATX_MNT_ID)
+    struct statx file {};
+    struct statx above {};
+    if (::statx(descriptor, "", AT_EMPTY_PATH, STATX_MNT_ID, &file) != 0 ||
+        ::statx(folder, "", AT_EMPTY_PATH, STATX_MNT_ID, &above) != 0 ||
+        (file.stx_mask & above.stx_mask & STATX_MNT_ID) == 0) {
+        return false;
+    }
+    return file.stx_mnt_id == above.stx_mnt_id;
+#else
+    (void)descriptor;
+    (void)folder;
+    return true;
+#endif
+}
 
 }  // namespace
 
@@ -40,47 +58,147 @@ std::string output_name(const std::string& path) {
     return path == "-" ? "standard output" : path;
 }
 
-OutputFile::OutputFile(const std::string& path) : path_(path), target_(followed(path)) {
+OutputFile::OutputFile(const std::string& path) : path_(path) {
     if (path == "-") {
+        if (closed_at_start(STDOUT_FILENO)) {
+            refuse(EBADF);
+        }
         file_ = stdout;
         return;
     }
     if (path.empty()) {
-        throw OutputError(message(path_, ENOENT));
+        refuse(ENOENT);
     }
-    struct stat status {};
-    if (::stat(target_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        if (S_ISDIR(status.st_mode)) {
-            throw OutputError(message(path_, EISDIR));
-        }
-        file_ = std::fopen(target_.c_str(), "wb");
-        if (file_ == nullptr) {
-            throw OutputError(message(path_, errno));
-        }
+    if (const std::optional<int> descriptor = named_descriptor(path)) {
+        open_descriptor(*descriptor);
         return;
     }
-    const std::filesystem::path target(target_);
-    const std::string folder = target.has_parent_path() ? target.parent_path().string() + "/" : "";
-    const std::string stem =
-        folder + "." + target.filename().string() + "." + std::to_string(::getpid()) + ".";
-    for (int attempt = 0;; ++attempt) {
-        std::string temp = stem + std::to_string(attempt) + ".tmp";
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            file_ = ::fdopen(fd, "wb");
-            if (file_ == nullptr) {
-                const int error_number = errno;
-                ::close(fd);
-                ::unlink(temp.c_str());
-                throw OutputError(message(path_, error_number));
-            }
-            temp_path_ = std::move(temp);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        open_existing();
+    } else if (errno == ENOENT) {
+        create();
+    } else {
+        refuse(errno);
+    }
+}
+
+// Written at the descriptor's offset, as "-" is; one open only for reading is opened anew, as
+// ">" opens it.
+void OutputFile::open_descriptor(int descriptor) {
+    if (closed_at_start(descriptor)) {
+        refuse(EBADF);
+    }
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags == -1) {
+        refuse(ENOENT);
+    }
+    if ((flags & O_ACCMODE) == O_RDONLY) {
+        open_existing();
+        return;
+    }
+    if (descriptor == STDOUT_FILENO) {
+        std::fflush(stdout);
+    }
+    const int copy = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        refuse(errno);
+    }
+    stream_on(copy);
+}
+
+void OutputFile::open_existing() {
+    // O_CREAT for the kernel's rules on others' files in sticky folders; the file is there.
+    const int target = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+    if (target < 0) {
+        refuse(errno);
+    }
+    struct stat status {};
+    if (::fstat(target, &status) == 0 && S_ISREG(status.st_mode)) {
+        if (replace_whole(target)) {
+            ::close(target);
             return;
         }
-        if (errno != EEXIST || attempt + 1 == kTempAttempts) {
-            throw OutputError(message(path_, errno));
+        if (::ftruncate(target, 0) != 0) {
+            const int error_number = errno;
+            ::close(target);
+            refuse(error_number);
         }
     }
+    stream_on(target);
+}
+
+// A stand-in that takes the place of the open regular file target with nothing of it lost.
+bool OutputFile::replace_whole(int target) {
+    struct stat status {};
+    if (::fstat(target, &status) != 0 || status.st_nlink != 1 || status.st_uid != ::geteuid() ||
+        has_attributes(target)) {
+        return false;
+    }
+    const Place place = followed_place(path_);
+    if (place.error != 0) {
+        return false;
+    }
+    const int folder = ::open(place.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        return false;
+    }
+    struct stat there {};
+    if (::fstatat(folder, place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+        there.st_dev != status.st_dev || there.st_ino != status.st_ino ||
+        !on_folders_mount(target, folder)) {
+        ::close(folder);
+        return false;
+    }
+    if (stand_in_.create(folder, 0600) != 0) {
+        return false;
+    }
+    const int descriptor = stand_in_.descriptor();
+    struct stat made {};
+    if (::fstat(descriptor, &made) != 0 ||
+        (made.st_gid != status.st_gid && ::fchown(descriptor, -1, status.st_gid) != 0) ||
+        ::fchmod(descriptor, status.st_mode & 0777) != 0) {
+        ::close(descriptor);
+        stand_in_.remove();
+        return false;
+    }
+    name_ = place.name;
+    stream_on(descriptor);
+    return true;
+}
+
+// Nothing there yet: a stand-in where open() would create the file, through a dangling link too.
+void OutputFile::create() {
+    const Place place = followed_place(path_);
+    if (place.error != 0) {
+        refuse(place.error);
+    }
+    if (place.name.empty() || place.name == "." || place.name == "..") {
+        refuse(EISDIR);
+    }
+    const int folder = ::open(place.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        refuse(errno);
+    }
+    if (const int error_number = stand_in_.create(folder, 0666); error_number != 0) {
+        refuse(error_number);
+    }
+    name_ = place.name;
+    stream_on(stand_in_.descriptor());
+}
+
+void OutputFile::stream_on(int descriptor) {
+    file_ = ::fdopen(descriptor, "wb");
+    if (file_ == nullptr) {
+        const int error_number = errno;
+        ::close(descriptor);
+        stand_in_.remove();
+        refuse(error_number);
+    }
+}
+
+void OutputFile::refuse(int error_number) const {
+    throw OutputError(message(path_, error_number));
 }
 
 OutputFile::~OutputFile() {
@@ -108,16 +226,19 @@ void OutputFile::commit() {
         fail(errno != 0 ? errno : EIO);
     }
     if (file_ != stdout) {
+        if (stand_in_.descriptor() >= 0) {
+            if (const int error_number = stand_in_.place(name_); error_number != 0) {
+                fail(error_number);
+            }
+        }
         std::FILE* const file = file_;
         file_ = nullptr;
         errno = 0;
         if (std::fclose(file) != 0) {
             fail(errno != 0 ? errno : EIO);
         }
-        if (!temp_path_.empty() && std::rename(temp_path_.c_str(), target_.c_str()) != 0) {
-            fail(errno);
-        }
     }
+    stand_in_.remove();
     committed_ = true;
 }
 
@@ -132,44 +253,13 @@ void OutputFile::discard() noexcept {
         std::fclose(file_);
     }
     file_ = nullptr;
-    if (!temp_path_.empty()) {
-        ::unlink(temp_path_.c_str());
-        temp_path_.clear();
-    }
+    stand_in_.remove();
 }
 
 void write_output_file(const std::string& path, std::string_view bytes) {
     OutputFile file(path);
     file.write(bytes);
     file.commit();
-}
-
-bool same_output(const std::string& a, const std::string& b) {
-    if (a == "-" && b == "-") {
-        return false;
-    }
-    auto identity = [](const std::string& path, struct stat& status) {
-        return path == "-" ? ::fstat(STDOUT_FILENO, &status) == 0
-                           : ::stat(path.c_str(), &status) == 0;
-    };
-    struct stat status_a {};
-    struct stat status_b {};
-    if (identity(a, status_a) && identity(b, status_b) && status_a.st_dev == status_b.st_dev &&
-        status_a.st_ino == status_b.st_ino) {
-        return true;
-    }
-    if (a == "-" || b == "-") {
-        return false;
-    }
-    auto normal = [](const std::string& path, std::error_code& error) {
-        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-        return error ? absolute : std::filesystem::weakly_canonical(absolute, error);
-    };
-    std::error_code error_a;
-    std::error_code error_b;
-    const std::filesystem::path normal_a = normal(a, error_a);
-    const std::filesystem::path normal_b = normal(b, error_b);
-    return !error_a && !error_b && normal_a == normal_b;
 }
 
 }  // namespace output

@@ -1,14 +1,27 @@
 #pragma once
-// One output of the program (a picture, a text grid, a trace), written whole or not at all. A
-// regular file, or one that does not exist yet, is written to a temporary file in the same folder
-// and renamed into place by commit(), so that a reader never sees half of it and a failure leaves
-// the old file as it was. Standard output ("-") and other files that are not regular (a terminal,
-// a pipe, /dev/null) are written in place. Every write, the flush and the close are checked.
+// One output of the program (a picture, a text grid, a trace), as the shell's ">" on the same path
+// would write it, and never seen half-written where that can be had. The path is opened as open()
+// opens it, so the kernel's rules for links and permissions apply and ">"'s refusals are kept.
+//
+// - A new file, or a regular file that a rename keeps whole (one link, the runner's own, no
+//   extended attributes, in a folder the runner may write, not a mount of its own), is written to
+//   an unnamed file in the same folder and put in place by commit(): a reader sees the old file
+//   or the whole new one, the mode and group are the old file's, and a failure or a run that ends
+//   before commit() leaves the old file as it was and nothing else behind.
+// - Any other file is truncated and written in place, as ">" does: a file with hard links, one
+//   owned by someone else, a writable file in a folder that is not, a bind mount, a terminal, a
+//   pipe, a device. A reader can see it half-written.
+// - Standard output ("-") and a path naming one of the program's descriptors (/dev/stdout,
+//   /dev/fd/N, /proc/self/fd/N) are that descriptor, written at its offset.
+// Every write, the flush and the close are checked.
 
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "output/output_path.hpp"
+#include "output/temporary_file.hpp"
 
 namespace output {
 
@@ -22,9 +35,9 @@ std::string output_name(const std::string& path);
 
 class OutputFile {
   public:
-    // Opens the file (or its temporary file); throws OutputError.
+    // Opens the file (or its unnamed stand-in); throws OutputError.
     explicit OutputFile(const std::string& path);
-    // Without commit(), the temporary file is removed and the target is left untouched.
+    // Without commit(), the stand-in is dropped and the target is left untouched.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -42,13 +55,20 @@ class OutputFile {
     // A write, commit or fail() has failed: the output is lost.
     [[nodiscard]] bool failed() const { return !error_.empty(); }
 
-    // Gives the output up: the temporary file is removed and the target is left untouched.
+    // Gives the output up: the stand-in is dropped and the target is left untouched.
     void discard() noexcept;
 
   private:
-    std::string path_;       // as given, for messages
-    std::string target_;     // the file that is replaced: path_ with symbolic links followed
-    std::string temp_path_;  // empty when the file is written in place
+    void open_descriptor(int descriptor);
+    void open_existing();
+    void create();
+    [[nodiscard]] bool replace_whole(int target);
+    void stream_on(int descriptor);
+    [[noreturn]] void refuse(int error_number) const;
+
+    std::string path_;        // as given, for messages
+    std::string name_;        // the target's name in the stand-in's folder
+    TemporaryFile stand_in_;  // not created when the file is written in place
     std::FILE* file_ = nullptr;
     std::string error_;  // the message of the failure
     bool committed_ = false;
@@ -56,10 +76,5 @@ class OutputFile {
 
 // A whole output at once: opened, written and committed.
 void write_output_file(const std::string& path, std::string_view bytes);
-
-// Whether two outputs would write one file: the same file where it exists (standard output's for
-// "-"), or the same path once made absolute and normalised. "-" given twice is one stream, written
-// in order, not two writers of one file.
-bool same_output(const std::string& a, const std::string& b);
 
 }  // namespace output

@@ -35,6 +35,12 @@ extern "C" void on_stop_signal(int signal_number) {
 
 }  // namespace
 
+std::vector<int> ending_signals() {
+    std::vector<int> numbers;
+    for_each_stop_signal([&numbers](int signal_number) { numbers.push_back(signal_number); });
+    return numbers;
+}
+
 void save() {
     for_each_stop_signal([](int signal_number) {
         g_saved[signal_number] = sigaction(signal_number, nullptr, &g_previous[signal_number]) == 0;

@@ -7,7 +7,12 @@
 //
 // Process-wide, as signals are: one backend watches at a time.
 
+#include <vector>
+
 namespace screen::stop_signals {
+
+// The signals watched: every one whose default action ends the process without a core dump.
+[[nodiscard]] std::vector<int> ending_signals();
 
 // Saves the handlers in place, to be put back by restore(). Call before a library puts in
 // handlers of its own, so that restoring leaves none of them behind.

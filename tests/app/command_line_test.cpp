@@ -233,6 +233,9 @@ TEST(CommandLine, TwoOutputsToOneFileAreRefused) {
     const std::string fresh_dotted = folder.path() + "/../" +
                                      std::filesystem::path(folder.path()).filename().string() +
                                      "/new.png";
+    const std::string dangling = folder.file("dangling");
+    const std::string absent = folder.file("absent");
+    std::filesystem::create_symlink("absent", dangling);
     struct Row {
         std::vector<std::string> args;
         std::string message;  // empty: accepted
@@ -245,6 +248,12 @@ TEST(CommandLine, TwoOutputsToOneFileAreRefused) {
          "--snap " + fresh + " and --text " + fresh_dotted},
         {{"--snap", f, "--text", fresh}, ""},
         {{"--text", "-", "--trace", "-"}, ""},  // one stream: the trace, then the grid
+        {{"--text", dangling, "--snap", absent}, "--snap " + absent + " and --text " + dangling},
+        {{"--snap", "-", "--text", "-"}, "--snap - and --text -"},
+        {{"--snap", "-", "--trace", "-"}, "--snap - and --trace -"},
+        {{"--text", "-", "--trace", "/dev/stdout"}, "--text - and --trace /dev/stdout"},
+        {{"--snap", "/proc/self/fd/1", "--trace", "/dev/stdout"},
+         "--snap /proc/self/fd/1 and --trace /dev/stdout"},
     };
     for (const Row& row : rows) {
         std::vector<std::string_view> args{"--headless", "--keys", "x"};

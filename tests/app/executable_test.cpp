@@ -1,10 +1,12 @@
 // The trajek executable from the outside: exit statuses and what it writes where.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -311,6 +313,126 @@ TEST(Executable, TheCommandLineTheGnuWay) {
     EXPECT_NE(version.out.find("\nCopyright (c) 2026 the trajek developers\nLicense MIT: "),
               std::string::npos)
         << version.out;
+}
+
+// Runs a bash script (set -m: signals reach its background jobs) and returns its status.
+int bash(const std::string& script) {
+    const int raw =
+        std::system(("bash -c " + shell_quoted("set -m\n" + script) + " 2>/dev/null").c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+const std::string kTrajek = shell_quoted(TRAJEK_EXE);
+// A drawing that never ends of itself, traced: 80 bytes a step, megabytes a second.
+const std::string kFarTraced =
+    "--headless --keys 'x4\\n1D-8\\n.3\\n0\\n0\\n-2.536145497\\n.012155092\\n-1.25 -1.25\\n"
+    "1.25 1.25\\n0\\n1E300\\n.01\\n' --max-steps 100000000 --trace t.csv";
+
+TEST(Executable, ARunEndedByASignalLeavesNothingHiddenBehind) {
+    const std::pair<const char*, int> signals[] = {
+        {"TERM", SIGTERM}, {"INT", SIGINT},   {"HUP", SIGHUP},   {"QUIT", SIGQUIT},
+        {"USR1", SIGUSR1}, {"PIPE", SIGPIPE}, {"ALRM", SIGALRM},
+    };
+    for (const auto& [signal_name, signal_number] : signals) {
+        const output_test::OutputFolder folder;
+        output::write_output_file(folder.file("before.txt"), "x");
+        const std::string ended_file = folder.path() + ".status";
+        // A watchdog bounds the run, so that trajek itself gets the signal.
+        bash("cd " + shell_quoted(folder.path()) + " || exit\n" + kTrajek + " " + kFarTraced +
+             " &\npid=$!\n{ sleep 20; kill -KILL $pid; } >/dev/null 2>&1 &\nwatchdog=$!\nsleep "
+             "0.3\nkill -" +
+             signal_name + " $pid\nwait $pid\necho $? > " + shell_quoted(ended_file) +
+             "\nkill $watchdog\n");
+        const std::string ended = output_test::slurp(ended_file);
+        std::filesystem::remove(ended_file);
+        EXPECT_EQ(ended, std::to_string(128 + signal_number) + "\n")
+            << signal_name << ": the run was not ended by the signal";
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"before.txt"}) << signal_name;
+    }
+}
+
+// A path naming standard output is written at its offset, between what came before and after.
+TEST(Executable, AnOutputOnTheProgramsOwnStandardOutputKeepsWhatTheStreamHolds) {
+    const Outcome grid = run("--headless --keys x --text -");
+    ASSERT_EQ(grid.status, 0);
+    for (const char* path : {"/dev/stdout", "/proc/self/fd/1", "/dev/fd/1"}) {
+        for (const char* redirect : {">", ">>"}) {
+            const output_test::OutputFolder folder;
+            const std::string log = shell_quoted(folder.file("log"));
+            ASSERT_EQ(bash("echo EARLIER > " + log + "; { echo HEADER; " + kTrajek +
+                           " --headless --keys x --text " + path + "; echo FOOTER; } " + redirect +
+                           " " + log),
+                      0);
+            const std::string earlier = std::string(redirect) == ">>" ? "EARLIER\n" : "";
+            EXPECT_EQ(output_test::slurp(folder.file("log")),
+                      earlier + "HEADER\n" + grid.out + "FOOTER\n")
+                << path << " " << redirect;
+        }
+    }
+}
+
+// A closed standard stream is held by /dev/null, so no output file takes its number; an output
+// on the closed stream itself still fails.
+TEST(Executable, AClosedStandardStreamGetsNoOutputFile) {
+    const output_test::OutputFolder folder;
+    const std::string trace = shell_quoted(folder.file("t.csv"));
+    struct Row {
+        std::string args;
+        std::string redirect;
+        std::string err;
+    };
+    const Row rows[] = {
+        {"--snap - --trace " + trace, ">&-",
+         "trajek: cannot write standard output: Bad file descriptor\n"},
+        {"--text /dev/stdout --trace " + trace, ">&-",
+         "trajek: cannot write /dev/stdout: Bad file descriptor\n"},
+        {"--trace " + trace + " --text /nonexistent/x", "2>&-", ""},
+        {"--trace " + trace + " --text /nonexistent/x", "<&-",
+         "trajek: cannot write /nonexistent/x: No such file or directory\n"},
+    };
+    for (const Row& row : rows) {
+        const Outcome o = run("--headless --keys 'x1\\n1D-8\\n' " + row.args,
+                              {">/dev/null " + row.redirect, "", {}});
+        EXPECT_EQ(o.status, 1) << row.args << " " << row.redirect;
+        EXPECT_EQ(o.err, row.err) << row.args << " " << row.redirect;
+        const std::string written = output_test::slurp(folder.file("t.csv"));
+        EXPECT_TRUE(written.starts_with("t,x,xdot,y,ydot\n")) << row.args << " " << row.redirect;
+        EXPECT_EQ(line_count(written), 1U + 425U) << row.args << " " << row.redirect;
+        EXPECT_EQ(written.find("trajek"), std::string::npos) << row.args << " " << row.redirect;
+        EXPECT_EQ(written.find("PNG"), std::string::npos) << row.args << " " << row.redirect;
+    }
+}
+
+// Another user's link in a sticky, world-writable folder leads root's output where the kernel
+// lets ">" follow it, and nowhere where it does not; the file it leads to keeps its mode.
+TEST(Executable, AnotherUsersLinkIsFollowedOnlyAsTheKernelAllowsIt) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root and another user";
+    }
+    const output_test::OutputFolder folder;
+    const std::string shared = folder.file("shared");
+    const std::string secret = folder.file("secret");
+    output::write_output_file(secret, "root's\n");
+    ASSERT_EQ(bash("chmod 755 " + shell_quoted(folder.path()) + " && mkdir -m 1777 " +
+                   shell_quoted(shared) + " && chmod 600 " + shell_quoted(secret) +
+                   " && setpriv --reuid=nobody --regid=nogroup --clear-groups ln -s " +
+                   shell_quoted(secret) + " " + shell_quoted(shared + "/snap.png")),
+              0);
+    const bool protected_links = output_test::slurp("/proc/sys/fs/protected_symlinks") == "1\n";
+    const Outcome o = run(std::string(kCase1) + " --snap " + shell_quoted(shared + "/snap.png"));
+    struct stat status {};
+    ASSERT_EQ(::stat(secret.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600U);
+    EXPECT_EQ(status.st_uid, 0U);
+    if (protected_links) {
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, "trajek: cannot write " + shared + "/snap.png: Permission denied\n");
+        EXPECT_EQ(output_test::slurp(secret), "root's\n");
+    } else {
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_TRUE(output_test::slurp(secret).starts_with("\x89PNG"));
+    }
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"secret", "shared"}));
 }
 
 }  // namespace

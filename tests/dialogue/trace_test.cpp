@@ -52,7 +52,7 @@ TEST(Trace, TheFileHasTheHeaderAndItsLinesOnlyOnceFinished) {
     model::State Y{};
     Y[1] = 1.0;
     trace.step(0.5, Y);
-    EXPECT_EQ(folder.names().size(), 1U);  // the temporary file only
+    EXPECT_TRUE(folder.names().empty());  // the file is unnamed until the end
     EXPECT_EQ(slurp(path), "");
     trace.finish();
     EXPECT_EQ(slurp(path), "t,x,xdot,y,ydot\n0.5,1,0,0,0\n");

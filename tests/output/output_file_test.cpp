@@ -1,17 +1,24 @@
-// Output files: written whole or not at all, every failure named with the system's reason, and
-// two spellings of one file recognised as one.
+// Output files: written as the shell's ">" writes them, whole or not at all where a rename keeps
+// everything of the file, every failure named with the system's reason, and two spellings of one
+// file recognised as one.
 
 #include "output/output_file.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -217,7 +224,7 @@ TEST(SameOutput, TheSameFileUnderAnyNameIsOneOutput) {
         {folder.file("new"), folder.file("sub/../new"), true},  // not there yet: by its path
         {file, other, false},
         {folder.file("new"), folder.file("sub/new"), false},
-        {"-", "-", false},  // one stream, written in order
+        {"-", "-", true},  // the command line takes it for --text and --trace only
         {"/dev/null", "/dev/null", true},
     };
     for (const Row& row : rows) {
@@ -232,6 +239,301 @@ TEST(SameOutput, StandardOutputIsTheFileItIsOpenOn) {
     EXPECT_TRUE(output::same_output("-", path));
     EXPECT_TRUE(output::same_output(path, "-"));
     EXPECT_FALSE(output::same_output("-", folder.file("other.txt")));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// What a reader finds under each name: the kind of file, its content or link, mode, owner, group
+// and number of links.
+std::string state_of(const OutputFolder& folder, const std::vector<std::string>& names) {
+    std::ostringstream state;
+    for (const std::string& name : names) {
+        const std::string path = folder.file(name);
+        struct stat status {};
+        state << name << ": ";
+        if (::lstat(path.c_str(), &status) != 0) {
+            state << "none\n";
+            continue;
+        }
+        state << std::oct << (status.st_mode & 07777) << std::dec << " " << status.st_uid << ":"
+              << status.st_gid << " links " << status.st_nlink << " ";
+        if (S_ISLNK(status.st_mode)) {
+            state << "-> " << fs::read_symlink(path).string() << "\n";
+        } else if (S_ISDIR(status.st_mode)) {
+            state << "folder\n";
+        } else {
+            state << "'" << slurp(path) << "'\n";
+        }
+    }
+    return state.str();
+}
+
+// Runs write in a child process, as nobody when as_nobody; returns what it printed.
+std::string in_child(bool as_nobody, const std::function<std::string()>& write) {
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) {
+        return "(no pipe)";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        if (as_nobody && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            ::_exit(1);
+        }
+        const std::string said = write();
+        const ssize_t ignored = ::write(pipe_ends[1], said.data(), said.size());
+        (void)ignored;
+        ::_exit(0);
+    }
+    ::close(pipe_ends[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return said;
+}
+
+// The system's reason at the end of a message, or "written".
+std::string reason(const std::string& said) {
+    const std::size_t colon = said.rfind(": ");
+    return colon == std::string::npos ? said : said.substr(colon + 2);
+}
+
+struct ShellRow {
+    std::string what;
+    std::string setup;  // shell commands run in the row's folder before the write
+    std::string path;   // relative to the folder
+    bool as_nobody;     // the write is made by nobody (needs root)
+};
+
+// What "bash -c 'printf new > path'" says: its reason for refusing, or "written".
+std::string shell_writes(const std::string& path) {
+    const std::string command = "bash -c \"printf new > '" + path + "'\" 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    std::string said;
+    std::array<char, 256> buffer{};
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        said.append(buffer.data(), got);
+    }
+    ::pclose(pipe);
+    while (!said.empty() && said.back() == '\n') {
+        said.pop_back();
+    }
+    return said.empty() ? "written" : reason(said);
+}
+
+std::string program_writes(const std::string& path) {
+    const std::string said = message_of(path, "new");
+    return said == "(written)" ? "written" : reason(said);
+}
+
+// Every row is set up twice, in two folders: the shell's ">" writes in one, the program in the
+// other, and a reader must find the same in both (names, contents, modes, owners and links) and
+// the same refusal, and nothing else in the folder.
+TEST(OutputFile, WritesAsTheShellsRedirectionWrites) {
+    const bool root = ::geteuid() == 0;
+    const ShellRow rows[] = {
+        {"a new file", "", "f", false},
+        {"a plain file", "echo old > f", "f", false},
+        {"a private file", "echo old > f; chmod 600 f", "f", false},
+        {"an executable file", "echo old > f; chmod 751 f", "f", false},
+        {"a read-only file", "echo old > f; chmod 444 f", "f", false},
+        {"a read-only file of one's own", "echo old > f; chmod 444 f; chown nobody f", "f", true},
+        {"a hard link", "echo old > f; ln f g", "f", false},
+        {"a link", "echo old > f; ln -s f l", "l", false},
+        {"a chain of links", "echo old > f; ln -s f l; ln -s l m", "m", false},
+        {"a dangling link", "ln -s nothere l", "l", false},
+        {"a dangling link into a folder", "mkdir d; ln -s d/nothere l", "l", false},
+        {"a loop of links", "ln -s b a; ln -s a b", "a", false},
+        {"a folder", "mkdir d", "d", false},
+        {"a missing folder", "", "d/f", false},
+        {"a trailing slash", "", "f/", false},
+        {"a name of 255 bytes", "", std::string(255, 'n'), false},
+        {"a name of 256 bytes", "", std::string(256, 'n'), false},
+        {"another group's file", "echo old > f; chgrp nogroup f; chmod 664 f", "f", false},
+        {"someone else's file", "echo old > f; chown nobody f; chmod 666 f", "f", false},
+        {"a writable file in a read-only folder",
+         "mkdir d; echo old > d/f; chmod 666 d/f; chmod 555 d", "d/f", true},
+        {"a new file in a read-only folder", "mkdir d; chmod 555 d", "d/f", true},
+        {"a new file in one's own folder", "chown nobody .", "f", true},
+        {"someone else's file in a sticky folder", "chmod 1777 .; echo old > f; chown nobody f",
+         "f", false},
+        {"someone else's link in a sticky folder",
+         "chmod 1777 .; echo old > f; chmod 600 f; ln -s f l; chown -h nobody l", "l", false},
+    };
+    for (const ShellRow& row : rows) {
+        if (!root && (row.as_nobody || row.setup.find("nobody") != std::string::npos)) {
+            continue;
+        }
+        const OutputFolder by_shell;
+        const OutputFolder by_program;
+        for (const OutputFolder* folder : {&by_shell, &by_program}) {
+            const std::string setup = "cd '" + folder->path() + "' && chmod 755 . && " +
+                                      (row.setup.empty() ? "true" : row.setup);
+            ASSERT_EQ(std::system(setup.c_str()), 0) << row.what;
+        }
+        std::vector<std::string> names = by_shell.names();
+        names.push_back(row.path);
+        names.push_back("f");
+        const std::string shell_said =
+            in_child(row.as_nobody, [&] { return shell_writes(by_shell.file(row.path)); });
+        const std::string program_said =
+            in_child(row.as_nobody, [&] { return program_writes(by_program.file(row.path)); });
+        EXPECT_EQ(program_said, shell_said) << row.what;
+        EXPECT_EQ(state_of(by_program, names), state_of(by_shell, names)) << row.what;
+        EXPECT_EQ(by_program.names(), by_shell.names()) << row.what;
+    }
+}
+
+// A path naming one of the program's descriptors is written at that descriptor's offset, after
+// what the stream held, as "-" is.
+TEST(OutputFile, APathNamingADescriptorIsWrittenAtItsOffset) {
+    const OutputFolder folder;
+    const std::string log = folder.file("log");
+    const int spare = ::open(folder.file("spare").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(spare, 0);
+    struct Row {
+        std::string path;
+        int descriptor;
+    };
+    const Row rows[] = {
+        {"/dev/stdout", STDOUT_FILENO},
+        {"/proc/self/fd/1", STDOUT_FILENO},
+        {"/dev/fd/1", STDOUT_FILENO},
+        {"/proc/" + std::to_string(::getpid()) + "/fd/1", STDOUT_FILENO},
+        {"/dev/fd/" + std::to_string(spare), spare},
+    };
+    for (const Row& row : rows) {
+        {
+            const StandardOutputTo redirect(log.c_str());
+            ASSERT_EQ(::ftruncate(spare, 0), 0);
+            ASSERT_EQ(::lseek(spare, 0, SEEK_SET), 0);
+            ASSERT_EQ(::write(row.descriptor, "HEADER\n", 7), 7);
+            output::write_output_file(row.path, "grid\n");
+            ASSERT_EQ(::write(row.descriptor, "FOOTER\n", 7), 7);
+        }
+        const std::string written = slurp(row.descriptor == spare ? folder.file("spare") : log);
+        EXPECT_EQ(written, "HEADER\ngrid\nFOOTER\n") << row.path;
+    }
+    ::close(spare);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"log", "spare"}));
+}
+
+// In a child with a mount namespace of its own where /proc is an empty folder, as in a bare
+// chroot: unnamed files cannot be linked there, so named ones stand in.
+void without_proc(const std::function<void()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0) {
+            ::_exit(77);
+        }
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no mount namespace here";
+    }
+}
+
+TEST(OutputFile, WithoutProcANamedStandInIsUsedAndRemovedHoweverTheRunEnds) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a mount namespace needs root";
+    }
+    const OutputFolder folder;
+    const std::string path = folder.file("out.txt");
+    output::write_output_file(path, "old\n");
+    ::chmod(path.c_str(), 0640);
+    without_proc([&] {
+        output::write_output_file(path, "new\n");
+        output::write_output_file(folder.file("fresh.txt"), "fresh\n");
+        output::OutputFile dropped(folder.file("dropped.txt"));
+        dropped.write("never");
+    });
+    EXPECT_EQ(slurp(path), "new\n");
+    EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0640));
+    EXPECT_EQ(slurp(folder.file("fresh.txt")), "fresh\n");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"fresh.txt", "out.txt"}));
+    // A signal that ends the process removes the named stand-in first.
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGPIPE, SIGALRM, SIGUSR1}) {
+        without_proc([&] {
+            output::OutputFile file(path);
+            file.write("half");
+            std::raise(signal_number);
+        });
+        EXPECT_EQ(slurp(path), "new\n") << signal_number;
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{"fresh.txt", "out.txt"}))
+            << signal_number;
+    }
+}
+
+// The unnamed stand-in is gone with the process, whatever ends it.
+TEST(OutputFile, ARunKilledBeforeTheCommitLeavesNothingBehind) {
+    const OutputFolder folder;
+    const std::string path = folder.file("out.txt");
+    output::write_output_file(path, "old\n");
+    for (const int signal_number : {SIGTERM, SIGKILL}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            output::OutputFile file(path);
+            file.write("half");
+            output::OutputFile fresh(folder.file("fresh.txt"));
+            fresh.write("half");
+            std::raise(signal_number);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << signal_number;
+        EXPECT_EQ(slurp(path), "old\n");
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"out.txt"});
+    }
+}
+
+// A file mounted on another cannot be renamed over: it is written in place, as ">" writes it.
+TEST(OutputFile, ABindMountedFileIsWrittenInPlace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting needs root";
+    }
+    const OutputFolder folder;
+    const std::string path = folder.file("mounted");
+    output::write_output_file(path, "cover\n");
+    output::write_output_file(folder.file("under"), "under\n");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(folder.file("under").c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            ::_exit(77);
+        }
+        try {
+            output::write_output_file(path, "new\n");
+        } catch (const output::OutputError&) {
+            ::_exit(1);
+        }
+        ::_exit(slurp(path) == "new\n" ? 0 : 2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no mount namespace here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(slurp(folder.file("under")), "new\n");
+    EXPECT_EQ(slurp(path), "cover\n");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"mounted", "under"}));
 }
 
 }  // namespace

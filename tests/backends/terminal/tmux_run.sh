@@ -346,6 +346,34 @@ sigterm_drawing)
     kill -TERM "$(trajek_pid)"
     expect_end 143
     ;;
+trace_on_terminal)
+    # A trace on the terminal itself would be printed over the screen: the terminal is refused,
+    # as for --trace -, whatever path leads to it.
+    for trace in /dev/tty /dev/stdout /proc/self/fd/0; do
+        rm -f "$WORK/status"
+        launch 100 40 "--terminal --trace $trace"
+        wait_for "the terminal would carry the trace (--trace $trace)" ||
+            fail "no refusal of --trace $trace"
+        expect_end 1
+        tmux -L "$SOCKET" kill-server
+    done
+    ;;
+pane_closed)
+    # The pane closed while an orbit is drawn and traced: the program ends of the hangup, and the
+    # trace's folder holds nothing, not even a hidden file.
+    mkdir "$WORK/out"
+    start 100 40 "--terminal --trace $WORK/out/t.csv"
+    expect_drawing
+    pid=$(trajek_pid)
+    tmux -L "$SOCKET" kill-server
+    for ((i = 0; i < 50; ++i)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "trajek did not end when its pane was closed"
+    left=$(ls -A "$WORK/out")
+    [[ -z $left ]] || fail "left behind: $left"
+    ;;
 signal_ignored)
     # A signal ignored when trajek starts (as nohup ignores SIGHUP) stays ignored.
     IGNORED=HUP start 100 40

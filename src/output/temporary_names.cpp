@@ -1,0 +1,91 @@
+#include "output/temporary_names.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <cstring>
+
+#include "screen/stop_signals.hpp"
+
+namespace output::temporary_names {
+
+namespace {
+
+struct Entry {
+    volatile std::sig_atomic_t live = 0;
+    int folder = -1;
+    std::array<char, 32> name{};
+};
+
+// The trace and one snapshot, picture or text, at most at a time, with room to spare.
+std::array<Entry, 8> g_entries;
+
+#if !defined(__EMSCRIPTEN__)
+std::array<struct sigaction, NSIG> g_before{};
+bool g_handling = false;
+
+extern "C" void on_ending_signal(int signal_number, siginfo_t* info, void* context) {
+    const struct sigaction& before = g_before[static_cast<std::size_t>(signal_number)];
+    if ((before.sa_flags & SA_SIGINFO) != 0) {
+        before.sa_sigaction(signal_number, info, context);
+        return;
+    }
+    if (before.sa_handler != SIG_DFL) {
+        before.sa_handler(signal_number);
+        return;
+    }
+    for (const Entry& entry : g_entries) {
+        if (entry.live != 0) {
+            ::unlinkat(entry.folder, entry.name.data(), 0);
+        }
+    }
+    // Held off until this handler returns, then the default action ends the process.
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void handle_ending_signals() {
+    for (const int signal_number : screen::stop_signals::ending_signals()) {
+        struct sigaction& before = g_before[static_cast<std::size_t>(signal_number)];
+        if (sigaction(signal_number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_sigaction = on_ending_signal;
+        sigfillset(&action.sa_mask);
+        action.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+#endif
+
+}  // namespace
+
+int note(int folder, const std::string& name) {
+#if !defined(__EMSCRIPTEN__)  // node passes no signals on to the program
+    if (!g_handling) {
+        handle_ending_signals();
+        g_handling = true;
+    }
+#endif
+    for (std::size_t index = 0; index < g_entries.size(); ++index) {
+        Entry& entry = g_entries[index];
+        if (entry.live == 0 && name.size() < entry.name.size()) {
+            entry.folder = folder;
+            std::memcpy(entry.name.data(), name.c_str(), name.size() + 1);
+            entry.live = 1;
+            return static_cast<int>(index);
+        }
+    }
+    return -1;
+}
+
+void forget(int entry) {
+    if (entry >= 0) {
+        g_entries[static_cast<std::size_t>(entry)].live = 0;
+    }
+}
+
+}  // namespace output::temporary_names
