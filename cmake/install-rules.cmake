@@ -1,6 +1,6 @@
 # What `cmake --install` puts where, in the layout of the GNU and freedesktop.org conventions:
-# the program, its manual page, desktop entry, icons, AppStream metainfo and licences.
-include(GNUInstallDirs)
+# the program and its modules, its manual page, desktop entry, icons, AppStream metainfo and
+# licences.
 
 set(TRAJEK_APP_ID org.trajek.trajek)
 set(TRAJEK_HOMEPAGE "https://example.org/trajek"
@@ -23,6 +23,7 @@ add_custom_command(OUTPUT ${TRAJEK_DATA_OUT}/trajek.1.gz
 add_custom_target(trajek_manual ALL DEPENDS ${TRAJEK_DATA_OUT}/trajek.1.gz)
 
 install(TARGETS trajek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS trajek_window_module trajek_terminal_module LIBRARY DESTINATION ${TRAJEK_MODULE_DIR})
 install(FILES ${TRAJEK_DATA_OUT}/trajek.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES data/${TRAJEK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TRAJEK_DATA_OUT}/${TRAJEK_APP_ID}.metainfo.xml

@@ -1,6 +1,6 @@
 #!/bin/bash
-# Installs a build into a fresh prefix and checks the tree: the program runs from there, and the
-# manual page, desktop entry, icons, AppStream metainfo and licences are where desktops and man
+# Installs a build into a fresh prefix and checks the tree: the program runs from there, with
+# its window and terminal modules, and the manual page, desktop entry, icons, AppStream metainfo and licences are where desktops and man
 # look for them and pass their validators.
 # Usage: install_tree.sh BUILD_DIR WORK_DIR VERSION
 set -u
@@ -26,6 +26,8 @@ fi
 app=org.trajek.trajek
 expected=(
     bin/trajek
+    lib/trajek/trajek-window.so
+    lib/trajek/trajek-terminal.so
     share/man/man1/trajek.1.gz
     "share/applications/$app.desktop"
     "share/metainfo/$app.metainfo.xml"
