@@ -33,7 +33,7 @@ std::string module_path(std::string_view file_name) {
     if (std::filesystem::exists(std::filesystem::symlink_status(beside, error))) {
         return beside;
     }
-    return (folder / TRAJEK_MODULE_DIR / file_name).lexically_normal();
+    return (folder / TRAJEK_MODULE_DIR_FROM_BIN / file_name).lexically_normal();
 }
 
 const void* load_module_entry(std::string_view file_name, const char* entry, std::string& why) {

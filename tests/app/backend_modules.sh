@@ -4,11 +4,13 @@
 # that is missing, not a module, another one or from another build is one line naming the file
 # and status 1 when its screen is asked for, the automatic choice goes on to the next screen, and
 # the other screens still work. Run on a display (under_xvfb.sh), for the window.
-# Usage: backend_modules.sh BUILD_DIR GOLDEN_CASE1_PNG WORK_DIR
+# Usage: backend_modules.sh BUILD_DIR GOLDEN_CASE1_PNG WORK_DIR MODULE_DIR
+# (MODULE_DIR: the modules' folder in an install, relative to its prefix)
 set -u
 build=$1
 golden=$2
 work=$3
+modules=$4
 rm -rf "$work"
 mkdir -p "$work"
 failures=0
@@ -29,13 +31,16 @@ done
 
 # Every file the dynamic loader maps during a run, as LD_DEBUG=files reports it.
 loaded() { LD_DEBUG=files timeout 20 "$@" 2>&1 >/dev/null </dev/null | sed -n 's/.*file=\([^ ]*\) .*/\1/p' | sort -u; }
-screen_libraries='trajek-(window|terminal)\.so|libSDL2|libncurses|libtinfo|libchafa|libglib|libX11|libwayland'
-for run in "${headless[*]}" --help --version; do
-    read -r -a args <<<"$run"
-    [ "$run" = "${headless[*]}" ] && args=("${headless[@]}")
-    found=$(loaded "$trajek" "${args[@]}" | grep -E "$screen_libraries" | tr '\n' ' ')
-    [ -z "$found" ] || fail "trajek $run loads $found"
-done
+loads_none() {
+    local found
+    found=$(loaded "$trajek" "$@" |
+        grep -E 'trajek-(window|terminal)\.so|libSDL2|libncurses|libtinfo|libchafa|libglib|libX11|libwayland' |
+        tr '\n' ' ')
+    [ -z "$found" ] || fail "trajek $* loads $found"
+}
+loads_none "${headless[@]}"
+loads_none --help
+loads_none --version
 cmp -s "$work/case1.png" "$golden" || fail "the headless case-1 picture differs from $golden"
 # And the loader's report is what it seems: the screens do load them.
 for screen in window:libSDL2 terminal:libncursesw; do
@@ -76,7 +81,7 @@ for module in window terminal; do
         prepare
         spoil "$module" "$fault"
         path=$copy/trajek-$module.so
-        [ "$fault" = missing ] && path=$work/lib/trajek/trajek-$module.so
+        [ "$fault" = missing ] && path=$work/$modules/trajek-$module.so
         timeout 20 "$copy/trajek" "--$module" </dev/null >"$work/out" 2>"$work/err"
         status=$?
         expected="trajek: ${asked[$module]}: cannot load $path: ${reason[$fault]//MODULE/$module}"
