@@ -30,7 +30,8 @@ add_custom_target(trajek_compressed_docs ALL DEPENDS ${TRAJEK_DATA_OUT}/trajek.1
                                                     ${TRAJEK_DATA_OUT}/changelog.gz)
 
 install(TARGETS trajek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS trajek_window_module trajek_terminal_module LIBRARY DESTINATION ${TRAJEK_MODULE_DIR})
+install(TARGETS trajek_window_module trajek_terminal_module
+        LIBRARY DESTINATION ${TRAJEK_MODULE_DIR})
 # A stripped install (cpack, `cmake --install --strip`) also drops the compilers' notes, as
 # Debian's own packages do.
 foreach(binary ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:trajek>

@@ -22,7 +22,8 @@ trajek=$build/trajek
 headless=(--headless --keys 'x1\n1D-8\n' --snap "$work/case1.png")
 
 # The program's own libraries, and the sanitizers' in that build.
-allowed='^(libpng16\.so\.16|libz\.so\.1|libstdc\+\+\.so\.6|libm\.so\.6|libgcc_s\.so\.1|libc\.so\.6|libasan\.so\.[0-9]+|libubsan\.so\.[0-9]+)$'
+allowed='^(libpng16\.so\.16|libz\.so\.1|libstdc\+\+\.so\.6|libm\.so\.6|libgcc_s\.so\.1|libc\.so\.6'
+allowed+='|libasan\.so\.[0-9]+|libubsan\.so\.[0-9]+)$'
 needed=$(readelf -d "$trajek" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [ -n "$needed" ] || fail "readelf lists no NEEDED entry of $trajek"
 for library in $needed; do
@@ -30,7 +31,10 @@ for library in $needed; do
 done
 
 # Every file the dynamic loader maps during a run, as LD_DEBUG=files reports it.
-loaded() { LD_DEBUG=files timeout 20 "$@" 2>&1 >/dev/null </dev/null | sed -n 's/.*file=\([^ ]*\) .*/\1/p' | sort -u; }
+loaded() {
+    LD_DEBUG=files timeout 20 "$@" 2>&1 >/dev/null </dev/null |
+        sed -n 's/.*file=\([^ ]*\) .*/\1/p' | sort -u
+}
 loads_none() {
     local found
     found=$(loaded "$trajek" "$@" |

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installs a build into a fresh prefix and checks the tree: the program runs from there, with
-# its window and terminal modules, and the manual page, desktop entry, icons, AppStream metainfo and licences are where desktops and man
-# look for them and pass their validators.
+# its window and terminal modules, and the manual page, desktop entry, icons, AppStream
+# metainfo, licences and changelog are where desktops and man look for them and pass their
+# validators.
 # Usage: install_tree.sh BUILD_DIR WORK_DIR VERSION MODULE_DIR
 set -u
 build=$1
