@@ -1,6 +1,6 @@
 # What `cmake --install` puts where, in the layout of the GNU and freedesktop.org conventions:
-# the program, its manual page, desktop entry, icons, AppStream metainfo and licences.
-include(GNUInstallDirs)
+# the program and its modules, its manual page, desktop entry, icons, AppStream metainfo and
+# licences.
 
 set(TRAJEK_APP_ID org.trajek.trajek)
 set(TRAJEK_HOMEPAGE "https://example.org/trajek"
@@ -13,27 +13,48 @@ configure_file(data/${TRAJEK_APP_ID}.metainfo.xml.in ${TRAJEK_DATA_OUT}/${TRAJEK
                @ONLY)
 configure_file(data/trajek.1.in ${TRAJEK_DATA_OUT}/trajek.1 @ONLY)
 
-# Debian ships manual pages compressed, and gzip -n keeps the file free of time stamps.
+# Debian ships manual pages and changelogs compressed, and gzip -n keeps the files free of time
+# stamps.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 add_custom_command(OUTPUT ${TRAJEK_DATA_OUT}/trajek.1.gz
                    COMMAND ${GZIP_PROGRAM} -9nc ${TRAJEK_DATA_OUT}/trajek.1 > trajek.1.gz
                    DEPENDS ${TRAJEK_DATA_OUT}/trajek.1
                    WORKING_DIRECTORY ${TRAJEK_DATA_OUT}
                    VERBATIM)
-add_custom_target(trajek_manual ALL DEPENDS ${TRAJEK_DATA_OUT}/trajek.1.gz)
+add_custom_command(OUTPUT ${TRAJEK_DATA_OUT}/changelog.gz
+                   COMMAND ${GZIP_PROGRAM} -9nc ${PROJECT_SOURCE_DIR}/data/changelog > changelog.gz
+                   DEPENDS ${PROJECT_SOURCE_DIR}/data/changelog
+                   WORKING_DIRECTORY ${TRAJEK_DATA_OUT}
+                   VERBATIM)
+add_custom_target(trajek_compressed_docs ALL DEPENDS ${TRAJEK_DATA_OUT}/trajek.1.gz
+                                                    ${TRAJEK_DATA_OUT}/changelog.gz)
 
 install(TARGETS trajek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS trajek_window_module trajek_terminal_module
+        LIBRARY DESTINATION ${TRAJEK_MODULE_DIR})
+# A stripped install (cpack, `cmake --install --strip`) also drops the compilers' notes, as
+# Debian's own packages do.
+foreach(binary ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:trajek>
+               ${TRAJEK_MODULE_DIR}/$<TARGET_FILE_NAME:trajek_window_module>
+               ${TRAJEK_MODULE_DIR}/$<TARGET_FILE_NAME:trajek_terminal_module>)
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+                      execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+                                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${binary}\"
+                                      COMMAND_ERROR_IS_FATAL ANY)
+                  endif()")
+endforeach()
 install(FILES ${TRAJEK_DATA_OUT}/trajek.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES data/${TRAJEK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TRAJEK_DATA_OUT}/${TRAJEK_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${TRAJEK_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-# Debian looks for every package's licences in doc/<package>/copyright: both notices in one file.
+# Debian looks for every package's licences in doc/<package>/copyright, and only there: both
+# notices in one file.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE
                                                            src/screen/font_vga16_LICENSE.txt)
 file(READ LICENSE project_licence)
 file(READ src/screen/font_vga16_LICENSE.txt font_licence)
 file(WRITE ${TRAJEK_DATA_OUT}/copyright
      "trajek, the program:\n\n${project_licence}\n\nThe screen font:\n\n${font_licence}")
-install(FILES LICENSE src/screen/font_vga16_LICENSE.txt ${TRAJEK_DATA_OUT}/copyright
+install(FILES ${TRAJEK_DATA_OUT}/copyright ${TRAJEK_DATA_OUT}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

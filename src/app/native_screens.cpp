@@ -1,13 +1,14 @@
-// The native program's screens: the SDL window and the terminal.
+// The native program's screens: the SDL window and the terminal, each a module of the program.
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "app/backend_modules.hpp"
 #include "app/icon.hpp"
 #include "app/screen_openers.hpp"
-#include "backends/terminal/terminal_backend.hpp"
-#include "backends/window/window_backend.hpp"
+#include "backends/terminal/terminal_module.hpp"
+#include "backends/window/window_module.hpp"
 
 namespace app {
 
@@ -46,12 +47,17 @@ BackendOpeners screen_openers(const RunOptions& options) {
             why = "the terminal would carry the trace (--trace " + *trace + ")";
             return nullptr;
         }
-        return screen::terminal::open_terminal_backend(why);
+        const auto* module = load_backend_module<decltype(trajek_terminal_module)>(
+            TRAJEK_TERMINAL_MODULE, screen::terminal::module_entry, why);
+        return module != nullptr ? module->open(why) : nullptr;
     };
-    auto open_window = [fullscreen = options.fullscreen](std::string& why) {
+    auto open_window =
+        [fullscreen = options.fullscreen](std::string& why) -> std::unique_ptr<screen::Backend> {
+        const auto* module = load_backend_module<decltype(trajek_window_module)>(
+            TRAJEK_WINDOW_MODULE, screen::window::module_entry, why);
         // Window managers scale the icon for title bars and task switchers; 64 pixels is sharp
         // in both.
-        return screen::window::open_window_backend(why, {fullscreen, icon_image(64)});
+        return module != nullptr ? module->open(why, {fullscreen, icon_image(64)}) : nullptr;
     };
     return {open_window, open_terminal};
 }

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds the .deb, makes a clean Debian 12 root (debootstrap minbase) from the package mirror
 # that this machine's own apt sources name, installs the package there with its dependencies and
-# man-db, and runs it: --version, a headless snapshot equal to the golden picture, and man.
+# man-db, and runs it: --version, a headless snapshot equal to the golden picture, the window and
+# terminal modules, and man. Before that, lintian --pedantic finds no error or warning in it.
 # Prints what it measured: the package's size, its installed size, what installing it with its
 # dependencies added to the root, and the time each step took.
 # Needs root (debootstrap, chroot, mount); skipped (77) without it or without debootstrap.
@@ -28,6 +29,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2 libpng16 libncursesw6 libchafa0; do
     grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done
+# Informational tags (-I) are listed for whoever reads the log; errors and warnings are faults.
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/packages-test.txt)"
+timeout 300 lintian --pedantic -I "$deb" >"$work/lintian.log" 2>&1
+grep -E '^[EW]: ' "$work/lintian.log" >&2 && fail "lintian --pedantic reported the lines above"
 
 make_root
 root=$ROOT
@@ -52,6 +57,13 @@ got=$(in_root 30 trajek --version | head -n 1)
 in_root 60 trajek --headless --keys 'x1\n1D-8\n' --snap /tmp/l1.png </dev/null >"$work/snap.log" 2>&1 ||
     fail "the headless snapshot failed in the root: $(cat "$work/snap.log")"
 cmp "$root/tmp/l1.png" "$golden" >/dev/null || fail "the snapshot made in the root differs from $golden"
+
+# The modules are where the program looks: a screen that cannot be had says why, not that its
+# module is missing.
+for screen in window terminal; do
+    said=$(in_root 30 trajek "--$screen" </dev/null 2>&1)
+    [ $? -eq 1 ] && ! grep -q 'cannot load' <<<"$said" || fail "trajek --$screen in the root says '$said'"
+done
 
 in_root 30 man -w trajek >"$work/man-w.txt" 2>&1 || fail "man does not find the page: $(cat "$work/man-w.txt")"
 in_root 60 env MANPAGER=cat MANWIDTH=80 man trajek >"$work/man.txt" 2>"$work/man.err" ||

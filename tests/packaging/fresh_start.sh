@@ -50,6 +50,12 @@ root_kib=$(du -sxk "$ROOT" | cut -f1)
 # The README's install command, then its examples as written.
 in_root 300 cmake --install /src/trajek/build/app >"$WORK/install.log" 2>&1 ||
     fail "cmake --install failed: $(tail -n 20 "$WORK/install.log")"
+# The installed program finds its modules: a screen that cannot be had says why, not that its
+# module is missing.
+for screen in window terminal; do
+    said=$(in_root 30 trajek "--$screen" </dev/null 2>&1)
+    [ $? -eq 1 ] && ! grep -q 'cannot load' <<<"$said" || fail "the installed trajek --$screen says '$said'"
+done
 in_root 60 sh -c "cd /tmp && trajek --headless --keys 'x1\n1D-8\n' --snap l1.png" >"$WORK/example.log" 2>&1 ||
     fail "the README's snapshot example failed: $(cat "$WORK/example.log")"
 cmp -s "$ROOT/tmp/l1.png" "$golden" || fail "the README's snapshot example drew another picture than $golden"

@@ -1,12 +1,14 @@
 #!/bin/bash
-# Installs a build into a fresh prefix and checks the tree: the program runs from there, and the
-# manual page, desktop entry, icons, AppStream metainfo and licences are where desktops and man
-# look for them and pass their validators.
-# Usage: install_tree.sh BUILD_DIR WORK_DIR VERSION
+# Installs a build into a fresh prefix and checks the tree: the program runs from there, with
+# its window and terminal modules, and the manual page, desktop entry, icons, AppStream
+# metainfo, licences and changelog are where desktops and man look for them and pass their
+# validators.
+# Usage: install_tree.sh BUILD_DIR WORK_DIR VERSION MODULE_DIR
 set -u
 build=$1
 work=$2
 version=$3
+modules=$4
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
@@ -26,13 +28,14 @@ fi
 app=org.trajek.trajek
 expected=(
     bin/trajek
+    "$modules/trajek-window.so"
+    "$modules/trajek-terminal.so"
     share/man/man1/trajek.1.gz
     "share/applications/$app.desktop"
     "share/metainfo/$app.metainfo.xml"
     share/icons/hicolor/scalable/apps/trajek.svg
-    share/doc/trajek/LICENSE
-    share/doc/trajek/font_vga16_LICENSE.txt
     share/doc/trajek/copyright
+    share/doc/trajek/changelog.gz
 )
 for size in 16 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/trajek.png")
@@ -86,10 +89,21 @@ grep -q '<screenshot' "$metainfo" || fail "the metainfo has no screenshot"
 "$here/manual_renders.sh" "$prefix/share/man/man1/trajek.1.gz" >/dev/null || fail "the installed manual page"
 MANPATH=$prefix/share/man timeout 30 man -w trajek >"$work/man-w.txt" 2>&1 || fail "man does not find the installed page: $(cat "$work/man-w.txt")"
 
-cmp -s "$prefix/share/doc/trajek/LICENSE" "$here/../../LICENSE" || fail "the installed LICENSE differs"
-grep -q 'Dmitry Bolkhovityanov' "$prefix/share/doc/trajek/font_vga16_LICENSE.txt" || fail "the font's notice"
-for notice in 'Copyright (c) 2026 the trajek developers' 'Dmitry Bolkhovityanov'; do
-    grep -qF "$notice" "$prefix/share/doc/trajek/copyright" || fail "doc/trajek/copyright lacks '$notice'"
+# The licences only in copyright: the program's whole, and the font's notice.
+copyright=$prefix/share/doc/trajek/copyright
+grep -qF "$(cat "$here/../../LICENSE")" "$copyright" || fail "doc/trajek/copyright lacks the LICENSE"
+grep -qF 'Dmitry Bolkhovityanov' "$copyright" || fail "doc/trajek/copyright lacks the font's notice"
+# The changelog's latest entry is this version's.
+latest=$(zcat "$prefix/share/doc/trajek/changelog.gz" | head -n 1)
+[ "$latest" = "trajek ($version) unstable; urgency=medium" ] ||
+    fail "the changelog's latest entry is '$latest', not version $version's"
+
+# The installed program loads its modules from there: a screen that cannot be had says why,
+# not that its module is missing.
+for screen in window terminal; do
+    said=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$prefix/bin/trajek" "--$screen" </dev/null 2>&1)
+    [ $? -eq 1 ] && ! grep -q 'cannot load' <<<"$said" ||
+        fail "the installed trajek --$screen says '$said'"
 done
 
 if [ "$failures" -ne 0 ]; then

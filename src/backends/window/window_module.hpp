@@ -1,0 +1,17 @@
+#pragma once
+// The window backend as a module of the program (trajek-window.so): the SDL libraries are
+// loaded only with it.
+
+#include "backends/window/window_backend.hpp"
+#include "screen/backend_module.hpp"
+
+extern "C" [[gnu::visibility(
+    "default")]] const screen::BackendModule<decltype(screen::window::open_window_backend)>
+    trajek_window_module;
+
+namespace screen::window {
+
+// The name under which the module exports trajek_window_module.
+inline constexpr char module_entry[] = "trajek_window_module";
+
+}  // namespace screen::window
