@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "output/printable.hpp"
+
 namespace output {
 
 namespace {
@@ -37,7 +39,7 @@ constexpr int kTempAttempts = 100;  // names taken by runs that were killed befo
 }  // namespace
 
 std::string output_name(const std::string& path) {
-    return path == "-" ? "standard output" : path;
+    return path == "-" ? "standard output" : printable(path);
 }
 
 OutputFile::OutputFile(const std::string& path) : path_(path), target_(followed(path)) {

@@ -16,6 +16,7 @@
 
 #include "backends/terminal/curses_include.hpp"
 #include "backends/terminal/terminal_guard.hpp"
+#include "output/printable.hpp"
 #include "screen/frame.hpp"
 
 namespace screen::terminal {
@@ -75,7 +76,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& why) {
     sigaction(SIGWINCH, nullptr, &g_previous_winch);
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
-        why = std::string("the terminal type '") + term + "' is not known";
+        why = "the terminal type '" + output::printable(term) + "' is not known";
         return nullptr;
     }
     set_term(screen);

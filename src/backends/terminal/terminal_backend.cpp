@@ -8,6 +8,7 @@
 #include "backends/terminal/graphics_query.hpp"
 #include "backends/terminal/layout.hpp"
 #include "backends/terminal/terminal_guard.hpp"
+#include "output/printable.hpp"
 #include "output/screenshot.hpp"
 
 namespace screen::terminal {
@@ -159,7 +160,7 @@ void TerminalBackend::save_screenshot(const Frame& frame) {
     try {
         const std::filesystem::path path =
             output::save_screenshot(frame, [](const char* name) { return std::getenv(name); });
-        message_ = "saved " + path.string();
+        message_ = "saved " + output::printable(path.string());
     } catch (const output::ScreenshotError& error) {
         message_ = error.what();
     }
@@ -256,7 +257,7 @@ std::unique_ptr<Backend> open_terminal_backend(std::string& why) {
     if (const char* name = std::getenv(kGraphicsModeVariable); name != nullptr && *name != '\0') {
         forced = parse_graphics_mode(name);
         if (!forced) {
-            why = std::string(kGraphicsModeVariable) + "='" + name +
+            why = std::string(kGraphicsModeVariable) + "='" + output::printable(name) +
                   "' is none of braille, blocks, ascii, sixels, kitty";
             return nullptr;
         }
