@@ -259,15 +259,19 @@ TEST(Executable, TwoOutputsToOneFileAreRefusedAndTheFileIsLeftAlone) {
     }
 }
 
-TEST(Executable, RawControlBytesInTheKeysAreRefused) {
+TEST(Executable, KeysOutsidePrintableAsciiAreRefused) {
     struct Row {
         const char* keys;
         const char* advice;
     };
     const Row rows[] = {
-        {"x1\n", "use \\n for Enter"},       {"x1\r", "use \\n for Enter"},
-        {"x\x1b[2J", "use \\e for Esc"},     {"x\a", "it is no key"},
+        {"x1\n", "use \\n for Enter"},
+        {"x1\r", "use \\n for Enter"},
+        {"x\x1b[2J", "use \\e for Esc"},
+        {"x\a", "byte 0x07 is no key; keys are printable ASCII characters"},
         {"x1\x7f", "use \\b for Backspace"},
+        {"x\x9bJ", "byte 0x9B is no key; keys are printable ASCII characters"},
+        {"x1\\n1D-8\\ncaf\xc3\xa9", "byte 0xC3 is no key; keys are printable ASCII characters"},
     };
     for (const Row& row : rows) {
         const Outcome o =
@@ -276,6 +280,38 @@ TEST(Executable, RawControlBytesInTheKeysAreRefused) {
         EXPECT_EQ(o.out, "") << row.advice;
         EXPECT_NE(o.err.find(row.advice), std::string::npos) << o.err;
         EXPECT_EQ(line_count(o.err), 1U) << o.err;
+    }
+}
+
+TEST(Executable, MessagesShowWhatTheyQuoteAsEscapesOnOneLine) {
+    struct Row {
+        std::string args;    // shell words
+        std::string before;  // shell commands run first
+        int status;
+        std::string err;
+    };
+    const std::vector<Row> rows = {
+        {shell_quoted("--\x1b[2J"), "", 2,
+         "trajek: unknown option '--\\e[2J'; try 'trajek --help'\n"},
+        {shell_quoted("a\nb"), "", 2, "trajek: unexpected argument 'a\\nb'; try 'trajek --help'\n"},
+        {"--pace " + shell_quoted("\x9bJ"), "", 2,
+         "trajek: --pace needs a positive number of seconds, not '\\x9bJ'; try 'trajek --help'\n"},
+        {"--headless --keys x --trace " + shell_quoted("/nonexistent/a\nb"), "", 1,
+         "trajek: cannot write /nonexistent/a\\nb: No such file or directory\n"},
+        {"--headless --keys x --snap " + shell_quoted("/nonexistent/\x1b[2J.png"), "", 1,
+         "trajek: cannot write /nonexistent/\\e[2J.png: No such file or directory\n"},
+        {"--terminal",
+         "TRAJEK_TERMINAL_GRAPHICS=" + shell_quoted("\x1b[2J") +
+             "; export TRAJEK_TERMINAL_GRAPHICS; ",
+         1,
+         "trajek: cannot run in the terminal: TRAJEK_TERMINAL_GRAPHICS='\\e[2J' is none of "
+         "braille, "
+         "blocks, ascii, sixels, kitty\n"},
+    };
+    for (const Row& row : rows) {
+        const Outcome o = run(row.args, {"", row.before, {}});
+        EXPECT_EQ(o.status, row.status) << row.err;
+        EXPECT_EQ(o.err, row.err);
     }
 }
 
