@@ -252,15 +252,36 @@ void TerminalBackend::write_image(const Frame& frame, int top, int left) {
     }
 }
 
+namespace {
+
+// The mode TRAJEK_TERMINAL_GRAPHICS forces, if any; false, with the reason in why, when it names
+// no mode or one that the locale cannot show. A forced mode is never swapped for another: the
+// variable is there for terminals that answer wrongly and for repeatable runs.
+bool forced_graphics_mode(std::optional<GraphicsMode>& forced, std::string& why) {
+    const char* name = std::getenv(kGraphicsModeVariable);
+    if (name == nullptr || *name == '\0') {
+        return true;
+    }
+    forced = parse_graphics_mode(name);
+    if (!forced) {
+        why = std::string(kGraphicsModeVariable) + "='" + output::printable(name) +
+              "' is none of braille, blocks, ascii, sixels, kitty";
+        return false;
+    }
+    if (const std::string charset = locale_charset(); needs_utf8(*forced) && charset != "UTF-8") {
+        why = std::string(kGraphicsModeVariable) + "=" + name + " needs a UTF-8 locale, not " +
+              output::printable(charset) + " (ascii needs none)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::unique_ptr<Backend> open_terminal_backend(std::string& why) {
     std::optional<GraphicsMode> forced;
-    if (const char* name = std::getenv(kGraphicsModeVariable); name != nullptr && *name != '\0') {
-        forced = parse_graphics_mode(name);
-        if (!forced) {
-            why = std::string(kGraphicsModeVariable) + "='" + output::printable(name) +
-                  "' is none of braille, blocks, ascii, sixels, kitty";
-            return nullptr;
-        }
+    if (!forced_graphics_mode(forced, why)) {
+        return nullptr;
     }
     std::unique_ptr<CursesTerminal> terminal = CursesTerminal::open(why);
     if (!terminal) {
