@@ -66,15 +66,22 @@ std::optional<End> TerminalBackend::refresh(const Frame& frame) {
 }
 
 Input TerminalBackend::wait_input(const Frame& frame) {
+    if (std::optional<Input> input = typed_ahead()) {
+        return *input;
+    }
     present(frame);
     pacer_.restart();
     for (;;) {
-        reached_end();
-        if (std::optional<Input> input = input_.take()) {
+        read_input(wait_ms(Clock::now() + milliseconds(kWaitSlice_ms)), frame);
+        if (std::optional<Input> input = typed_ahead()) {
             return *input;
         }
-        read_input(wait_ms(Clock::now() + milliseconds(kWaitSlice_ms)), frame);
     }
+}
+
+std::optional<Input> TerminalBackend::typed_ahead() {
+    reached_end();
+    return input_.take();
 }
 
 std::optional<End> TerminalBackend::idle_until(const Frame& frame, Clock::time_point deadline) {

@@ -361,6 +361,25 @@ break_drawing)
     tmux -L "$SOCKET" send-keys C-c
     expect_end 0
     ;;
+break_after_paste)
+    # Ctrl+C typed after a paste of 100 KB at a prompt ends the program within 100 ms: the keys
+    # typed ahead are taken without the screen being shown for each, so the break behind them is
+    # read at once and cuts them off.
+    start 100 40
+    type_keys 'x1\n'
+    wait_for "convergence tolerance" || fail "no tolerance prompt"
+    head -c 100000 /dev/zero | tr '\0' 7 >"$WORK/paste"
+    tmux -L "$SOCKET" load-buffer "$WORK/paste"
+    tmux -L "$SOCKET" paste-buffer
+    sent=$(date +%s%N)
+    tmux -L "$SOCKET" send-keys C-c
+    until [[ -f $WORK/status ]]; do
+        (($(date +%s%N) - sent < 100000000)) ||
+            fail "trajek did not end within 100 ms of a Ctrl+C typed after a 100 KB paste"
+        sleep 0.005
+    done
+    expect_end 0
+    ;;
 sigterm_drawing)
     # A signal sent during a drawing: the drawing ends at its next point, the terminal is given
     # back, and the program dies of the signal (status 128 + SIGTERM).
