@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +155,25 @@ TEST(Executable, AnOutputThatCannotBeWrittenFailsWithOneLineNamingItAndTheReason
             EXPECT_EQ(o.err, row.err) << row.args << " " << row.stdout_to;
         }
     }
+}
+
+// Standard output a pipe whose reader has gone: the write raises SIGPIPE, which ends trajek as it
+// ends any program (status 141 in a shell) and writes nothing on standard error; with SIGPIPE
+// ignored, the write fails and says so.
+TEST(Executable, HelpIntoAClosedPipeEndsBySigpipe) {
+    std::array<int, 2> ends{};
+    ASSERT_EQ(::pipe(ends.data()), 0);
+    ::close(ends[0]);
+    const std::string into_pipe = ">&" + std::to_string(ends[1]);
+    for (const char* args : {"--help", "--version"}) {
+        const Outcome killed = run(args, {into_pipe, "", {}});
+        EXPECT_EQ(killed.status, 128 + SIGPIPE) << args;
+        EXPECT_EQ(killed.err, "") << args;
+        const Outcome ignored = run(args, {into_pipe, "trap '' PIPE; ", {}});
+        EXPECT_EQ(ignored.status, 1) << args;
+        EXPECT_EQ(ignored.err, "trajek: cannot write standard output: Broken pipe\n") << args;
+    }
+    ::close(ends[1]);
 }
 
 // The folder made read-only for the run: as root, for whom permissions do not count, in a mount
