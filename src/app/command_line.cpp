@@ -2,7 +2,7 @@
 // -- ends the options. It keeps its state in globals, so each parse starts it afresh (optind = 0)
 // on a copy of the arguments, which it may reorder. A value is taken whole, so a key script may
 // start with "-". A later --trace, --keys, --snap or --text replaces an earlier one. The key script
-// is parsed here, so that an unknown escape or a raw control byte in it is a bad command line like
+// is parsed here, so that an unknown escape or a byte that is no key is a bad command line like
 // any other; so are two outputs that would write one file.
 
 #include "app/command_line.hpp"

@@ -20,7 +20,7 @@ struct KeyEscape {
     char letter;           // after the backslash
     ScriptEntry entry;     // what it types
     std::string_view key;  // the key's name
-    std::string_view raw;  // the control bytes a terminal sends for the key: the escape is meant
+    std::string_view raw;  // the bytes a terminal sends for the key: refused, naming the escape
 };
 
 // Every escape, in the order the help lists them.

@@ -362,20 +362,23 @@ break_drawing)
     expect_end 0
     ;;
 break_after_paste)
-    # Ctrl+C typed after a paste of 100 KB at a prompt ends the program within 100 ms: the keys
-    # typed ahead are taken without the screen being shown for each, so the break behind them is
-    # read at once and cuts them off.
+    # Ctrl+C typed after a paste of 100 KB at a prompt gives the terminal back within 100 ms
+    # (BREAK_BOUND_MS, for slower builds): the keys typed ahead are taken without the screen being
+    # shown for each, so the break behind them is read at once and cuts them off. Timed to the
+    # terminal's leaving the alternate screen, not to the status, which checks at exit may delay.
+    bound_ms=${BREAK_BOUND_MS:-100}
     start 100 40
     type_keys 'x1\n'
     wait_for "convergence tolerance" || fail "no tolerance prompt"
+    [[ $(tmux -L "$SOCKET" display -p '#{alternate_on}') == 1 ]] || fail "not on the alternate screen"
     head -c 100000 /dev/zero | tr '\0' 7 >"$WORK/paste"
     tmux -L "$SOCKET" load-buffer "$WORK/paste"
     tmux -L "$SOCKET" paste-buffer
     sent=$(date +%s%N)
     tmux -L "$SOCKET" send-keys C-c
-    until [[ -f $WORK/status ]]; do
-        (($(date +%s%N) - sent < 100000000)) ||
-            fail "trajek did not end within 100 ms of a Ctrl+C typed after a 100 KB paste"
+    while [[ $(tmux -L "$SOCKET" display -p '#{alternate_on}') == 1 ]]; do
+        (($(date +%s%N) - sent < bound_ms * 1000000)) ||
+            fail "trajek did not give the terminal back within $bound_ms ms of a Ctrl+C typed after a 100 KB paste"
         sleep 0.005
     done
     expect_end 0
