@@ -158,9 +158,15 @@ readonly MEDIUM_KEYS='x4\n1D-10\n.3\n0\n0\n-2.5\n.012155\n-1.5,-1.5\n1.5,1.5\n0\
 # trajectory in braille symbols.
 expect_orbit() {
     expect_screen "$1" 30
-    local dots
-    dots=$(tmux -L "$SOCKET" capture-pane -p | LC_ALL=C grep -o "$BRAILLE" | wc -l)
-    ((dots > 200)) || fail "only $dots braille symbols on the orbit screen"
+    # The header and the caption stand from the start of the drawing; the trajectory comes on, so
+    # it is waited for too, up to 5 s.
+    local dots i
+    for ((i = 0; i < 50; ++i)); do
+        dots=$(tmux -L "$SOCKET" capture-pane -p | LC_ALL=C grep -o "$BRAILLE" | wc -l)
+        ((dots > 200)) && return 0
+        sleep 0.1
+    done
+    fail "only $dots braille symbols on the orbit screen"
 }
 
 expect_drawing() {
