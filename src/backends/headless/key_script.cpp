@@ -10,7 +10,7 @@ namespace screen {
 
 namespace {
 
-bool printable(char ch) {
+bool printable_ascii(char ch) {
     return ch >= ' ' && ch < '\x7F';
 }
 
@@ -44,7 +44,8 @@ std::invalid_argument foreign_byte(char ch) {
 }  // namespace
 
 std::deque<ScriptEntry> parse_key_script(std::string_view text) {
-    if (const auto* foreign = std::ranges::find_if_not(text, printable); foreign != text.end()) {
+    if (const auto foreign = std::find_if_not(text.begin(), text.end(), printable_ascii);
+        foreign != text.end()) {
         throw foreign_byte(*foreign);
     }
     std::deque<ScriptEntry> keys;
@@ -56,7 +57,9 @@ std::deque<ScriptEntry> parse_key_script(std::string_view text) {
         if (++i == text.size()) {
             throw std::invalid_argument("key script ends in a lone backslash");
         }
-        const auto* escape = std::ranges::find(kKeyEscapes, text[i], &KeyEscape::letter);
+        const auto escape = std::find_if(
+            kKeyEscapes.begin(), kKeyEscapes.end(),
+            [letter = text[i]](const KeyEscape& known) { return known.letter == letter; });
         if (escape == kKeyEscapes.end()) {
             throw std::invalid_argument(std::string("unknown key escape \\") + text[i]);
         }
