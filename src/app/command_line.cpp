@@ -2,23 +2,24 @@
 // -- ends the options. It keeps its state in globals, so each parse starts it afresh (optind = 0)
 // on a copy of the arguments, which it may reorder. A value is taken whole, so a key script may
 // start with "-". A later --trace, --keys, --snap or --text replaces an earlier one. The key script
-// is parsed here, so that an unknown escape or a raw control byte in it is a bad command line like
+// is parsed here, so that an unknown escape or a byte that is no key is a bad command line like
 // any other; so are two outputs that would write one file.
 
 #include "app/command_line.hpp"
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "output/output_path.hpp"
+#include "output/printable.hpp"
 
 namespace app {
 
@@ -83,7 +84,8 @@ UsageError refused_option(int id, std::string_view arg) {
                 return usage_error("option " + option_name(id) + " takes no value");
             }
         }
-        return usage_error("unknown option '-" + std::string(1, static_cast<char>(id)) + "'");
+        return usage_error("unknown option '-" +
+                           output::printable(std::string(1, static_cast<char>(id))) + "'");
     }
     if (arg.starts_with("--")) {
         const std::string_view name = arg.substr(2, arg.find('=') - 2);
@@ -94,10 +96,10 @@ UsageError refused_option(int id, std::string_view arg) {
             }
         }
         if (!name.empty() && matches.find(',') != std::string::npos) {
-            return usage_error("option '" + std::string(arg) + "' is ambiguous: " + matches);
+            return usage_error("option '" + output::printable(arg) + "' is ambiguous: " + matches);
         }
     }
-    return usage_error("unknown option '" + std::string(arg) + "'");
+    return usage_error("unknown option '" + output::printable(arg) + "'");
 }
 
 std::string_view kind_option(BackendKind kind) {
@@ -112,41 +114,6 @@ std::string_view kind_option(BackendKind kind) {
             break;
     }
     return "";
-}
-
-// A key script is typed text: a raw control byte would reach the text grid and whoever reads its
-// dump verbatim. The message names the escape that types the key meant.
-std::optional<std::string> control_byte_in(std::string_view keys) {
-    for (const char ch : keys) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 0x20 && byte != 0x7F) {
-            continue;
-        }
-        std::array<char, 8> hex{};
-        std::snprintf(hex.data(), hex.size(), "0x%02X", byte);
-        std::string_view advice = "it is no key; the escapes are \\n \\e \\b \\l \\c \\\\";
-        switch (byte) {
-            case '\n':
-            case '\r':
-                advice = "use \\n for Enter";
-                break;
-            case 0x1B:
-                advice = "use \\e for Esc";
-                break;
-            case '\b':
-            case 0x7F:
-                advice = "use \\b for Backspace";
-                break;
-            case 0x03:
-                advice = "use \\c for Ctrl+Break";
-                break;
-            default:
-                break;
-        }
-        return "--keys holds the raw control byte " + std::string(hex.data()) + "; " +
-               std::string(advice);
-    }
-    return std::nullopt;
 }
 
 std::optional<std::int64_t> step_count(std::string_view text) {
@@ -196,12 +163,150 @@ std::optional<std::string> shared_output(const RunOptions& options) {
             // "-" for the text grid and the trace is one stream: the trace, then the grid.
             const bool one_stream = i == 1 && j == 2 && **first == "-" && **second == "-";
             if (!one_stream && output::same_output(**first, **second)) {
-                return std::string(first_option) + " " + **first + " and " + second_option + " " +
-                       **second;
+                return std::string(first_option) + " " + output::printable(**first) + " and " +
+                       second_option + " " + output::printable(**second);
             }
         }
     }
     return std::nullopt;
+}
+
+// The command line as read, option by option; the rules between options are checked once it has
+// all been read.
+struct Reading {
+    RunOptions options;
+    std::optional<std::string_view> keys_text;
+    std::optional<int> headless_only;  // the first option that needs --headless
+};
+
+// Reads the option getopt_long returned as id, with its value. Returns what the command line
+// comes to where this option decides it: help, the version, or an error.
+std::optional<CommandLine> read_option(int id, std::string_view value, std::string_view arg,
+                                       Reading& reading) {
+    RunOptions& options = reading.options;
+    switch (id) {
+        case kHelp:
+            return ShowHelp{};
+        case kVersion:
+            return ShowVersion{};
+        case kWindow:
+        case kTerminal:
+        case kHeadless: {
+            const BackendKind kind = id == kWindow     ? BackendKind::Window
+                                     : id == kTerminal ? BackendKind::Terminal
+                                                       : BackendKind::Headless;
+            if (options.backend != BackendKind::Automatic && options.backend != kind) {
+                return usage_error(std::string(kind_option(options.backend)) + " and " +
+                                   std::string(kind_option(kind)) + " exclude each other");
+            }
+            options.backend = kind;
+            return std::nullopt;
+        }
+        case kFullscreen:
+            options.fullscreen = true;
+            return std::nullopt;
+        case kKeys:
+        case kSnap:
+        case kText:
+            if (!reading.headless_only) {
+                reading.headless_only = id;
+            }
+            if (id == kKeys) {
+                reading.keys_text = value;
+                return std::nullopt;
+            }
+            if (value.empty()) {
+                return usage_error("option " + option_name(id) + " needs a file name");
+            }
+            (id == kSnap ? options.snapshot.png_path : options.snapshot.text_path) =
+                std::string(value);
+            return std::nullopt;
+        case kTrace:
+            if (value.empty()) {
+                return usage_error("option --trace needs a file name");
+            }
+            options.trace_path = std::string(value);
+            return std::nullopt;
+        case kMaxSteps:
+            options.max_steps = step_count(value);
+            if (!options.max_steps) {
+                return usage_error("--max-steps needs a whole number of steps, 0 or more, not '" +
+                                   output::printable(value) + "'");
+            }
+            return std::nullopt;
+        case kPace:
+            options.pace_seconds = seconds(value);
+            if (!options.pace_seconds) {
+                return usage_error("--pace needs a positive number of seconds, not '" +
+                                   output::printable(value) + "'");
+            }
+            return std::nullopt;
+        case ':':
+            return usage_error("option " + option_name(optopt) + " needs a value");
+        default:
+            return refused_option(optopt, arg);
+    }
+}
+
+// The rules between the options read: which go together, and which need another.
+CommandLine checked(Reading reading) {
+    RunOptions& options = reading.options;
+    if (options.fullscreen &&
+        (options.backend == BackendKind::Terminal || options.backend == BackendKind::Headless)) {
+        return usage_error("--fullscreen works only with the window");
+    }
+    if (options.backend != BackendKind::Headless && reading.headless_only) {
+        return usage_error(option_name(*reading.headless_only) + " works only with --headless");
+    }
+    if (options.backend == BackendKind::Headless) {
+        if (!reading.keys_text) {
+            return usage_error("--headless needs --keys TEXT");
+        }
+        try {
+            options.keys = screen::parse_key_script(*reading.keys_text);
+        } catch (const std::invalid_argument& error) {
+            return usage_error("bad key script for --keys: " + std::string(error.what()));
+        }
+    }
+    if (const auto shared = shared_output(options)) {
+        return usage_error(*shared + " are the same file");
+    }
+    return std::move(options);
+}
+
+// Units of text (words, or a word with what must stay on its line) filled into lines of at most
+// 76 columns, each indented by indent blanks.
+std::string filled(const std::vector<std::string>& units, std::size_t indent) {
+    constexpr std::size_t kWidth = 76;
+    std::string text;
+    std::string line;
+    for (const std::string& unit : units) {
+        if (!line.empty() && indent + line.size() + 1 + unit.size() > kWidth) {
+            text += std::string(indent, ' ') + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + unit;
+    }
+    return text + std::string(indent, ' ') + line + "\n";
+}
+
+// The lines under --keys: the key script's escapes, each with its key.
+std::string key_script_help() {
+    std::vector<std::string> units;
+    for (const screen::KeyEscape& escape : screen::kKeyEscapes) {
+        std::string unit{'\\', escape.letter, ' '};
+        unit.append(escape.key).push_back(',');
+        units.push_back(std::move(unit));
+    }
+    units.back().back() = ';';
+    constexpr std::string_view kRule =
+        "any other printable ASCII character types itself; other bytes are refused";
+    for (std::size_t start = 0; start < kRule.size();) {
+        const std::size_t end = std::min(kRule.find(' ', start), kRule.size());
+        units.emplace_back(kRule.substr(start, end - start));
+        start = end + 1;
+    }
+    return filled(units, 26);
 }
 
 }  // namespace
@@ -218,107 +323,20 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
     optind = 0;
     opterr = 0;
 
-    RunOptions options;
-    std::optional<std::string_view> keys_text;
-    std::optional<int> headless_only;  // the first option that needs --headless
-    for (;;) {
-        const int id = getopt_long(argc, argv.data(), kShortOptions, kOptions.data(), nullptr);
-        if (id == -1) {
-            break;
-        }
+    Reading reading;
+    for (int id = 0;
+         (id = getopt_long(argc, argv.data(), kShortOptions, kOptions.data(), nullptr)) != -1;) {
         const std::string_view value = optarg != nullptr ? optarg : "";
-        switch (id) {
-            case kHelp:
-                return ShowHelp{};
-            case kVersion:
-                return ShowVersion{};
-            case kWindow:
-            case kTerminal:
-            case kHeadless: {
-                const BackendKind kind = id == kWindow     ? BackendKind::Window
-                                         : id == kTerminal ? BackendKind::Terminal
-                                                           : BackendKind::Headless;
-                if (options.backend != BackendKind::Automatic && options.backend != kind) {
-                    return usage_error(std::string(kind_option(options.backend)) + " and " +
-                                       std::string(kind_option(kind)) + " exclude each other");
-                }
-                options.backend = kind;
-                break;
-            }
-            case kFullscreen:
-                options.fullscreen = true;
-                break;
-            case kKeys:
-            case kSnap:
-            case kText:
-                if (!headless_only) {
-                    headless_only = id;
-                }
-                if (id == kKeys) {
-                    keys_text = value;
-                    break;
-                }
-                if (value.empty()) {
-                    return usage_error("option " + option_name(id) + " needs a file name");
-                }
-                (id == kSnap ? options.snapshot.png_path : options.snapshot.text_path) =
-                    std::string(value);
-                break;
-            case kTrace:
-                if (value.empty()) {
-                    return usage_error("option --trace needs a file name");
-                }
-                options.trace_path = std::string(value);
-                break;
-            case kMaxSteps:
-                options.max_steps = step_count(value);
-                if (!options.max_steps) {
-                    return usage_error(
-                        "--max-steps needs a whole number of steps, 0 or more, not '" +
-                        std::string(value) + "'");
-                }
-                break;
-            case kPace:
-                options.pace_seconds = seconds(value);
-                if (!options.pace_seconds) {
-                    return usage_error("--pace needs a positive number of seconds, not '" +
-                                       std::string(value) + "'");
-                }
-                break;
-            case ':':
-                return usage_error("option " + option_name(optopt) + " needs a value");
-            default:
-                return refused_option(optopt, argv[static_cast<std::size_t>(optind - 1)]);
+        if (auto decided =
+                read_option(id, value, argv[static_cast<std::size_t>(optind - 1)], reading)) {
+            return *std::move(decided);
         }
     }
     if (optind < argc) {
         return usage_error("unexpected argument '" +
-                           std::string(argv[static_cast<std::size_t>(optind)]) + "'");
+                           output::printable(argv[static_cast<std::size_t>(optind)]) + "'");
     }
-    if (options.fullscreen &&
-        (options.backend == BackendKind::Terminal || options.backend == BackendKind::Headless)) {
-        return usage_error("--fullscreen works only with the window");
-    }
-    if (options.backend != BackendKind::Headless && headless_only) {
-        return usage_error(option_name(*headless_only) + " works only with --headless");
-    }
-    if (options.backend == BackendKind::Headless) {
-        if (!keys_text) {
-            return usage_error("--headless needs --keys TEXT");
-        }
-        if (const auto error = control_byte_in(*keys_text)) {
-            return usage_error(*error);
-        }
-        try {
-            options.keys = screen::parse_key_script(*keys_text);
-        } catch (const std::invalid_argument& error) {
-            return usage_error("bad key script for --keys: " + std::string(error.what()));
-        }
-    }
-    if (const auto shared = shared_output(options)) {
-        return usage_error(*shared + " are the same file");
-    }
-    return options;
+    return checked(std::move(reading));
 }
 
 std::string help_text() {
@@ -336,10 +354,8 @@ The screen (by default the window where one can be opened, else the terminal):
 
 The headless mode:
       --keys=TEXT       keys typed ahead, as if pressed before the start:
-                          \n Enter, \e Esc, \b Backspace, \l Left,
-                          \c Ctrl+Break, \\ backslash; raw control
-                          characters are refused
-      --snap=FILE       when the keys are used up, write the screen to FILE
+)" + key_script_help() +
+           R"(      --snap=FILE       when the keys are used up, write the screen to FILE
                           as a PNG ("-": standard output, alone on it)
       --text=FILE       when the keys are used up, write the text grid to
                           FILE, one line per row ("-": standard output)

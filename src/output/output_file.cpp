@@ -12,6 +12,8 @@
 
 #include "output/standard_streams.hpp"
 
+#include "output/printable.hpp"
+
 namespace output {
 
 namespace {
@@ -55,7 +57,7 @@ bool on_folders_mount(int descriptor, int folder) {
 }  // namespace
 
 std::string output_name(const std::string& path) {
-    return path == "-" ? "standard output" : path;
+    return path == "-" ? "standard output" : printable(path);
 }
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {

@@ -30,7 +30,8 @@ struct OutputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// How a path is named in messages: "standard output" for "-".
+// How a path is named in messages: "standard output" for "-", else the path as printable() shows
+// it.
 std::string output_name(const std::string& path);
 
 class OutputFile {

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "output/printable.hpp"
+
 namespace output {
 namespace {
 
@@ -134,7 +136,8 @@ std::filesystem::path create_screenshot_file(const std::filesystem::path& folder
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        throw ScreenshotError("cannot create " + folder.string() + ": " + error.message());
+        throw ScreenshotError("cannot create " + printable(folder.string()) + ": " +
+                              error.message());
     }
     for (int counter = 1; counter <= kMaxCounter; ++counter) {
         std::filesystem::path path = folder / screenshot_name(local_time, counter);
@@ -145,10 +148,11 @@ std::filesystem::path create_screenshot_file(const std::filesystem::path& folder
             return path;
         }
         if (errno != EEXIST) {
-            throw ScreenshotError("cannot create " + path.string() + ": " + std::strerror(errno));
+            throw ScreenshotError("cannot create " + printable(path.string()) + ": " +
+                                  std::strerror(errno));
         }
     }
-    throw ScreenshotError("no free name for a screenshot in " + folder.string());
+    throw ScreenshotError("no free name for a screenshot in " + printable(folder.string()));
 }
 
 }  // namespace output

@@ -197,10 +197,12 @@ TEST(CommandLine, MaxStepsAndPaceTakeOnlyTheirNumbers) {
     }
 }
 
-TEST(CommandLine, RawControlBytesInTheKeysAreRefusedWithTheirEscape) {
+TEST(CommandLine, KeysOutsidePrintableAsciiAreRefusedWithTheirEscapeOrTheRule) {
+    constexpr const char* kRule =
+        " is no key; keys are printable ASCII characters or the escapes \\n \\e \\b \\l \\c \\\\";
     struct Row {
         std::string keys;
-        const char* message;
+        std::string message;
     };
     const Row rows[] = {
         {"x1\n", "raw control byte 0x0A; use \\n for Enter"},
@@ -209,17 +211,48 @@ TEST(CommandLine, RawControlBytesInTheKeysAreRefusedWithTheirEscape) {
         {"ab\b", "raw control byte 0x08; use \\b for Backspace"},
         {"ab\x7f", "raw control byte 0x7F; use \\b for Backspace"},
         {"\x03", "raw control byte 0x03; use \\c for Ctrl+Break"},
-        {"\a", "raw control byte 0x07; it is no key; the escapes are \\n \\e \\b \\l \\c \\\\"},
-        {"\t", "raw control byte 0x09; it is no key; the escapes are \\n \\e \\b \\l \\c \\\\"},
+        {"\a", "raw control byte 0x07" + std::string(kRule)},
+        {"\t", "raw control byte 0x09" + std::string(kRule)},
+        // C1 controls and bytes beyond ASCII: no key of a window types them.
+        {"x1\x9bJ", "byte 0x9B" + std::string(kRule)},
+        {"\x80", "byte 0x80" + std::string(kRule)},
+        {"caf\xc3\xa9", "byte 0xC3" + std::string(kRule)},
+        {"\xff", "byte 0xFF" + std::string(kRule)},
+        {"\\\x9b", "byte 0x9B" + std::string(kRule)},  // not an unknown escape
     };
     for (const Row& row : rows) {
         EXPECT_EQ(error_of({"--headless", "--keys", row.keys}),
-                  "trajek: --keys holds the " + std::string(row.message) + "; try 'trajek --help'")
+                  "trajek: bad key script for --keys: " + row.message + "; try 'trajek --help'")
             << row.message;
     }
     // What the escapes stand for, and any printable byte, are still keys.
     EXPECT_TRUE(std::holds_alternative<app::RunOptions>(
-        parse({"--headless", "--keys", "\\n\\e\\b\\l\\c\\\\ ~\x80\xff"})));
+        parse({"--headless", "--keys", "\\n\\e\\b\\l\\c\\\\ ~"})));
+}
+
+TEST(CommandLine, MessagesShowTheArgumentsTheyQuoteAsEscapes) {
+    const ErrorRow rows[] = {
+        {{"--\x1b[2J"}, "trajek: unknown option '--\\e[2J'; try 'trajek --help'"},
+        {{"-\x1b"}, "trajek: unknown option '-\\e'; try 'trajek --help'"},
+        {{"a\nb"}, "trajek: unexpected argument 'a\\nb'; try 'trajek --help'"},
+        {{"--window", "\x9bJ\r"}, "trajek: unexpected argument '\\x9bJ\\r'; try 'trajek --help'"},
+        {{"--t=\x7f\t"},
+         "trajek: option '--t=\\x7f\\t' is ambiguous: --terminal, --text, --trace; try 'trajek "
+         "--help'"},
+        {{"--max-steps", "1\n"},
+         "trajek: --max-steps needs a whole number of steps, 0 or more, not '1\\n'; try 'trajek "
+         "--help'"},
+        {{"--pace", "\x1b]0;x\a"},
+         "trajek: --pace needs a positive number of seconds, not '\\e]0;x\\x07'; try 'trajek "
+         "--help'"},
+        {{"--headless", "--keys", "x", "--trace", "caf\xc3\xa9\n", "--text", "caf\xc3\xa9\n"},
+         "trajek: --text caf\\xc3\\xa9\\n and --trace caf\\xc3\\xa9\\n are the same file; try "
+         "'trajek "
+         "--help'"},
+    };
+    for (const ErrorRow& row : rows) {
+        EXPECT_EQ(error_of(row.args), row.message);
+    }
 }
 
 TEST(CommandLine, TwoOutputsToOneFileAreRefused) {
@@ -262,6 +295,14 @@ TEST(CommandLine, TwoOutputsToOneFileAreRefused) {
                   row.message.empty()
                       ? "(no error)"
                       : "trajek: " + row.message + " are the same file; try 'trajek --help'");
+    }
+}
+
+TEST(CommandLine, TheHelpNamesEveryKeyEscape) {
+    const std::string help = app::help_text();
+    for (const screen::KeyEscape& escape : screen::kKeyEscapes) {
+        const std::string named = std::string{'\\', escape.letter, ' '} + std::string(escape.key);
+        EXPECT_NE(help.find(named), std::string::npos) << named;
     }
 }
 

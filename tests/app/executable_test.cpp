@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -157,6 +158,25 @@ TEST(Executable, AnOutputThatCannotBeWrittenFailsWithOneLineNamingItAndTheReason
     }
 }
 
+// Standard output a pipe whose reader has gone: the write raises SIGPIPE, which ends trajek as it
+// ends any program (status 141 in a shell) and writes nothing on standard error; with SIGPIPE
+// ignored, the write fails and says so.
+TEST(Executable, HelpIntoAClosedPipeEndsBySigpipe) {
+    std::array<int, 2> ends{};
+    ASSERT_EQ(::pipe(ends.data()), 0);
+    ::close(ends[0]);
+    const std::string into_pipe = ">&" + std::to_string(ends[1]);
+    for (const char* args : {"--help", "--version"}) {
+        const Outcome killed = run(args, {into_pipe, "", {}});
+        EXPECT_EQ(killed.status, 128 + SIGPIPE) << args;
+        EXPECT_EQ(killed.err, "") << args;
+        const Outcome ignored = run(args, {into_pipe, "trap '' PIPE; ", {}});
+        EXPECT_EQ(ignored.status, 1) << args;
+        EXPECT_EQ(ignored.err, "trajek: cannot write standard output: Broken pipe\n") << args;
+    }
+    ::close(ends[1]);
+}
+
 // The folder made read-only for the run: as root, for whom permissions do not count, in a mount
 // namespace of its own with the folder bound read-only; otherwise by taking its write permission.
 Setting read_only(const std::string& folder) {
@@ -261,15 +281,19 @@ TEST(Executable, TwoOutputsToOneFileAreRefusedAndTheFileIsLeftAlone) {
     }
 }
 
-TEST(Executable, RawControlBytesInTheKeysAreRefused) {
+TEST(Executable, KeysOutsidePrintableAsciiAreRefused) {
     struct Row {
         const char* keys;
         const char* advice;
     };
     const Row rows[] = {
-        {"x1\n", "use \\n for Enter"},       {"x1\r", "use \\n for Enter"},
-        {"x\x1b[2J", "use \\e for Esc"},     {"x\a", "it is no key"},
+        {"x1\n", "use \\n for Enter"},
+        {"x1\r", "use \\n for Enter"},
+        {"x\x1b[2J", "use \\e for Esc"},
+        {"x\a", "byte 0x07 is no key; keys are printable ASCII characters"},
         {"x1\x7f", "use \\b for Backspace"},
+        {"x\x9bJ", "byte 0x9B is no key; keys are printable ASCII characters"},
+        {"x1\\n1D-8\\ncaf\xc3\xa9", "byte 0xC3 is no key; keys are printable ASCII characters"},
     };
     for (const Row& row : rows) {
         const Outcome o =
@@ -278,6 +302,38 @@ TEST(Executable, RawControlBytesInTheKeysAreRefused) {
         EXPECT_EQ(o.out, "") << row.advice;
         EXPECT_NE(o.err.find(row.advice), std::string::npos) << o.err;
         EXPECT_EQ(line_count(o.err), 1U) << o.err;
+    }
+}
+
+TEST(Executable, MessagesShowWhatTheyQuoteAsEscapesOnOneLine) {
+    struct Row {
+        std::string args;    // shell words
+        std::string before;  // shell commands run first
+        int status;
+        std::string err;
+    };
+    const std::vector<Row> rows = {
+        {shell_quoted("--\x1b[2J"), "", 2,
+         "trajek: unknown option '--\\e[2J'; try 'trajek --help'\n"},
+        {shell_quoted("a\nb"), "", 2, "trajek: unexpected argument 'a\\nb'; try 'trajek --help'\n"},
+        {"--pace " + shell_quoted("\x9bJ"), "", 2,
+         "trajek: --pace needs a positive number of seconds, not '\\x9bJ'; try 'trajek --help'\n"},
+        {"--headless --keys x --trace " + shell_quoted("/nonexistent/a\nb"), "", 1,
+         "trajek: cannot write /nonexistent/a\\nb: No such file or directory\n"},
+        {"--headless --keys x --snap " + shell_quoted("/nonexistent/\x1b[2J.png"), "", 1,
+         "trajek: cannot write /nonexistent/\\e[2J.png: No such file or directory\n"},
+        {"--terminal",
+         "TRAJEK_TERMINAL_GRAPHICS=" + shell_quoted("\x1b[2J") +
+             "; export TRAJEK_TERMINAL_GRAPHICS; ",
+         1,
+         "trajek: cannot run in the terminal: TRAJEK_TERMINAL_GRAPHICS='\\e[2J' is none of "
+         "braille, "
+         "blocks, ascii, sixels, kitty\n"},
+    };
+    for (const Row& row : rows) {
+        const Outcome o = run(row.args, {"", row.before, {}});
+        EXPECT_EQ(o.status, row.status) << row.err;
+        EXPECT_EQ(o.err, row.err);
     }
 }
 

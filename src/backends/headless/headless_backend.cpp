@@ -6,50 +6,12 @@
 
 #include "backends/headless/headless_backend.hpp"
 
-#include <stdexcept>
 #include <utility>
 #include <variant>
 
 #include "output/png_writer.hpp"
 
 namespace screen {
-
-std::deque<ScriptEntry> parse_key_script(std::string_view text) {
-    std::deque<ScriptEntry> keys;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch != '\\') {
-            keys.emplace_back(Key{KeyCode::Char, ch});
-            continue;
-        }
-        if (++i == text.size()) {
-            throw std::invalid_argument("key script ends in a lone backslash");
-        }
-        switch (text[i]) {
-            case 'n':
-                keys.emplace_back(Key{KeyCode::Enter});
-                break;
-            case 'e':
-                keys.emplace_back(Key{KeyCode::Esc});
-                break;
-            case 'b':
-                keys.emplace_back(Key{KeyCode::Backspace});
-                break;
-            case 'l':
-                keys.emplace_back(Key{KeyCode::Left});
-                break;
-            case 'c':
-                keys.emplace_back(End{EndReason::Break});
-                break;
-            case '\\':
-                keys.emplace_back(Key{KeyCode::Char, '\\'});
-                break;
-            default:
-                throw std::invalid_argument(std::string("unknown key escape \\") + text[i]);
-        }
-    }
-    return keys;
-}
 
 HeadlessBackend::HeadlessBackend(std::deque<ScriptEntry> keys, SnapshotTargets targets)
     : targets_(std::move(targets)) {

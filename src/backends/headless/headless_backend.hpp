@@ -5,20 +5,12 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "backends/headless/key_script.hpp"
 #include "screen/backend.hpp"
 #include "screen/input_queue.hpp"
 
 namespace screen {
-
-// One entry of a key script: a key, or a Ctrl+Break (End{EndReason::Break}) that takes effect
-// once the program has read every key before it.
-using ScriptEntry = Input;
-
-// Parses a key script: \n Enter, \e Esc, \b Backspace, \l Left, \c Ctrl+Break, \\ a backslash;
-// every other character types itself. Throws std::invalid_argument on an unknown escape.
-std::deque<ScriptEntry> parse_key_script(std::string_view text);
 
 struct SnapshotTargets {
     std::optional<std::string> png_path;   // the screen as a 16-colour PNG

@@ -16,6 +16,7 @@
 
 #include "backends/terminal/curses_include.hpp"
 #include "backends/terminal/terminal_guard.hpp"
+#include "output/printable.hpp"
 #include "screen/frame.hpp"
 
 namespace screen::terminal {
@@ -58,6 +59,12 @@ void watch_resizes() {
 
 }  // namespace
 
+std::string locale_charset() {
+    // The character set only: numbers must keep printing with a point in every locale.
+    std::setlocale(LC_CTYPE, "");
+    return nl_langinfo(CODESET);
+}
+
 std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& why) {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
         why = "standard input and output are not a terminal";
@@ -68,21 +75,19 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& why) {
         why = "TERM is not set";
         return nullptr;
     }
-    // The character set only: numbers must keep printing with a point in every locale.
-    std::setlocale(LC_CTYPE, "");
-    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    const bool utf8 = locale_charset() == "UTF-8";
     guard::save_modes();
     sigaction(SIGWINCH, nullptr, &g_previous_winch);
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
-        why = std::string("the terminal type '") + term + "' is not known";
+        why = "the terminal type '" + output::printable(term) + "' is not known";
         return nullptr;
     }
     set_term(screen);
     if (capability("cup").empty()) {
         endwin();
         delscreen(screen);
-        why = std::string("the terminal type '") + term + "' cannot place the cursor";
+        why = "the terminal type '" + output::printable(term) + "' cannot place the cursor";
         return nullptr;
     }
     // Keys come as the bytes the terminal sends, decoded by the backend; keypad mode stays off.

@@ -11,6 +11,10 @@
 
 namespace screen::terminal {
 
+// The character set of the locale the environment names (LC_ALL, LC_CTYPE, LANG), which the
+// program takes on for its characters: "UTF-8", "ANSI_X3.4-1968", ...
+std::string locale_charset();
+
 class CursesTerminal final : public TerminalDevice {
   public:
     // Takes over the terminal on standard input and output; nullptr and a one-line reason in why

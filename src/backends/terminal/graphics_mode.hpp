@@ -20,4 +20,9 @@ std::optional<GraphicsMode> parse_graphics_mode(std::string_view name);
     return mode != GraphicsMode::Sixels && mode != GraphicsMode::Kitty;
 }
 
+// Braille and block symbols are characters beyond ASCII: they reach the terminal only in UTF-8.
+[[nodiscard]] constexpr bool needs_utf8(GraphicsMode mode) {
+    return mode == GraphicsMode::Braille || mode == GraphicsMode::Blocks;
+}
+
 }  // namespace screen::terminal

@@ -8,6 +8,7 @@
 #include "backends/terminal/graphics_query.hpp"
 #include "backends/terminal/layout.hpp"
 #include "backends/terminal/terminal_guard.hpp"
+#include "output/printable.hpp"
 #include "output/screenshot.hpp"
 
 namespace screen::terminal {
@@ -65,15 +66,22 @@ std::optional<End> TerminalBackend::refresh(const Frame& frame) {
 }
 
 Input TerminalBackend::wait_input(const Frame& frame) {
+    if (std::optional<Input> input = typed_ahead()) {
+        return *input;
+    }
     present(frame);
     pacer_.restart();
     for (;;) {
-        reached_end();
-        if (std::optional<Input> input = input_.take()) {
+        read_input(wait_ms(Clock::now() + milliseconds(kWaitSlice_ms)), frame);
+        if (std::optional<Input> input = typed_ahead()) {
             return *input;
         }
-        read_input(wait_ms(Clock::now() + milliseconds(kWaitSlice_ms)), frame);
     }
+}
+
+std::optional<Input> TerminalBackend::typed_ahead() {
+    reached_end();
+    return input_.take();
 }
 
 std::optional<End> TerminalBackend::idle_until(const Frame& frame, Clock::time_point deadline) {
@@ -159,7 +167,7 @@ void TerminalBackend::save_screenshot(const Frame& frame) {
     try {
         const std::filesystem::path path =
             output::save_screenshot(frame, [](const char* name) { return std::getenv(name); });
-        message_ = "saved " + path.string();
+        message_ = "saved " + output::printable(path.string());
     } catch (const output::ScreenshotError& error) {
         message_ = error.what();
     }
@@ -251,15 +259,36 @@ void TerminalBackend::write_image(const Frame& frame, int top, int left) {
     }
 }
 
+namespace {
+
+// The mode TRAJEK_TERMINAL_GRAPHICS forces, if any; false, with the reason in why, when it names
+// no mode or one that the locale cannot show. A forced mode is never swapped for another: the
+// variable is there for terminals that answer wrongly and for repeatable runs.
+bool forced_graphics_mode(std::optional<GraphicsMode>& forced, std::string& why) {
+    const char* name = std::getenv(kGraphicsModeVariable);
+    if (name == nullptr || *name == '\0') {
+        return true;
+    }
+    forced = parse_graphics_mode(name);
+    if (!forced) {
+        why = std::string(kGraphicsModeVariable) + "='" + output::printable(name) +
+              "' is none of braille, blocks, ascii, sixels, kitty";
+        return false;
+    }
+    if (const std::string charset = locale_charset(); needs_utf8(*forced) && charset != "UTF-8") {
+        why = std::string(kGraphicsModeVariable) + "=" + name + " needs a UTF-8 locale, not " +
+              output::printable(charset) + " (ascii needs none)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::unique_ptr<Backend> open_terminal_backend(std::string& why) {
     std::optional<GraphicsMode> forced;
-    if (const char* name = std::getenv(kGraphicsModeVariable); name != nullptr && *name != '\0') {
-        forced = parse_graphics_mode(name);
-        if (!forced) {
-            why = std::string(kGraphicsModeVariable) + "='" + name +
-                  "' is none of braille, blocks, ascii, sixels, kitty";
-            return nullptr;
-        }
+    if (!forced_graphics_mode(forced, why)) {
+        return nullptr;
     }
     std::unique_ptr<CursesTerminal> terminal = CursesTerminal::open(why);
     if (!terminal) {

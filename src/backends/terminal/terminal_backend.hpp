@@ -49,6 +49,11 @@ class TerminalBackend final : public Backend {
 
     // The end of the input once it is next; a signal sent to the program ends it now.
     std::optional<End> reached_end();
+    // The next input already read, without a wait: a key typed ahead is taken without showing
+    // the screen it leaves, as a paste of thousands of keys would otherwise be shown key by key
+    // while the terminal's later bytes, a break among them, stayed unread for seconds. refresh(),
+    // at the check point before every wait, reads on and shows the screen at its pace meanwhile.
+    std::optional<Input> typed_ahead();
     // How long a wait may block: at most until the deadline, and no longer than an Esc may stand
     // alone.
     [[nodiscard]] int wait_ms(Clock::time_point deadline) const;

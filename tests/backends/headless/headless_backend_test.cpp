@@ -1,5 +1,4 @@
-// The headless backend: the key script's escapes, the snapshot written when the keys run out, and
-// how its input ended.
+// The headless backend: the snapshot written when the keys run out, and how its input ended.
 
 #include "backends/headless/headless_backend.hpp"
 
@@ -8,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 
 #include "output/png_reader.hpp"
@@ -17,26 +15,6 @@
 #include "screen/screen_fixture.hpp"
 
 namespace {
-
-using screen::Key;
-using screen::KeyCode;
-using screen::ScriptEntry;
-
-TEST(KeyScript, Escapes) {
-    const std::deque<ScriptEntry> expected{
-        Key{KeyCode::Char, '1'},  Key{KeyCode::Enter},     Key{KeyCode::Esc},
-        Key{KeyCode::Backspace},  Key{KeyCode::Left},      screen::End{},
-        Key{KeyCode::Char, '\\'}, Key{KeyCode::Char, 'n'}, Key{KeyCode::Char, ' '},
-    };
-    EXPECT_EQ(screen::parse_key_script("1\\n\\e\\b\\l\\c\\\\n "), expected);
-    EXPECT_TRUE(screen::parse_key_script("").empty());
-}
-
-TEST(KeyScript, UnknownEscapesAreRefused) {
-    EXPECT_THROW(screen::parse_key_script("\\x"), std::invalid_argument);
-    EXPECT_THROW(screen::parse_key_script("\\N"), std::invalid_argument);
-    EXPECT_THROW(screen::parse_key_script("abc\\"), std::invalid_argument);
-}
 
 std::string temp_path(const std::string& name) {
     return (std::filesystem::temp_directory_path() /

@@ -255,6 +255,30 @@ TEST_F(Terminal, IdleKeepsTheKeysTypedMeanwhile) {
     EXPECT_EQ(backend.wait_input(text_frame()), Input(Key{KeyCode::Char, '7'}));
 }
 
+// A paste: keys typed ahead are taken without a screen shown for each, and a Ctrl+C sent after
+// them is read at the check points the dialogue passes between keys, and cuts them off.
+TEST_F(Terminal, ABreakAfterAPasteIsSeenWithoutTakingEveryKeyBeforeIt) {
+    TerminalBackend& backend = open(GraphicsMode::Braille, "12");
+    const Frame frame = text_frame();
+    EXPECT_EQ(backend.wait_input(frame), Input(Key{KeyCode::Char, '1'}));
+    EXPECT_EQ(backend.wait_input(frame), Input(Key{KeyCode::Char, '2'}));
+    EXPECT_EQ(state_.presents, 0);
+    constexpr int kPasted = 100000;
+    state_.input = {Received{std::string(kPasted, '7')}};
+    EXPECT_EQ(backend.wait_input(frame), Input(Key{KeyCode::Char, '7'}));
+    EXPECT_EQ(state_.presents, 1);
+    state_.input = {Received{"\x03"}};
+    int taken = 1;
+    std::optional<End> end;
+    while (taken < kPasted && !(end = backend.refresh(frame))) {
+        ASSERT_EQ(backend.wait_input(frame), Input(Key{KeyCode::Char, '7'}));
+        ++taken;
+    }
+    EXPECT_EQ(end, End{EndReason::Break});
+    EXPECT_LE(taken, 512);
+    EXPECT_LE(state_.presents, 3);
+}
+
 TEST_F(Terminal, SignalEndsWithItsNumber) {
     guard::save_modes();
     guard::arm("");

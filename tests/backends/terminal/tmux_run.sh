@@ -30,7 +30,7 @@ fail() {
 }
 
 # Starts trajek in a detached terminal of WIDTH x HEIGHT, with --terminal or the OPTION given
-# ("" for none), and TERM set to TRAJEK_TERM where that is set; its status and the terminal modes
+# ("" for none), TERM set to TRAJEK_TERM and LC_ALL to TRAJEK_LOCALE where those are set; its status and the terminal modes
 # before and after (without the size, which a test may change) are written to files, then the
 # pane stays open for reading. The orbit is drawn in braille, or as the terminal answers when
 # GRAPHICS is set empty; trajek starts DELAY seconds (0) after the pane, with the signals named in
@@ -44,7 +44,7 @@ launch() {
 ulimit -c 0
 unset DISPLAY WAYLAND_DISPLAY
 stty -a | tail -n +2 >"$WORK/stty.before"
-TRAJEK_TERMINAL_GRAPHICS=${GRAPHICS-braille} ${TRAJEK_TERM:+TERM=$TRAJEK_TERM} sh -c 'echo \$\$ >"$WORK/pid"; sleep ${DELAY:-0}; $ignore exec "\$0" $option' "$TRAJEK"
+TRAJEK_TERMINAL_GRAPHICS=${GRAPHICS-braille} ${TRAJEK_TERM:+TERM=$TRAJEK_TERM} ${TRAJEK_LOCALE:+LC_ALL=$TRAJEK_LOCALE} sh -c 'echo \$\$ >"$WORK/pid"; sleep ${DELAY:-0}; $ignore exec "\$0" $option' "$TRAJEK"
 echo \$? >"$WORK/status.tmp"
 stty -a | tail -n +2 >"$WORK/stty.after"
 mv "$WORK/status.tmp" "$WORK/status"
@@ -141,7 +141,7 @@ expect_end() {
     grep -qw -- '-echo' "$WORK/stty.after" && fail "echo is off"
     wait_for "back at the shell" || fail "the shell did not get the terminal back"
     # The alternate screen is left: nothing of the program's screens is on the terminal any more.
-    if tmux -L "$SOCKET" capture-pane -p | grep -qE 'TRAJEK|Selection|Another selection|X0 ='; then
+    if tmux -L "$SOCKET" capture-pane -p | grep -qE 'TRAJEK\b|Selection|Another selection|X0 ='; then
         fail "the program's screen is still shown"
     fi
     # The cursor shows again.
@@ -158,9 +158,15 @@ readonly MEDIUM_KEYS='x4\n1D-10\n.3\n0\n0\n-2.5\n.012155\n-1.5,-1.5\n1.5,1.5\n0\
 # trajectory in braille symbols.
 expect_orbit() {
     expect_screen "$1" 30
-    local dots
-    dots=$(tmux -L "$SOCKET" capture-pane -p | LC_ALL=C grep -o "$BRAILLE" | wc -l)
-    ((dots > 200)) || fail "only $dots braille symbols on the orbit screen"
+    # The header and the caption stand from the start of the drawing; the trajectory comes on, so
+    # it is waited for too, up to 5 s.
+    local dots i
+    for ((i = 0; i < 50; ++i)); do
+        dots=$(tmux -L "$SOCKET" capture-pane -p | LC_ALL=C grep -o "$BRAILLE" | wc -l)
+        ((dots > 200)) && return 0
+        sleep 0.1
+    done
+    fail "only $dots braille symbols on the orbit screen"
 }
 
 expect_drawing() {
@@ -318,6 +324,29 @@ not_a_terminal)
     [[ $message == "trajek: cannot run in the terminal: standard input and output are not a terminal" ]] ||
         fail "message '$message'"
     ;;
+locale_braille | locale_blocks)
+    # Forced under a locale without UTF-8, a mode of symbols beyond ASCII would draw no orbit: it
+    # is refused in one line before the screen starts.
+    mode=${SCENARIO#locale_}
+    GRAPHICS=$mode TRAJEK_LOCALE=C launch 160 40
+    expect_end 1
+    wait_for "trajek: cannot run in the terminal: TRAJEK_TERMINAL_GRAPHICS=$mode needs a UTF-8 locale, not ANSI_X3.4-1968 (ascii needs none)" ||
+        fail "no line saying why $mode cannot be drawn"
+    ;;
+locale_ascii)
+    # ASCII needs no UTF-8: the orbit is drawn in points.
+    GRAPHICS=ascii TRAJEK_LOCALE=C start 100 40
+    type_keys "$L1_KEYS"
+    wait_for "X0 =  .300000161" || fail "no orbit screen"
+    for ((i = 0; i < 50; ++i)); do
+        dots=$(tmux -L "$SOCKET" capture-pane -p | tr -cd '*' | wc -c)
+        ((dots > 200)) && break
+        sleep 0.1
+    done
+    ((dots > 200)) || fail "only $dots points on the orbit screen"
+    type_keys 'xn\n'
+    expect_end 0
+    ;;
 automatic)
     # Without a display, trajek chooses the terminal by itself.
     start 100 40 ""
@@ -336,6 +365,28 @@ break_drawing)
     start 100 40
     expect_drawing
     tmux -L "$SOCKET" send-keys C-c
+    expect_end 0
+    ;;
+break_after_paste)
+    # Ctrl+C typed after a paste of 100 KB at a prompt gives the terminal back within 100 ms
+    # (BREAK_BOUND_MS, for slower builds): the keys typed ahead are taken without the screen being
+    # shown for each, so the break behind them is read at once and cuts them off. Timed to the
+    # terminal's leaving the alternate screen, not to the status, which checks at exit may delay.
+    bound_ms=${BREAK_BOUND_MS:-100}
+    start 100 40
+    type_keys 'x1\n'
+    wait_for "convergence tolerance" || fail "no tolerance prompt"
+    [[ $(tmux -L "$SOCKET" display -p '#{alternate_on}') == 1 ]] || fail "not on the alternate screen"
+    head -c 100000 /dev/zero | tr '\0' 7 >"$WORK/paste"
+    tmux -L "$SOCKET" load-buffer "$WORK/paste"
+    tmux -L "$SOCKET" paste-buffer
+    sent=$(date +%s%N)
+    tmux -L "$SOCKET" send-keys C-c
+    while [[ $(tmux -L "$SOCKET" display -p '#{alternate_on}') == 1 ]]; do
+        (($(date +%s%N) - sent < bound_ms * 1000000)) ||
+            fail "trajek did not give the terminal back within $bound_ms ms of a Ctrl+C typed after a 100 KB paste"
+        sleep 0.005
+    done
     expect_end 0
     ;;
 sigterm_drawing)
