@@ -64,11 +64,50 @@ async function launchBrowser({ width = 1280, height = 1000, ratio = 1 } = {}) {
   }), 60000, 'Chromium starting');
   return {
     context,
+    profile,
+    memory: () => processMemory(profile),
     close: async () => {
       await context.close();
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+const processIds = () => fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name)).map(Number);
+// A process's file in /proc, or '' once it has ended.
+const procFile = (pid, name) => {
+  try {
+    return fs.readFileSync(`/proc/${pid}/${name}`, 'utf8');
+  } catch (error) {
+    return '';
+  }
+};
+
+// The memory of a Chromium started on `profile`, all its processes together: the sum of their
+// proportional set sizes (Pss in /proc/PID/smaps_rollup), in bytes.
+function processMemory(profile) {
+  const children = new Map();
+  let root = null;
+  for (const pid of processIds()) {
+    const stat = procFile(pid, 'stat');
+    const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+    children.set(parent, [...(children.get(parent) || []), pid]);
+    const command = procFile(pid, 'cmdline').split('\0');
+    if (command.includes(`--user-data-dir=${profile}`) && !command.some((a) => a.startsWith('--type='))) {
+      root = pid;
+    }
+  }
+  if (root === null) {
+    fail(`no Chromium process runs on the profile ${profile}`);
+  }
+  let bytes = 0;
+  for (const tree = [root]; tree.length > 0;) {
+    const pid = tree.pop();
+    tree.push(...(children.get(pid) || []));
+    const pss = /^Pss:\s+(\d+) kB/m.exec(procFile(pid, 'smaps_rollup'));
+    bytes += pss ? Number(pss[1]) * 1024 : 0;
+  }
+  return bytes;
 }
 
 // Opens the page and waits for the title screen's wait for a key.
