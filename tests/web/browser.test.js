@@ -24,8 +24,6 @@ const longDrawing = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,
 // A long drawing: one that runs for ever, in effect, with its points soon off the screen.
 const endless = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n1E300\\n.01\\n';
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
 let server;
 let browser;
 before(async () => {
@@ -160,28 +158,27 @@ describe('the page in Chromium', () => {
   it('keeps a new run\'s trace apart from the last one\'s, on disk and in memory', async () => {
     const first = 'x1\\n1D-8\\n n\\n';
     const second = ['x2\\n1D-8\\n', ' y\\nx3\\n1D-8\\n'];
-    for (const storage of ['disk', 'memory']) {
-      const opened = storage === 'disk' ? browser : await d.launchBrowser();
+    for (const storage of ['on disk', 'in memory']) {
+      const opened = storage === 'on disk' ? browser : await d.launchBrowser();
       try {
-        if (storage === 'memory') {
+        if (storage === 'in memory') {
           await opened.context.addInitScript(() => delete StorageManager.prototype.getDirectory);
         }
         const { page, errors } = await d.openPage(opened.context, server.url);
         assert.strictEqual(await page.evaluate(async () => (await trajekTrace.ready,
                                                             trajekTrace.state().onDisk)),
-                           storage === 'disk',
-                           `the trace is not kept on ${storage}`);
+                           storage === 'on disk', `the trace is not kept ${storage}`);
         await d.typeKeys(page, first);
         await d.waitState(page, 'ended', 'the end screen after the answer N', 5000);
         assert.ok((await downloadOf(page, '#trace')).equals(await nativeFile(first, '--trace')),
-                  `in ${storage}, the trace of an ended run differs from --trace`);
+                  `${storage}, the trace of an ended run differs from --trace`);
         await page.keyboard.press('a');
         for (let i = 0; i < second.length; ++i) {
           const keys = second.slice(0, i + 1).join('');
           await d.typeKeys(page, second[i]);
           await d.waitIdle(page, `the wait for a key after ${keys}`, errors);
           assert.ok((await downloadOf(page, '#trace')).equals(await nativeFile(keys, '--trace')),
-                    `in ${storage}, the trace of the next run, downloaded after ${keys}, differs ` +
+                    `${storage}, the trace of the next run, downloaded after ${keys}, differs ` +
                     'from --trace');
         }
       } finally {
@@ -285,7 +282,7 @@ describe('the page in Chromium', () => {
       await new Promise((resolve) => setTimeout(resolve, 1000));
     }
     const mb = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
-    const middle = (from) => median(samples.slice(from, from + 5).map((s) => s.processes));
+    const middle = (from) => d.median(samples.slice(from, from + 5).map((s) => s.processes));
     const [start, half, end] = [middle(0), middle(9), middle(19)];
     const [first, last] = [samples[0], samples[samples.length - 1]];
     t.diagnostic(`Chromium's processes ${mb(start)}, ${mb(half)}, ${mb(end)}; JS heap ` +

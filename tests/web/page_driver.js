@@ -1,7 +1,7 @@
 // What the browser tests and the figures share: the built page served on 127.0.0.1, Debian's
-// Chromium driven by playwright-core, keys typed from a key script, the canvas read back, and the
-// native program's headless snapshot of the same keys. Every wait is bounded and says what did
-// not happen.
+// Chromium driven by playwright-core, keys typed from a key script, the canvas read back, the
+// native program's headless snapshot of the same keys, and the memory of Chromium's processes.
+// Every wait is bounded and says what did not happen.
 'use strict';
 const { spawn, execFile } = require('node:child_process');
 const fs = require('node:fs');
@@ -218,5 +218,7 @@ function difference(actual, expected, width = 640) {
   return { count, first };
 }
 
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
 module.exports = { bounded, serve, launchBrowser, openPage, waitIdle, waitState, typeKeys,
-                   readCanvas, nativeCanvas, difference, run, onPath };
+                   readCanvas, nativeCanvas, difference, run, onPath, median };
