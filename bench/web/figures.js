@@ -99,7 +99,7 @@ async function main() {
               ['longest task of 50 ms or more during that drawing (0: none)', spread(longest)]);
 
     // What a long drawing keeps: its trace on disk, and the memory of all of Chromium's processes
-    // (their Pss) over 20 s of it, from 2 s after its start.
+    // (what they have written, Private_Dirty) over 20 s of it, from 2 s after its start.
     {
       const { page } = await d.openPage(browser.context, server.url);
       await d.typeKeys(page, endless);
@@ -114,7 +114,7 @@ async function main() {
       await d.waitState(page, 'ended', 'the end screen after Ctrl+Break', 5000);
       const mb = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
       rows.push(['trace kept on disk in that run', `${mb((after.kept - before.kept) / 20)} a second`],
-                ["Chromium's memory (Pss of all its processes) over 20 s of it",
+                ["Chromium's memory (Private_Dirty of all its processes) over 20 s of it",
                  `${mb(before.memory)} to ${mb(after.memory)}`]);
     }
     rows.push(...idleRows);

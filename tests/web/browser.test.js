@@ -191,7 +191,9 @@ describe('the page in Chromium', () => {
 
   it('leaves on disk no trace file of a page since closed', async () => {
     const opened = await d.launchBrowser();
+    // The page's files, once the page has made its own.
     const files = (page) => page.evaluate(async () => {
+      await trajekTrace.ready;
       const names = [];
       for await (const name of (await navigator.storage.getDirectory()).keys()) {
         names.push(name);

@@ -8,6 +8,7 @@
 //   TRAJEK_DIFF_SESSIONS  how many random sessions (300 unless set)
 'use strict';
 const assert = require('node:assert');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -88,12 +89,16 @@ const outputPaths = [
 
 const quoted = (word) => `'${word.replace(/'/g, "'\\''")}'`;
 
+// Bytes as their length and digest, which a failure can show.
+const digest = (bytes) => `${bytes.length} bytes, sha256 ` +
+                          crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 16);
+
 // The folder's files and links, sorted by name: a file as its bytes, a link as its target.
 function listing(dir) {
   return fs.readdirSync(dir).sort().map((name) => {
     const file = path.join(dir, name);
     return fs.lstatSync(file).isSymbolicLink() ? `${name} -> ${fs.readlinkSync(file)}`
-                                               : `${name}: ${fs.readFileSync(file).toString('hex')}`;
+                                               : `${name}: ${digest(fs.readFileSync(file))}`;
   });
 }
 
@@ -114,7 +119,7 @@ async function pathOutputs(command, { args, stdout = 'pipe', files = {}, links =
     terminal: ['script', '-qec', line.map(quoted).join(' '), '/dev/null'],
   }[stdout];
   const result = await run(file, rest, { cwd: dir });
-  const out = { status: result.status, stdout: result.stdout.toString('hex'),
+  const out = { status: result.status, stdout: digest(result.stdout),
                 stderr: result.stderr.toString(), files: listing(dir) };
   fs.rmSync(dir, { recursive: true, force: true });
   return out;

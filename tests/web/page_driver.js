@@ -83,8 +83,10 @@ const procFile = (pid, name) => {
   }
 };
 
-// The memory of a Chromium started on `profile`, all its processes together: the sum of their
-// proportional set sizes (Pss in /proc/PID/smaps_rollup), in bytes.
+// The memory of a Chromium started on `profile`, all its processes together: the memory each has
+// written and shares with no other process (Private_Dirty in /proc/PID/smaps_rollup), in bytes.
+// Unlike their resident or proportional sizes, it stays the same when other programs map the same
+// libraries, or come and go.
 function processMemory(profile) {
   const children = new Map();
   let root = null;
@@ -104,8 +106,8 @@ function processMemory(profile) {
   for (const tree = [root]; tree.length > 0;) {
     const pid = tree.pop();
     tree.push(...(children.get(pid) || []));
-    const pss = /^Pss:\s+(\d+) kB/m.exec(procFile(pid, 'smaps_rollup'));
-    bytes += pss ? Number(pss[1]) * 1024 : 0;
+    const written = /^Private_Dirty:\s+(\d+) kB/m.exec(procFile(pid, 'smaps_rollup'));
+    bytes += written ? Number(written[1]) * 1024 : 0;
   }
   return bytes;
 }
