@@ -293,7 +293,8 @@ describe('the page in Chromium', () => {
     assert.strictEqual(await page.evaluate(() => trajekPage.state), 'running',
                        'the drawing ended before it was measured');
     assert.ok(last.onDisk && last.storage > 0.9 * last.kept,
-              `the trace kept (${mb(last.kept)}) is not in the page's storage (${mb(last.storage)})`);
+              `the trace kept (${mb(last.kept)}) is not in the page's storage ` +
+              `(${mb(last.storage)})`);
     assert.ok(last.kept - samples[12].kept > 20e6,
               'the trace on disk grew by less than 20 MB in the last 12 s');
     assert.ok(samples.every((s) => s.wasm === first.wasm && s.unwritten < 16e6),
@@ -307,7 +308,8 @@ describe('the page in Chromium', () => {
     await d.waitState(page, 'ended', 'the end screen after Ctrl+Break', 5000);
     const [kept, size] = await page.evaluate(async () => [trajekTrace.state().kept,
                                                           (await trajekPage.traceBlob()).size]);
-    assert.ok(size === kept && kept >= last.kept, `the trace to download has ${size} bytes of ${kept}`);
+    assert.ok(size === kept && kept >= last.kept,
+              `the trace to download has ${size} bytes of ${kept}`);
     assert.deepStrictEqual(errors, []);
   });
 

@@ -87,6 +87,7 @@ const outputPaths = [
     links: { link: 'new.csv' } },
 ];
 
+// A word as the shell reads it back, in single quotes.
 const quoted = (word) => `'${word.replace(/'/g, "'\\''")}'`;
 
 // Bytes as their length and digest, which a failure can show.

@@ -64,7 +64,6 @@ async function launchBrowser({ width = 1280, height = 1000, ratio = 1 } = {}) {
   }), 60000, 'Chromium starting');
   return {
     context,
-    profile,
     memory: () => processMemory(profile),
     close: async () => {
       await context.close();
@@ -95,7 +94,8 @@ function processMemory(profile) {
     const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
     children.set(parent, [...(children.get(parent) || []), pid]);
     const command = procFile(pid, 'cmdline').split('\0');
-    if (command.includes(`--user-data-dir=${profile}`) && !command.some((a) => a.startsWith('--type='))) {
+    if (command.includes(`--user-data-dir=${profile}`) &&
+        !command.some((arg) => arg.startsWith('--type='))) {
       root = pid;
     }
   }
