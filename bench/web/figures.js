@@ -1,8 +1,8 @@
 // The web build's figures, measured in Debian's headless Chromium against the built page served
 // on 127.0.0.1: download size, page load to the title, Enter to the finished picture of each
-// built-in case, Ctrl+Break to the end screen in a run to TF = 1E300, and the page's CPU while it
-// waits for a key. Times come from the page's own performance.now() stamps (trajekPage.times),
-// so they leave out the driver's round trips.
+// built-in case, Ctrl+Break to the end screen in a run to TF = 1E300, the trace and the memory
+// of such a run, and the page's CPU while it waits for a key. Times come from the page's own
+// performance.now() stamps (trajekPage.times), so they leave out the driver's round trips.
 //   node bench/web/figures.js [SITE]     (SITE: build/web/site unless given)
 'use strict';
 const fs = require('node:fs');
@@ -15,7 +15,7 @@ const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build/w
 const repeats = 7;
 const endless = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n1E300\\n.01\\n';
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const { median } = d;
 const ms = (value) => `${value.toFixed(1)} ms`;
 const spread = (values) => `${ms(median(values))} (${ms(Math.min(...values))}–${ms(Math.max(...values))})`;
 
@@ -96,8 +96,28 @@ async function main() {
       breaks.push(t.ended - t.breakKey);
     }
     rows.push(['Ctrl+Break to the end screen, run to TF = 1E300', spread(breaks)],
-              ['longest task of 50 ms or more during that drawing (0: none)', spread(longest)],
-              ...idleRows);
+              ['longest task of 50 ms or more during that drawing (0: none)', spread(longest)]);
+
+    // What a long drawing keeps: its trace on disk, and the memory of all of Chromium's processes
+    // (what they have written, Private_Dirty) over 20 s of it, from 2 s after its start.
+    {
+      const { page } = await d.openPage(browser.context, server.url);
+      await d.typeKeys(page, endless);
+      const pause = (s) => new Promise((resolve) => setTimeout(resolve, 1000 * s));
+      const now = async () => ({ memory: browser.memory(),
+                                 kept: await page.evaluate(() => trajekTrace.state().kept) });
+      await pause(2);
+      const before = await now();
+      await pause(20);
+      const after = await now();
+      await page.keyboard.press('Control+Pause');
+      await d.waitState(page, 'ended', 'the end screen after Ctrl+Break', 5000);
+      const mb = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
+      rows.push(['trace kept on disk in that run', `${mb((after.kept - before.kept) / 20)} a second`],
+                ["Chromium's memory (Private_Dirty of all its processes) over 20 s of it",
+                 `${mb(before.memory)} to ${mb(after.memory)}`]);
+    }
+    rows.push(...idleRows);
 
   } finally {
     await browser.close();

@@ -135,43 +135,38 @@ var trajekPage = (function () {
     return bytes;
   };
 
-  // The run writes its trace to a device of this script, which keeps what it is given. A long
-  // run writes megabytes a second: every few megabytes go into a Blob, which the browser may keep
-  // on disk.
+  // The run writes its trace to a device of this script, which hands it to trajekTrace.
   const tracePath = '/dev/trajek-trace';
-  const kTraceBlobBytes = 4 << 20;
-  let traceBlobs = [];
-  let traceChunks = [];
-  let traceChunkBytes = 0;
   function makeTraceDevice() {
     const device = FS.makedev(64, 0);
     FS.registerDevice(device, {
       read: () => 0,
       write: (stream, buffer, offset, length) => {
-        traceChunks.push(new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length).slice());
-        traceChunkBytes += length;
-        if (traceChunkBytes >= kTraceBlobBytes) {
-          traceBlobs.push(new Blob(traceChunks));
-          traceChunks = [];
-          traceChunkBytes = 0;
-        }
+        trajekTrace.write(new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length));
         return length;
       },
     });
     FS.mkdev(tracePath, device);
   }
 
-  function clearTrace() {
-    traceBlobs = [];
-    traceChunks = [];
-    traceChunkBytes = 0;
-  }
-
-  // The CSV that --trace writes of the same run, as far as it has come.
+  // The CSV that --trace writes of the same run, as far as it has come and as far as it is kept.
   page.traceBlob = function () {
     Module['_trajek_flush']();
-    return new Blob([...traceBlobs, ...traceChunks], { type: 'text/csv' });
+    return trajekTrace.blob();
   };
+
+  // Bytes of the program's memory, for measurements.
+  page.memoryBytes = function () {
+    return HEAPU8.length;
+  };
+
+  function showTraceCut() {
+    const { kept, cut } = trajekTrace.state();
+    const note = document.getElementById('trace-cut');
+    note.hidden = !cut;
+    note.textContent = cut ? `"Download trace" saves only this run's first ` +
+                             `${(kept / (1 << 20)).toFixed(1)} MiB.` : '';
+  }
 
   // A CSS length near `devicePixels` (not above it) that layout, which counts in 64ths of a CSS
   // pixel, keeps exactly and that is a whole number of device pixels: at 1.25 device pixels per
@@ -224,10 +219,11 @@ var trajekPage = (function () {
         download(new Blob([png], { type: 'image/png' }), 'trajek.png');
       }
     });
-    document.getElementById('trace').addEventListener('click', (event) => {
+    document.getElementById('trace').addEventListener('click', async (event) => {
       event.stopPropagation();
-      download(page.traceBlob(), 'trajek-trace.csv');
+      download(await page.traceBlob(), 'trajek-trace.csv');
     });
+    trajekTrace.onChange = showTraceCut;
     document.addEventListener('click', () => {
       if (page.state === 'ended') {
         startAgain();
@@ -252,12 +248,12 @@ var trajekPage = (function () {
   };
 
   // A message to itself comes back as soon as the browser has handled what was waiting, with no
-  // minimum delay as a timer would have.
+  // minimum delay as a timer would have. A trace far ahead of the disk holds the program back.
   page.yieldToBrowser = function () {
     return new Promise((resolve) => {
       resumeAfterYield = resolve;
       yieldChannel.port2.postMessage(0);
-    });
+    }).then(() => trajekTrace.caughtUp());
   };
 
   // Without a timeout (-1) this is a wait for a key, which the state shows; with one, a pause.
@@ -287,7 +283,7 @@ var trajekPage = (function () {
       keys.length = 0;
       page.breakRequested = false;
       setState('running');
-      clearTrace();
+      trajekTrace.start();
       page.lastStatus = await Module.ccall('trajek_run', 'number', ['string'], [tracePath],
                                            { async: true });
       page.runs += 1;

@@ -42,8 +42,8 @@ async function expectScreen(page, keys) {
                      `the first at ${difference.first}`);
 }
 
-async function session(keys) {
-  const { page, errors } = await d.openPage(browser.context, server.url);
+async function session(keys, context = browser.context) {
+  const { page, errors } = await d.openPage(context, server.url);
   await d.typeKeys(page, keys);
   await d.waitIdle(page, `the wait for a key after ${keys}`, errors);
   return { page, errors };
@@ -153,6 +153,164 @@ describe('the page in Chromium', () => {
     const { page } = await session(keys);
     const csv = await downloadOf(page, '#trace');
     assert.ok(csv.equals(await nativeFile(keys, '--trace')), 'the trace differs from --trace');
+  });
+
+  it('keeps a new run\'s trace apart from the last one\'s, on disk and in memory', async () => {
+    const first = 'x1\\n1D-8\\n n\\n';
+    const second = ['x2\\n1D-8\\n', ' y\\nx3\\n1D-8\\n'];
+    for (const storage of ['on disk', 'in memory']) {
+      const opened = storage === 'on disk' ? browser : await d.launchBrowser();
+      try {
+        if (storage === 'in memory') {
+          await opened.context.addInitScript(() => delete StorageManager.prototype.getDirectory);
+        }
+        const { page, errors } = await d.openPage(opened.context, server.url);
+        assert.strictEqual(await page.evaluate(async () => (await trajekTrace.ready,
+                                                            trajekTrace.state().onDisk)),
+                           storage === 'on disk', `the trace is not kept ${storage}`);
+        await d.typeKeys(page, first);
+        await d.waitState(page, 'ended', 'the end screen after the answer N', 5000);
+        assert.ok((await downloadOf(page, '#trace')).equals(await nativeFile(first, '--trace')),
+                  `${storage}, the trace of an ended run differs from --trace`);
+        await page.keyboard.press('a');
+        for (let i = 0; i < second.length; ++i) {
+          const keys = second.slice(0, i + 1).join('');
+          await d.typeKeys(page, second[i]);
+          await d.waitIdle(page, `the wait for a key after ${keys}`, errors);
+          assert.ok((await downloadOf(page, '#trace')).equals(await nativeFile(keys, '--trace')),
+                    `${storage}, the trace of the next run, downloaded after ${keys}, differs ` +
+                    'from --trace');
+        }
+      } finally {
+        if (opened !== browser) {
+          await opened.close();
+        }
+      }
+    }
+  });
+
+  it('leaves on disk no trace file of a page since closed', async () => {
+    const opened = await d.launchBrowser();
+    // The page's files, once the page has made its own.
+    const files = (page) => page.evaluate(async () => {
+      await trajekTrace.ready;
+      const names = [];
+      for await (const name of (await navigator.storage.getDirectory()).keys()) {
+        names.push(name);
+      }
+      return names;
+    });
+    try {
+      const keys = 'x1\\n1D-8\\n';
+      const { page: first, errors } = await d.openPage(opened.context, server.url);
+      await d.typeKeys(first, keys);
+      await d.waitIdle(first, `the wait for a key after ${keys}`, errors);
+      assert.ok((await downloadOf(first, '#trace')).equals(await nativeFile(keys, '--trace')),
+                'the trace differs from --trace');
+      const second = await opened.context.newPage();
+      await d.bounded(second.goto(server.url), 20000, 'loading the page in a second tab');
+      await d.waitIdle(second, 'the title in the second tab');
+      assert.strictEqual((await files(second)).length, 2, 'two open pages have not a file each');
+      await first.close();
+      await d.bounded(second.reload(), 20000, 'loading the page again');
+      await d.waitIdle(second, 'the title after loading the page again');
+      assert.strictEqual((await files(second)).length, 1, 'the files of closed pages are left');
+    } finally {
+      await opened.close();
+    }
+  });
+
+  // Where the page cannot keep the whole trace: in memory past its cap (set low here), and on a
+  // disk that fills up (each write past the first megabyte refused, as a full disk would).
+  for (const { where, setUp } of [
+    { where: 'in memory past its cap', setUp: () => {
+      delete StorageManager.prototype.getDirectory;
+      window.trajekTraceCap = 1 << 20;
+    } },
+    { where: 'on a disk that fills up', setUp: () => {
+      const write = FileSystemWritableFileStream.prototype.write;
+      let written = 0;
+      FileSystemWritableFileStream.prototype.write = function (data) {
+        written += data.byteLength;
+        return written > 1 << 20 ? Promise.reject(new DOMException('full', 'QuotaExceededError'))
+                                 : write.call(this, data);
+      };
+    } },
+  ]) {
+    it(`keeps the first whole lines of a trace ${where}, and says so`, async () => {
+      const keys = `x3\\n1D-8\\n y\\n${longDrawing}`;
+      const opened = await d.launchBrowser();
+      try {
+        await opened.context.addInitScript(setUp);
+        const { page } = await session(keys, opened.context);
+        const csv = await downloadOf(page, '#trace');
+        const native = await nativeFile(keys, '--trace');
+        assert.ok(csv.length > 0 && csv.length < native.length && csv.length <= (1 << 20) &&
+                  csv[csv.length - 1] === 10 && csv.equals(native.subarray(0, csv.length)),
+                  `the trace kept (${csv.length} bytes) is not the first whole lines of the ` +
+                  `native one (${native.length} bytes)`);
+        assert.ok(csv.length > 1 << 19, `the trace kept (${csv.length} bytes) stops well before ` +
+                                        'the megabyte');
+        assert.ok(await page.isVisible('#trace-cut'), 'the page does not say the trace is cut');
+        assert.strictEqual(await page.textContent('#trace-cut'),
+                           `"Download trace" saves only this run's first ` +
+                           `${(csv.length / (1 << 20)).toFixed(1)} MiB.`);
+      } finally {
+        await opened.close();
+      }
+    });
+  }
+
+  it('holds its memory through a long drawing, the trace growing on disk', async (t) => {
+    const { page, errors } = await d.openPage(browser.context, server.url);
+    const cdp = await browser.context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const sample = async () => {
+      const metrics = (await cdp.send('Performance.getMetrics')).metrics;
+      return {
+        processes: browser.memory(),
+        heap: metrics.find((m) => m.name === 'JSHeapUsedSize').value,
+        ...(await page.evaluate(async () => ({ wasm: trajekPage.memoryBytes(),
+                                               storage: (await navigator.storage.estimate()).usage,
+                                               ...trajekTrace.state() }))),
+      };
+    };
+    await d.typeKeys(page, endless);
+    await page.waitForFunction(() => trajekTrace.state().kept > 1e6, null, { timeout: 20000 })
+        .catch(() => assert.fail('the long drawing kept no megabyte of trace within 20 s'));
+    const samples = [];
+    for (let i = 0; i < 24; ++i) {
+      samples.push(await sample());
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    }
+    const mb = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
+    const middle = (from) => d.median(samples.slice(from, from + 5).map((s) => s.processes));
+    const [start, half, end] = [middle(0), middle(9), middle(19)];
+    const [first, last] = [samples[0], samples[samples.length - 1]];
+    t.diagnostic(`Chromium's processes ${mb(start)}, ${mb(half)}, ${mb(end)}; JS heap ` +
+                 `${mb(first.heap)} to ${mb(last.heap)}; WebAssembly memory ${mb(last.wasm)}; ` +
+                 `trace ${mb(first.kept)} to ${mb(last.kept)} on disk`);
+    assert.strictEqual(await page.evaluate(() => trajekPage.state), 'running',
+                       'the drawing ended before it was measured');
+    assert.ok(last.onDisk && last.storage > 0.9 * last.kept,
+              `the trace kept (${mb(last.kept)}) is not in the page's storage ` +
+              `(${mb(last.storage)})`);
+    assert.ok(last.kept - samples[12].kept > 20e6,
+              'the trace on disk grew by less than 20 MB in the last 12 s');
+    assert.ok(samples.every((s) => s.wasm === first.wasm && s.unwritten < 16e6),
+              'the WebAssembly memory grew, or the trace waiting for the disk did');
+    assert.ok(last.heap - first.heap < 16e6, `the JS heap grew by ${mb(last.heap - first.heap)}`);
+    assert.ok(end - start < 32e6, `Chromium's processes grew by ${mb(end - start)}`);
+    assert.ok(end - half < Math.max(0, half - start) + 16e6,
+              `Chromium's processes grew by ${mb(end - half)} in the second half, ` +
+              `${mb(half - start)} in the first`);
+    await page.keyboard.press('Control+Pause');
+    await d.waitState(page, 'ended', 'the end screen after Ctrl+Break', 5000);
+    const [kept, size] = await page.evaluate(async () => [trajekTrace.state().kept,
+                                                          (await trajekPage.traceBlob()).size]);
+    assert.ok(size === kept && kept >= last.kept,
+              `the trace to download has ${size} bytes of ${kept}`);
+    assert.deepStrictEqual(errors, []);
   });
 
   it('scales the screen by a whole number of device pixels, each pixel a sharp square', async () => {

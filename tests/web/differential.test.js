@@ -1,11 +1,14 @@
 // The native program and the WebAssembly one under node, given the same keys, must write the
-// same bytes: trace, text dump and PNG, and end with the same status.
+// same bytes: trace, text dump and PNG, and end with the same status; and so for outputs that are
+// no plain new file: standard output, devices, links, a missing folder.
 //   TRAJEK_NATIVE   the native trajek
 //   TRAJEK_NODE_JS  the node build's trajek.js
-//   TRAJEK_DIFF     "screens" (no arithmetic) or "runs" (built-in cases and random case 4)
+//   TRAJEK_DIFF     "screens" (no arithmetic), "runs" (built-in cases and random case 4) or
+//                   "outputs" (output paths)
 //   TRAJEK_DIFF_SESSIONS  how many random sessions (300 unless set)
 'use strict';
 const assert = require('node:assert');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -51,7 +54,7 @@ function firstDifference(a, b) {
 async function compare(session) {
   const [want, got] = await Promise.all([
     outputs(native, [], session.keys),
-    outputs(process.execPath, ['--no-experimental-fetch', nodeJs], session.keys),
+    outputs(process.execPath, [nodeJs], session.keys),
   ]);
   assert.strictEqual(got.status, want.status, `exit status; stderr: ${got.stderr}`);
   assert.strictEqual(got.stderr, want.stderr, 'standard error');
@@ -62,13 +65,86 @@ async function compare(session) {
   }
 }
 
+// Output paths, each given to a run of built-in case 1 in a folder of its own that may hold files
+// and links beforehand (files: name to content, links: name to target). Standard output is a pipe
+// unless `stdout` says "socket" (node's own way to a child's output), "file" (the folder's file
+// "stdout") or "terminal" (a pseudo-terminal of script's, which shows standard error too).
+const outputPaths = [
+  { name: '--text - into a pipe', args: ['--text', '-'] },
+  { name: '--trace - into a pipe', args: ['--trace', '-'] },
+  { name: '--trace /dev/stdout into a pipe', args: ['--trace', '/dev/stdout'] },
+  { name: '--trace /dev/stdout into a socket', args: ['--trace', '/dev/stdout'], stdout: 'socket' },
+  { name: '--trace /dev/stdout into a file', args: ['--trace', '/dev/stdout'], stdout: 'file' },
+  { name: '--text /dev/stdout on a terminal', args: ['--text', '/dev/stdout'], stdout: 'terminal' },
+  { name: '--text /dev/null', args: ['--text', '/dev/null'] },
+  { name: '--trace into a missing folder', args: ['--trace', 'missing/trace.csv'] },
+  { name: '--trace /dev/full', args: ['--trace', '/dev/full'] },
+  { name: 'one file for --trace and --text', args: ['--trace', 'out', '--text', 'out'] },
+  { name: '--trace /dev/stdout and --text -', args: ['--trace', '/dev/stdout', '--text', '-'] },
+  { name: '--trace through a link to a file', args: ['--trace', 'link'],
+    files: { 'old.csv': 'old\n' }, links: { link: 'old.csv' } },
+  { name: '--trace through a link to no file yet', args: ['--trace', 'link'],
+    links: { link: 'new.csv' } },
+];
+
+// A word as the shell reads it back, in single quotes.
+const quoted = (word) => `'${word.replace(/'/g, "'\\''")}'`;
+
+// Bytes as their length and digest, which a failure can show.
+const digest = (bytes) => `${bytes.length} bytes, sha256 ` +
+                          crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 16);
+
+// The folder's files and links, sorted by name: a file as its bytes, a link as its target.
+function listing(dir) {
+  return fs.readdirSync(dir).sort().map((name) => {
+    const file = path.join(dir, name);
+    return fs.lstatSync(file).isSymbolicLink() ? `${name} -> ${fs.readlinkSync(file)}`
+                                               : `${name}: ${digest(fs.readFileSync(file))}`;
+  });
+}
+
+async function pathOutputs(command, { args, stdout = 'pipe', files = {}, links = {} }) {
+  const dir = path.join(work, String(++serial));
+  fs.mkdirSync(dir);
+  for (const [name, content] of Object.entries(files)) {
+    fs.writeFileSync(path.join(dir, name), content);
+  }
+  for (const [name, target] of Object.entries(links)) {
+    fs.symlinkSync(target, path.join(dir, name));
+  }
+  const line = [...command, '--headless', '--keys', builtinCases[0].keys, ...args];
+  const [file, ...rest] = {
+    pipe: ['bash', '-c', '"$@" | cat; exit "${PIPESTATUS[0]}"', 'bash', ...line],
+    socket: line,
+    file: ['sh', '-c', 'exec "$@" > stdout', 'sh', ...line],
+    terminal: ['script', '-qec', line.map(quoted).join(' '), '/dev/null'],
+  }[stdout];
+  const result = await run(file, rest, { cwd: dir });
+  const out = { status: result.status, stdout: digest(result.stdout),
+                stderr: result.stderr.toString(), files: listing(dir) };
+  fs.rmSync(dir, { recursive: true, force: true });
+  return out;
+}
+
 const kind = process.env.TRAJEK_DIFF || 'runs';
-const count = Number(process.env.TRAJEK_DIFF_SESSIONS || 300);
-const sessions = kind === 'screens' ? screensOnly : [...builtinCases, ...randomSessions(count)];
 const concurrency = Math.max(1, Math.min(6, os.cpus().length - 1));
 
-describe(`native and node give the same bytes (${kind})`, { concurrency }, () => {
-  for (const session of sessions) {
-    it(`${session.name}: ${session.keys}`, { timeout: 180000 }, () => compare(session));
-  }
-});
+if (kind === 'outputs') {
+  describe('native and node treat output paths alike', { concurrency }, () => {
+    for (const row of outputPaths) {
+      it(row.name, { timeout: 60000 }, async () => {
+        const [want, got] = await Promise.all([pathOutputs([native], row),
+                                               pathOutputs([process.execPath, nodeJs], row)]);
+        assert.deepStrictEqual(got, want);
+      });
+    }
+  });
+} else {
+  const count = Number(process.env.TRAJEK_DIFF_SESSIONS || 300);
+  const sessions = kind === 'screens' ? screensOnly : [...builtinCases, ...randomSessions(count)];
+  describe(`native and node give the same bytes (${kind})`, { concurrency }, () => {
+    for (const session of sessions) {
+      it(`${session.name}: ${session.keys}`, { timeout: 180000 }, () => compare(session));
+    }
+  });
+}

@@ -1,7 +1,7 @@
 // What the browser tests and the figures share: the built page served on 127.0.0.1, Debian's
-// Chromium driven by playwright-core, keys typed from a key script, the canvas read back, and the
-// native program's headless snapshot of the same keys. Every wait is bounded and says what did
-// not happen.
+// Chromium driven by playwright-core, keys typed from a key script, the canvas read back, the
+// native program's headless snapshot of the same keys, and the memory of Chromium's processes.
+// Every wait is bounded and says what did not happen.
 'use strict';
 const { spawn, execFile } = require('node:child_process');
 const fs = require('node:fs');
@@ -64,11 +64,52 @@ async function launchBrowser({ width = 1280, height = 1000, ratio = 1 } = {}) {
   }), 60000, 'Chromium starting');
   return {
     context,
+    memory: () => processMemory(profile),
     close: async () => {
       await context.close();
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+const processIds = () => fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name)).map(Number);
+// A process's file in /proc, or '' once it has ended.
+const procFile = (pid, name) => {
+  try {
+    return fs.readFileSync(`/proc/${pid}/${name}`, 'utf8');
+  } catch (error) {
+    return '';
+  }
+};
+
+// The memory of a Chromium started on `profile`, all its processes together: the memory each has
+// written and shares with no other process (Private_Dirty in /proc/PID/smaps_rollup), in bytes.
+// Unlike their resident or proportional sizes, it stays the same when other programs map the same
+// libraries, or come and go.
+function processMemory(profile) {
+  const children = new Map();
+  let root = null;
+  for (const pid of processIds()) {
+    const stat = procFile(pid, 'stat');
+    const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+    children.set(parent, [...(children.get(parent) || []), pid]);
+    const command = procFile(pid, 'cmdline').split('\0');
+    if (command.includes(`--user-data-dir=${profile}`) &&
+        !command.some((arg) => arg.startsWith('--type='))) {
+      root = pid;
+    }
+  }
+  if (root === null) {
+    fail(`no Chromium process runs on the profile ${profile}`);
+  }
+  let bytes = 0;
+  for (const tree = [root]; tree.length > 0;) {
+    const pid = tree.pop();
+    tree.push(...(children.get(pid) || []));
+    const written = /^Private_Dirty:\s+(\d+) kB/m.exec(procFile(pid, 'smaps_rollup'));
+    bytes += written ? Number(written[1]) * 1024 : 0;
+  }
+  return bytes;
 }
 
 // Opens the page and waits for the title screen's wait for a key.
@@ -179,5 +220,7 @@ function difference(actual, expected, width = 640) {
   return { count, first };
 }
 
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
 module.exports = { bounded, serve, launchBrowser, openPage, waitIdle, waitState, typeKeys,
-                   readCanvas, nativeCanvas, difference, run, onPath };
+                   readCanvas, nativeCanvas, difference, run, onPath, median };
