@@ -54,6 +54,14 @@ bool on_folders_mount(int descriptor, int folder) {
 #endif
 }
 
+std::FILE* standard_stream(int descriptor) {
+    return descriptor == STDOUT_FILENO ? stdout : descriptor == STDERR_FILENO ? stderr : nullptr;
+}
+
+std::FILE* standard_stream(std::FILE* file) {
+    return file == stdout || file == stderr ? file : nullptr;
+}
+
 }  // namespace
 
 std::string output_name(const std::string& path) {
@@ -99,8 +107,12 @@ void OutputFile::open_descriptor(int descriptor) {
         open_existing();
         return;
     }
-    if (descriptor == STDOUT_FILENO) {
-        std::fflush(stdout);
+    // Standard output and error are written through their own streams, as "-" is: what the
+    // program writes there keeps its order, and under node, where a copy of a descriptor is its
+    // path opened again, a socket or a pipe stays writable.
+    if (std::FILE* const standard = standard_stream(descriptor)) {
+        file_ = standard;
+        return;
     }
     const int copy = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     if (copy < 0) {
@@ -227,7 +239,7 @@ void OutputFile::commit() {
     if (std::fflush(file_) != 0) {
         fail(errno != 0 ? errno : EIO);
     }
-    if (file_ != stdout) {
+    if (standard_stream(file_) == nullptr) {
         if (stand_in_.descriptor() >= 0) {
             if (const int error_number = stand_in_.place(name_); error_number != 0) {
                 fail(error_number);
@@ -251,7 +263,7 @@ void OutputFile::fail(int error_number) {
 }
 
 void OutputFile::discard() noexcept {
-    if (file_ != nullptr && file_ != stdout) {
+    if (file_ != nullptr && standard_stream(file_) == nullptr) {
         std::fclose(file_);
     }
     file_ = nullptr;

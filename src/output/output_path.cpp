@@ -48,9 +48,10 @@ bool is_descriptor_folder(const std::string& folder) {
     if (error || real.filename() != "fd") {
         return false;
     }
-    const std::filesystem::path own = "/proc/" + std::to_string(::getpid());
+    // /proc/self rather than the process id, which node's runtime does not give the program.
+    const std::filesystem::path own = std::filesystem::canonical("/proc/self", error);
     const std::filesystem::path above = real.parent_path();
-    return above == own || above.parent_path() == own / "task";
+    return !error && (above == own || above.parent_path() == own / "task");
 }
 
 bool is_number(const std::string& name) {
