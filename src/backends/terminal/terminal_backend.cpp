@@ -90,7 +90,7 @@ void TerminalBackend::finish(const Frame&) {
 }
 
 std::optional<End> TerminalBackend::reached_end() {
-    if (const int signal_number = guard::stop_signal(); signal_number != 0) {
+    if (const int signal_number = guard::termination_signal(); signal_number != 0) {
         input_.interrupt(End{EndReason::Signal, signal_number});
     }
     return input_.reached_end();

@@ -26,6 +26,6 @@ void arm(std::string_view restore_sequence);
 void disarm();
 
 // The first signal that asked the program to end while armed; 0 while none did.
-[[nodiscard]] int stop_signal();
+[[nodiscard]] int termination_signal();
 
 }  // namespace screen::terminal::guard

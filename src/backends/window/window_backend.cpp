@@ -22,7 +22,7 @@
 #include "output/screenshot.hpp"
 #include "screen/input_queue.hpp"
 #include "screen/redraw_pacer.hpp"
-#include "screen/stop_signals.hpp"
+#include "screen/termination_signals.hpp"
 
 namespace screen::window {
 namespace {
@@ -58,13 +58,13 @@ class WindowBackend final : public Backend {
   public:
     explicit WindowBackend(std::unique_ptr<Presenter> presenter)
         : presenter_(std::move(presenter)) {
-        stop_signals::watch();
+        termination_signals::watch();
     }
 
     ~WindowBackend() override {
         presenter_.reset();
         SDL_Quit();
-        stop_signals::restore();
+        termination_signals::restore();
     }
 
     WindowBackend(const WindowBackend&) = delete;
@@ -126,7 +126,7 @@ class WindowBackend final : public Backend {
         while (SDL_PollEvent(&event) != 0) {
             handle(event);
         }
-        if (const int signal_number = stop_signals::noted(); signal_number != 0) {
+        if (const int signal_number = termination_signals::noted(); signal_number != 0) {
             input_.interrupt(End{EndReason::Signal, signal_number});
         }
     }
@@ -212,7 +212,7 @@ std::unique_ptr<Backend> open_window_backend(std::string& why, const WindowSetti
     // SDL would turn SIGINT and SIGTERM into a close of the window, which is the user's answer;
     // a signal sent from outside is noted instead, so that the program can die of it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    stop_signals::save();
+    termination_signals::save();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why = std::string("no display available (") + SDL_GetError() + ")";
         SDL_Quit();

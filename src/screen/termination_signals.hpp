@@ -7,7 +7,7 @@
 //
 // Process-wide, as signals are: one backend watches at a time.
 
-namespace screen::stop_signals {
+namespace screen::termination_signals {
 
 // Saves the handlers in place, to be put back by restore(). Call before a library puts in
 // handlers of its own, so that restoring leaves none of them behind.
@@ -23,4 +23,4 @@ void restore();
 // The first signal noted since watch(); 0 while none was.
 [[nodiscard]] int noted();
 
-}  // namespace screen::stop_signals
+}  // namespace screen::termination_signals
