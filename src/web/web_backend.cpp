@@ -2,49 +2,39 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "web/page_bridge.hpp"
 
 namespace screen::web {
 
-std::optional<End> WebBackend::refresh(const Frame& frame) {
+namespace {
+
+// The browser paints once per display frame.
+constexpr std::chrono::milliseconds kDisplayFrame{16};
+
+}  // namespace
+
+// The page's wait ends on every key and on the break: it needs no turn in between.
+WebBackend::WebBackend() : InteractiveBackend({kDisplayFrame, std::nullopt}) {}
+
+// Not waiting at all still lets the browser have its turn, so that the picture grows on the page
+// and the keys reach the page's queue. A timeout is cut to what the browser's timers can hold.
+void WebBackend::poll(const Frame& frame, std::optional<std::chrono::milliseconds> timeout) {
+    // What the page's script can save while the program waits here.
     current_ = &frame;
-    if (pacer_.due()) {
-        show(frame);
+    if (timeout == std::chrono::milliseconds{0}) {
         page_yield();
-        take_page_input();
+    } else {
+        page_wait_input(timeout ? static_cast<int>(std::min<std::chrono::milliseconds::rep>(
+                                      timeout->count(), std::numeric_limits<int>::max()))
+                                : kNoTimeout);
     }
-    return input_.reached_end();
-}
-
-Input WebBackend::wait_input(const Frame& frame) {
-    current_ = &frame;
-    show(frame);
     take_page_input();
-    while (input_.empty()) {
-        page_wait_input(kNoTimeout);
-        take_page_input();
-    }
-    pacer_.restart();
-    return *input_.take();
-}
-
-std::optional<End> WebBackend::idle_until(const Frame& frame, Clock::time_point deadline) {
-    current_ = &frame;
-    show(frame);
-    take_page_input();
-    for (Clock::time_point now = Clock::now(); now < deadline && !input_.reached_end();
-         now = Clock::now()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-        page_wait_input(static_cast<int>(left.count()));
-        take_page_input();
-    }
-    pacer_.restart();
-    return input_.reached_end();
 }
 
 void WebBackend::finish(const Frame& frame) {
-    show(frame);
+    present(frame);
     last_ = frame;
     current_ = nullptr;
 }
@@ -59,7 +49,7 @@ const Frame& WebBackend::shown_frame() const {
 
 // Only a changed picture goes to the canvas. A text-mode frame stands centred in the 480 rows, as
 // in the window; the rows above and below stay black.
-void WebBackend::show(const Frame& frame) {
+void WebBackend::present(const Frame& frame) {
     compose(frame, composed_);
     const int height_px = frame.height_px();
     const auto shown_px = static_cast<std::size_t>(height_px) * kWidth_px;
@@ -89,10 +79,10 @@ void WebBackend::show(const Frame& frame) {
 // typed ahead, as in the window: the program ends at its next check point.
 void WebBackend::take_page_input() {
     for (int code = page_take_key(); code >= 0; code = page_take_key()) {
-        input_.push({static_cast<KeyCode>(code / 256), static_cast<char>(code % 256)});
+        queue().push({static_cast<KeyCode>(code / 256), static_cast<char>(code % 256)});
     }
     if (page_break_requested()) {
-        input_.interrupt(End{EndReason::Break});
+        queue().interrupt(End{EndReason::Break});
     }
 }
 

@@ -101,8 +101,4 @@ void disarm() {
     });
 }
 
-int termination_signal() {
-    return termination_signals::noted();
-}
-
 }  // namespace screen::terminal::guard

@@ -1,0 +1,55 @@
+#include "screen/interactive_backend.hpp"
+
+#include <algorithm>
+
+#include "screen/termination_signals.hpp"
+
+namespace screen {
+
+using std::chrono::milliseconds;
+
+InteractiveBackend::InteractiveBackend(WaitTiming timing)
+    : pacer_(timing.redraw_interval), wait_slice_(timing.wait_slice) {}
+
+std::optional<End> InteractiveBackend::refresh(const Frame& frame) {
+    if (pacer_.due()) {
+        look(frame);
+    }
+    return input_.reached_end();
+}
+
+Input InteractiveBackend::wait_input(const Frame& frame) {
+    // What the device holds is taken before the queue is read: a break typed meanwhile cuts off
+    // the keys typed before it.
+    look(frame);
+    while (input_.empty()) {
+        take_input(frame, wait_slice_);
+    }
+    pacer_.restart();
+    return *input_.take();
+}
+
+std::optional<End> InteractiveBackend::idle_until(const Frame& frame, Clock::time_point deadline) {
+    look(frame);
+    for (Clock::time_point now = Clock::now(); now < deadline && !input_.reached_end();
+         now = Clock::now()) {
+        const milliseconds left = std::chrono::ceil<milliseconds>(deadline - now);
+        take_input(frame, wait_slice_ ? std::min(left, *wait_slice_) : left);
+    }
+    pacer_.restart();
+    return input_.reached_end();
+}
+
+void InteractiveBackend::look(const Frame& frame) {
+    present(frame);
+    take_input(frame, milliseconds{0});
+}
+
+void InteractiveBackend::take_input(const Frame& frame, std::optional<milliseconds> timeout) {
+    poll(frame, timeout);
+    if (const int signal_number = termination_signals::noted(); signal_number != 0) {
+        input_.interrupt(End{EndReason::Signal, signal_number});
+    }
+}
+
+}  // namespace screen
