@@ -13,7 +13,9 @@ InteractiveBackend::InteractiveBackend(WaitTiming timing)
 
 std::optional<End> InteractiveBackend::refresh(const Frame& frame) {
     if (pacer_.due()) {
-        look(frame);
+        present(frame);
+        yield_to_device();
+        take_input(frame, milliseconds{0});
     }
     return input_.reached_end();
 }

@@ -44,6 +44,10 @@ class InteractiveBackend : public Backend {
     // screenshot or a redraw.
     virtual void poll(const Frame& frame, std::optional<std::chrono::milliseconds> timeout) = 0;
 
+    // Lets the device run during a drawing in progress, where it would not otherwise: a browser
+    // runs only while the program waits. Called at each redraw, between present and poll.
+    virtual void yield_to_device() {}
+
     // Shows the frame and takes the input already waiting.
     void look(const Frame& frame);
     void take_input(const Frame& frame, std::optional<std::chrono::milliseconds> timeout);

@@ -3,10 +3,10 @@
 // the browser run at most every display frame during a drawing, so the picture grows on the page,
 // and a break is seen within a frame; a wait for a key costs nothing until a key arrives.
 
-#include <array>
 #include <optional>
 
 #include "screen/interactive_backend.hpp"
+#include "screen/picture.hpp"
 
 namespace screen::web {
 
@@ -22,14 +22,12 @@ class WebBackend final : public InteractiveBackend {
   private:
     void present(const Frame& frame) override;
     void poll(const Frame& frame, std::optional<std::chrono::milliseconds> timeout) override;
+    void yield_to_device() override;
     void take_page_input();
 
     const Frame* current_ = nullptr;  // the program's frame, while it runs
     std::optional<Frame> last_;       // a copy, once it has ended
-    Pixels composed_{};
-    Pixels on_page_{};
-    int on_page_height_px_ = 0;
-    std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px * 4> rgba_{};  // what the canvas holds
+    ShownPicture on_page_;
 };
 
 }  // namespace screen::web

@@ -32,10 +32,12 @@ class FakeDevice final : public InteractiveBackend {
         : InteractiveBackend(timing), looks_(std::move(looks)) {}
 
     int presents = 0;
+    int yields = 0;
     std::vector<Timeout> timeouts;  // of every poll, in order
 
   private:
     void present(const Frame&) override { ++presents; }
+    void yield_to_device() override { ++yields; }
 
     void poll(const Frame&, Timeout timeout) override {
         timeouts.push_back(timeout);
@@ -78,7 +80,8 @@ TEST(InteractiveBackend, ADrawingIsShownAndTheDeviceLookedAtOnlyWhenARedrawIsDue
     EXPECT_TRUE(device.timeouts.empty());
     EXPECT_EQ(device.refresh(frame), std::nullopt);
     EXPECT_EQ(device.presents, 1);
-    // The drawing's look does not wait.
+    // The drawing's look lets the device run, and does not wait.
+    EXPECT_EQ(device.yields, 1);
     EXPECT_EQ(device.timeouts, std::vector<Timeout>{milliseconds{0}});
     for (int i = 0; i < kCallsPerLook - 1; ++i) {
         EXPECT_EQ(device.refresh(frame), std::nullopt);
@@ -128,6 +131,8 @@ TEST(InteractiveBackend, AWaitLooksFirstThenWaitsInTheDevicesSlices) {
         // A key already waiting is read after one look that does not wait.
         EXPECT_EQ(device.wait_input(frame), Input(kB));
         EXPECT_EQ(device.timeouts.back(), milliseconds{0});
+        // A wait's own poll is the device's turn.
+        EXPECT_EQ(device.yields, 0);
     }
 }
 
