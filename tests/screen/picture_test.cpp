@@ -59,6 +59,17 @@ TEST(ShownPicture, AChangeOfPixelCursorOrModeIsShownAndNothingElse) {
     frame->mode = DisplayMode::Graphics;
     EXPECT_TRUE(picture->update(*frame));
     EXPECT_TRUE(rgb_at(picture->rgba(), 0, kGraphicsHeight_px - 1) == kPalette[15]);
+    // Changes in rows apart are all shown, and what did not change stays.
+    frame->pixels[300 * kWidth_px + 10] = 4;
+    frame->pixels[2 * kWidth_px + 639] = 9;
+    frame->pixels[kGraphicsHeight_px * kWidth_px - 1] = 0;
+    EXPECT_TRUE(picture->update(*frame));
+    EXPECT_TRUE(rgb_at(picture->rgba(), 10, 300) == kPalette[4]);
+    EXPECT_TRUE(rgb_at(picture->rgba(), 639, 2) == kPalette[9]);
+    EXPECT_TRUE(rgb_at(picture->rgba(), 639, kGraphicsHeight_px - 1) == kPalette[0]);
+    EXPECT_TRUE(rgb_at(picture->rgba(), 0, kGraphicsHeight_px - 1) == kPalette[15]);
+    EXPECT_TRUE(rgb_at(picture->rgba(), 11, 300) == kPalette[0]);
+    EXPECT_FALSE(picture->update(*frame));
 }
 
 }  // namespace
