@@ -10,7 +10,8 @@ namespace {
 void paint_rows(const Pixels& pixels, int first_row, int end_row, int top_row, RgbaPixels& out) {
     const auto begin = static_cast<std::size_t>(first_row) * kWidth_px;
     const auto end = static_cast<std::size_t>(end_row) * kWidth_px;
-    std::uint8_t* rgba = out.data() + (static_cast<std::size_t>(top_row) * kWidth_px + begin) * 4;
+    std::uint8_t* rgba =
+        out.data() + (static_cast<std::size_t>(top_row) * kWidth_px + begin) * kRgbaBytes;
     for (std::size_t i = begin; i < end; ++i, rgba += kRgbaBytes) {
         const Rgb colour = kPalette[pixels[i] & 0x0F];
         rgba[0] = colour.r;
