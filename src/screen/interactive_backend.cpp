@@ -17,6 +17,8 @@ std::optional<End> InteractiveBackend::refresh(const Frame& frame) {
         yield_to_device();
         take_input(frame, milliseconds{0});
     }
+    // A signal ends a drawing at once, as a break the device has seen does.
+    note_signal();
     return input_.reached_end();
 }
 
@@ -49,6 +51,10 @@ void InteractiveBackend::look(const Frame& frame) {
 
 void InteractiveBackend::take_input(const Frame& frame, std::optional<milliseconds> timeout) {
     poll(frame, timeout);
+    note_signal();
+}
+
+void InteractiveBackend::note_signal() {
     if (const int signal_number = termination_signals::noted(); signal_number != 0) {
         input_.interrupt(End{EndReason::Signal, signal_number});
     }

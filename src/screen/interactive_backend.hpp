@@ -51,6 +51,8 @@ class InteractiveBackend : public Backend {
     // Shows the frame and takes the input already waiting.
     void look(const Frame& frame);
     void take_input(const Frame& frame, std::optional<std::chrono::milliseconds> timeout);
+    // A termination signal noted ends the input now, ahead of the keys waiting.
+    void note_signal();
 
     InputQueue input_;
     RedrawPacer<Clock> pacer_;

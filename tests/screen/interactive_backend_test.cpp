@@ -186,5 +186,19 @@ TEST(InteractiveBackend, ATerminationSignalEndsTheInputWithItsNumber) {
     EXPECT_EQ(device.refresh(frame), (End{EndReason::Signal, SIGUSR2}));
 }
 
+// During a drawing, the signal is seen at the next check, not only at the next redraw.
+TEST(InteractiveBackend, ATerminationSignalEndsADrawingAtTheNextCheck) {
+    termination_signals::save();
+    termination_signals::watch();
+    FakeDevice device({std::chrono::hours(1), milliseconds{50}}, {});
+    const Frame frame;
+    EXPECT_EQ(device.refresh(frame), std::nullopt);
+    std::raise(SIGUSR2);
+    const std::optional<End> got = device.refresh(frame);
+    termination_signals::restore();
+    EXPECT_EQ(got, (End{EndReason::Signal, SIGUSR2}));
+    EXPECT_EQ(device.presents, 0);
+}
+
 }  // namespace
 }  // namespace screen
