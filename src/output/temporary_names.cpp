@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "screen/stop_signals.hpp"
+#include "screen/termination_signals.hpp"
 
 namespace output::temporary_names {
 
@@ -47,7 +47,7 @@ extern "C" void on_ending_signal(int signal_number, siginfo_t* info, void* conte
 }
 
 void handle_ending_signals() {
-    for (const int signal_number : screen::stop_signals::ending_signals()) {
+    for (const int signal_number : screen::termination_signals::ending_signals()) {
         struct sigaction& before = g_before[static_cast<std::size_t>(signal_number)];
         if (sigaction(signal_number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) {
             continue;

@@ -5,7 +5,9 @@
 // shows its text cells as characters and its pixels as well as the terminal can.
 //
 // Input reaches the program as a key or as the end of the input (input.hpp); a backend keeps
-// what arrives in an InputQueue (input_queue.hpp).
+// what arrives in an InputQueue (input_queue.hpp). The window, the terminal and the page implement
+// these calls through InteractiveBackend (interactive_backend.hpp), which owns the waits and the
+// pacing, and supply only their device.
 
 #include <chrono>
 #include <optional>

@@ -3,37 +3,31 @@
 // the browser run at most every display frame during a drawing, so the picture grows on the page,
 // and a break is seen within a frame; a wait for a key costs nothing until a key arrives.
 
-#include <array>
 #include <optional>
 
-#include "screen/backend.hpp"
-#include "screen/input_queue.hpp"
-#include "screen/redraw_pacer.hpp"
+#include "screen/interactive_backend.hpp"
+#include "screen/picture.hpp"
 
 namespace screen::web {
 
-class WebBackend final : public Backend {
+class WebBackend final : public InteractiveBackend {
   public:
-    std::optional<End> refresh(const Frame& frame) override;
-    Input wait_input(const Frame& frame) override;
-    std::optional<End> idle_until(const Frame& frame, Clock::time_point deadline) override;
+    WebBackend();
+
     void finish(const Frame& frame) override;
 
     // The frame as last shown: the running program's, or the last one after it ended.
     [[nodiscard]] const Frame& shown_frame() const;
 
   private:
-    void show(const Frame& frame);
+    void present(const Frame& frame) override;
+    void poll(const Frame& frame, std::optional<std::chrono::milliseconds> timeout) override;
+    void yield_to_device() override;
     void take_page_input();
 
     const Frame* current_ = nullptr;  // the program's frame, while it runs
     std::optional<Frame> last_;       // a copy, once it has ended
-    Pixels composed_{};
-    Pixels on_page_{};
-    int on_page_height_px_ = 0;
-    std::array<std::uint8_t, kWidth_px * kGraphicsHeight_px * 4> rgba_{};  // what the canvas holds
-    InputQueue input_;
-    RedrawPacer<> pacer_{std::chrono::milliseconds(16)};
+    ShownPicture on_page_;
 };
 
 }  // namespace screen::web

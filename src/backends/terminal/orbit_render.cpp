@@ -3,7 +3,6 @@
 #include <chafa.h>
 
 #include <algorithm>
-#include <vector>
 
 namespace screen::terminal {
 
@@ -42,7 +41,6 @@ ChafaSymbolTags symbol_tags(GraphicsMode mode) {
 constexpr gunichar kAsciiPoint = '*';
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr int kRgbaBytes = 4;
 constexpr char32_t kBrailleBlank = U'\u2800';
 
 ChafaCanvasConfig* symbol_config(GraphicsMode mode) {
@@ -76,22 +74,9 @@ ChafaCanvasConfig* pixel_config(GraphicsMode mode, int cell_width_px, int cell_h
     return config;
 }
 
-// The pixels as opaque RGBA, in their palette colours.
-std::vector<guint8> to_rgba(const Pixels& pixels) {
-    std::vector<guint8> rgba(pixels.size() * kRgbaBytes);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const Rgb& colour = kPalette[pixels[i] & 0x0F];
-        rgba[i * kRgbaBytes] = colour.r;
-        rgba[i * kRgbaBytes + 1] = colour.g;
-        rgba[i * kRgbaBytes + 2] = colour.b;
-        rgba[i * kRgbaBytes + 3] = 0xFF;
-    }
-    return rgba;
-}
-
 // The pixels as opaque RGBA in white and black, each dot white where any of its pixels is lit.
-std::vector<guint8> to_dots(const Pixels& pixels, DotSize dot) {
-    std::vector<guint8> rgba(pixels.size() * kRgbaBytes, 0xFF);
+void to_dots(const Pixels& pixels, DotSize dot, RgbaPixels& rgba) {
+    rgba.fill(0xFF);
     for (int y0 = 0; y0 < kGraphicsHeight_px; y0 += dot.height_px) {
         for (int x0 = 0; x0 < kWidth_px; x0 += dot.width_px) {
             bool lit = false;
@@ -110,7 +95,6 @@ std::vector<guint8> to_dots(const Pixels& pixels, DotSize dot) {
             }
         }
     }
-    return rgba;
 }
 
 }  // namespace
@@ -148,9 +132,12 @@ bool OrbitRender::update(const Pixels& pixels) {
     last_ = pixels;
     drawn_ = true;
     ++revision_;
-    const std::vector<guint8> rgba =
-        is_symbol_mode(mode_) ? to_dots(pixels, dot_size(mode_)) : to_rgba(pixels);
-    chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), kWidth_px,
+    if (is_symbol_mode(mode_)) {
+        to_dots(pixels, dot_size(mode_), *rgba_);
+    } else {
+        to_rgba(pixels, kGraphicsHeight_px, *rgba_);
+    }
+    chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_->data(), kWidth_px,
                                  kGraphicsHeight_px, kWidth_px * kRgbaBytes);
     return true;
 }

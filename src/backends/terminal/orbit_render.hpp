@@ -6,11 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "backends/terminal/graphics_mode.hpp"
 #include "screen/frame.hpp"
+#include "screen/picture.hpp"
 
 struct ChafaCanvas;
 struct ChafaTermInfo;
@@ -50,6 +52,7 @@ class OrbitRender {
     ChafaCanvas* canvas_ = nullptr;
     ChafaTermInfo* term_info_ = nullptr;
     Pixels last_{};
+    std::unique_ptr<RgbaPixels> rgba_ = std::make_unique<RgbaPixels>();  // what libchafa is given
     bool drawn_ = false;
     unsigned long revision_ = 0;
     Symbols symbols_{};

@@ -17,8 +17,8 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// How long a wait blocks before it looks at the signals again.
-constexpr int kWaitSlice_ms = 100;
+// How long a wait blocks before the message's time is looked at again.
+constexpr milliseconds kWaitSlice{100};
 // Esc is a key of its own; a terminal sends the bytes of a sequence together, so this much
 // silence after an Esc tells the two apart.
 constexpr milliseconds kEscapeWait{25};
@@ -53,63 +53,27 @@ milliseconds redraw_interval(GraphicsMode mode) {
 
 TerminalBackend::TerminalBackend(std::unique_ptr<TerminalDevice> device, GraphicsMode mode,
                                  std::string_view typed_ahead, std::optional<milliseconds> interval)
-    : device_(std::move(device)), mode_(mode), pacer_(interval.value_or(redraw_interval(mode))) {
+    : InteractiveBackend({interval.value_or(redraw_interval(mode)), kWaitSlice}),
+      device_(std::move(device)),
+      mode_(mode) {
     take(Received{std::string(typed_ahead)}, nullptr);
-}
-
-std::optional<End> TerminalBackend::refresh(const Frame& frame) {
-    if (pacer_.due()) {
-        read_input(0, frame);
-        present(frame);
-    }
-    return reached_end();
-}
-
-Input TerminalBackend::wait_input(const Frame& frame) {
-    if (std::optional<Input> input = typed_ahead()) {
-        return *input;
-    }
-    present(frame);
-    pacer_.restart();
-    for (;;) {
-        read_input(wait_ms(Clock::now() + milliseconds(kWaitSlice_ms)), frame);
-        if (std::optional<Input> input = typed_ahead()) {
-            return *input;
-        }
-    }
-}
-
-std::optional<Input> TerminalBackend::typed_ahead() {
-    reached_end();
-    return input_.take();
-}
-
-std::optional<End> TerminalBackend::idle_until(const Frame& frame, Clock::time_point deadline) {
-    present(frame);
-    while (Clock::now() < deadline && !reached_end()) {
-        read_input(wait_ms(std::min(deadline, Clock::now() + milliseconds(kWaitSlice_ms))), frame);
-    }
-    pacer_.restart();
-    return reached_end();
 }
 
 void TerminalBackend::finish(const Frame&) {
     device_->close();
 }
 
-std::optional<End> TerminalBackend::reached_end() {
-    if (const int signal_number = guard::stop_signal(); signal_number != 0) {
-        input_.interrupt(End{EndReason::Signal, signal_number});
-    }
-    return input_.reached_end();
+void TerminalBackend::poll(const Frame& frame, std::optional<milliseconds> timeout) {
+    read_input(wait_ms(timeout), frame);
 }
 
-int TerminalBackend::wait_ms(Clock::time_point deadline) const {
-    if (decoder_.pending()) {
-        deadline = std::min(deadline, last_byte_ + kEscapeWait);
+int TerminalBackend::wait_ms(std::optional<milliseconds> timeout) const {
+    if (!decoder_.pending()) {
+        return timeout ? static_cast<int>(timeout->count()) : -1;
     }
-    const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
-    return static_cast<int>(std::max<milliseconds::rep>(left.count(), 0));
+    const auto left = std::chrono::ceil<milliseconds>(last_byte_ + kEscapeWait - Clock::now());
+    const milliseconds wait = std::max(left, milliseconds{0});
+    return static_cast<int>(timeout ? std::min(wait, *timeout).count() : wait.count());
 }
 
 void TerminalBackend::read_input(int timeout_ms, const Frame& frame) {
@@ -148,16 +112,16 @@ void TerminalBackend::take(const Received& got, const Frame* frame) {
     resized_ = resized_ || got.resized;
     // Nobody is left to see the rest, or to type: like a break, it ends the program now.
     if (got.closed) {
-        input_.interrupt(End{EndReason::InputClosed});
+        queue().interrupt(End{EndReason::InputClosed});
     }
 }
 
 void TerminalBackend::handle(const TerminalInput& input, const Frame* frame) {
     if (const Key* key = std::get_if<Key>(&input)) {
-        input_.push(*key);
+        queue().push(*key);
     } else if (const End* end = std::get_if<End>(&input)) {
         // A break does not wait behind the keys typed ahead.
-        input_.interrupt(*end);
+        queue().interrupt(*end);
     } else if (std::holds_alternative<ScreenshotKey>(input) && frame != nullptr) {
         save_screenshot(*frame);
     }

@@ -15,9 +15,7 @@
 #include "backends/terminal/key_decode.hpp"
 #include "backends/terminal/orbit_render.hpp"
 #include "backends/terminal/terminal_device.hpp"
-#include "screen/backend.hpp"
-#include "screen/input_queue.hpp"
-#include "screen/redraw_pacer.hpp"
+#include "screen/interactive_backend.hpp"
 
 namespace screen::terminal {
 
@@ -25,7 +23,7 @@ namespace screen::terminal {
 // hundreds of kilobytes of control sequences.
 std::chrono::milliseconds redraw_interval(GraphicsMode mode);
 
-class TerminalBackend final : public Backend {
+class TerminalBackend final : public InteractiveBackend {
   public:
     // typed_ahead: bytes the terminal sent before the backend took over (keys typed meanwhile);
     // interval: how often a drawing in progress is shown, redraw_interval(mode) unless given.
@@ -33,9 +31,6 @@ class TerminalBackend final : public Backend {
                     std::string_view typed_ahead = {},
                     std::optional<std::chrono::milliseconds> interval = std::nullopt);
 
-    std::optional<End> refresh(const Frame& frame) override;
-    Input wait_input(const Frame& frame) override;
-    std::optional<End> idle_until(const Frame& frame, Clock::time_point deadline) override;
     void finish(const Frame& frame) override;
 
   private:
@@ -47,16 +42,12 @@ class TerminalBackend final : public Backend {
         friend bool operator==(const ShownImage&, const ShownImage&) = default;
     };
 
-    // The end of the input once it is next; a signal sent to the program ends it now.
-    std::optional<End> reached_end();
-    // The next input already read, without a wait: a key typed ahead is taken without showing
-    // the screen it leaves, as a paste of thousands of keys would otherwise be shown key by key
-    // while the terminal's later bytes, a break among them, stayed unread for seconds. refresh(),
-    // at the check point before every wait, reads on and shows the screen at its pace meanwhile.
-    std::optional<Input> typed_ahead();
-    // How long a wait may block: at most until the deadline, and no longer than an Esc may stand
-    // alone.
-    [[nodiscard]] int wait_ms(Clock::time_point deadline) const;
+    void present(const Frame& frame) override;
+    void poll(const Frame& frame, std::optional<std::chrono::milliseconds> timeout) override;
+
+    // How long a wait may block: at most the timeout (none: no limit, -1), and no longer than an
+    // Esc may stand alone.
+    [[nodiscard]] int wait_ms(std::optional<std::chrono::milliseconds> timeout) const;
     // Waits at most timeout_ms for input, then takes whatever else is waiting.
     void read_input(int timeout_ms, const Frame& frame);
     void take(const Received& got, const Frame* frame);
@@ -65,7 +56,6 @@ class TerminalBackend final : public Backend {
     // Saves the frame as a picture file, and says where on the line below the screen.
     void save_screenshot(const Frame& frame);
 
-    void present(const Frame& frame);
     void draw_notice(const Frame& frame, bool pixel_picture);
     void draw_text(const Frame& frame, int top, int left);
     void draw_graphics(const Frame& frame, int top, int left);
@@ -74,10 +64,8 @@ class TerminalBackend final : public Backend {
 
     std::unique_ptr<TerminalDevice> device_;
     GraphicsMode mode_;
-    RedrawPacer<> pacer_;
     KeyDecoder decoder_;
     Clock::time_point last_byte_{};
-    InputQueue input_;
     bool resized_ = false;
     std::unique_ptr<OrbitRender> render_;
     std::optional<ShownImage> image_;

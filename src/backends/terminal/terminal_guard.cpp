@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "screen/stop_signals.hpp"
+#include "screen/termination_signals.hpp"
 
 namespace screen::terminal::guard {
 
@@ -74,7 +74,7 @@ void install_crash_handler(int signal_number) {
 void save_modes() {
     g_modes_saved = tcgetattr(STDIN_FILENO, &g_modes) == 0;
     // Taken before ncurses puts in handlers of its own, so that disarming leaves none of them.
-    stop_signals::save();
+    termination_signals::save();
     for_each_crash_signal([](int signal_number) {
         g_saved[signal_number] = sigaction(signal_number, nullptr, &g_previous[signal_number]) == 0;
     });
@@ -84,7 +84,7 @@ void arm(std::string_view restore_sequence) {
     g_sequence_length = std::min(restore_sequence.size(), g_sequence.size());
     std::copy_n(restore_sequence.begin(), g_sequence_length, g_sequence.begin());
     g_armed = 1;
-    stop_signals::watch();
+    termination_signals::watch();
     for_each_crash_signal(install_crash_handler);
     if (!g_exit_hook_registered) {
         g_exit_hook_registered = std::atexit(on_process_exit) == 0;
@@ -93,16 +93,12 @@ void arm(std::string_view restore_sequence) {
 
 void disarm() {
     g_armed = 0;
-    stop_signals::restore();
+    termination_signals::restore();
     for_each_crash_signal([](int signal_number) {
         if (g_saved[signal_number]) {
             sigaction(signal_number, &g_previous[signal_number], nullptr);
         }
     });
-}
-
-int stop_signal() {
-    return stop_signals::noted();
 }
 
 }  // namespace screen::terminal::guard

@@ -25,7 +25,4 @@ void arm(std::string_view restore_sequence);
 // is forgotten.
 void disarm();
 
-// The first signal that asked the program to end while armed; 0 while none did.
-[[nodiscard]] int stop_signal();
-
 }  // namespace screen::terminal::guard

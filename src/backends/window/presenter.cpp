@@ -5,22 +5,8 @@
 #include "backends/window/presenter.hpp"
 #include "backends/window/window_icon.hpp"
 
-#include <algorithm>
-
 namespace screen::window {
 namespace {
-
-constexpr std::uint32_t argb(Rgb c) {
-    return 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | std::uint32_t{c.b};
-}
-
-constexpr std::array<std::uint32_t, 16> kArgbPalette = [] {
-    std::array<std::uint32_t, 16> table{};
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        table[i] = argb(kPalette[i]);
-    }
-    return table;
-}();
 
 std::string failure(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
@@ -79,8 +65,8 @@ std::unique_ptr<Presenter> Presenter::create(std::string& why, const IconImage* 
     SDL_RenderSetLogicalSize(renderer, kWidth_px, kGraphicsHeight_px);
     SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                          kWidth_px, kGraphicsHeight_px);
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kWidth_px,
+                          kGraphicsHeight_px);
     if (texture == nullptr) {
         why = failure("cannot create the screen texture");
         SDL_DestroyRenderer(renderer);
@@ -94,10 +80,7 @@ std::unique_ptr<Presenter> Presenter::create(std::string& why, const IconImage* 
 }
 
 Presenter::Presenter(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
-    : window_(window),
-      renderer_(renderer),
-      texture_(texture),
-      argb_(static_cast<std::size_t>(kWidth_px) * kGraphicsHeight_px, kArgbPalette[0]) {}
+    : window_(window), renderer_(renderer), texture_(texture) {}
 
 Presenter::~Presenter() {
     SDL_DestroyTexture(texture_);
@@ -105,36 +88,18 @@ Presenter::~Presenter() {
     SDL_DestroyWindow(window_);
 }
 
-bool Presenter::compose_changed(const Frame& frame) {
-    compose(frame, composed_);
-    const std::size_t shown_px = static_cast<std::size_t>(frame.height_px()) * kWidth_px;
-    if (frame.height_px() == shown_height_px_ &&
-        std::equal(composed_.begin(), composed_.begin() + shown_px, shown_.begin())) {
-        return false;
-    }
-    std::copy_n(composed_.begin(), shown_px, shown_.begin());
-    shown_height_px_ = frame.height_px();
-    return true;
-}
-
-void Presenter::upload_and_render() {
-    // A text-mode frame stands centred in the 480 rows; the rows above and below stay black.
-    const int top = (kGraphicsHeight_px - shown_height_px_) / 2;
-    std::fill(argb_.begin(), argb_.end(), kArgbPalette[0]);
-    const std::size_t shown_px = static_cast<std::size_t>(shown_height_px_) * kWidth_px;
-    std::transform(shown_.begin(), shown_.begin() + shown_px, argb_.begin() + top * kWidth_px,
-                   [](std::uint8_t index) { return kArgbPalette[index & 0x0F]; });
-    SDL_UpdateTexture(texture_, nullptr, argb_.data(), kWidth_px * 4);
+void Presenter::render() {
+    SDL_UpdateTexture(texture_, nullptr, picture_.rgba().data(), kWidth_px * kRgbaBytes);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
 }
 
 void Presenter::present(const Frame& frame, bool force) {
-    if (!compose_changed(frame) && !force) {
+    if (!picture_.update(frame) && !force) {
         return;
     }
-    upload_and_render();
+    render();
     SDL_RenderPresent(renderer_);
 }
 
@@ -145,8 +110,8 @@ void Presenter::toggle_fullscreen() {
 
 std::vector<std::uint32_t> Presenter::render_and_read_back(const Frame& frame, int& width,
                                                            int& height) {
-    compose_changed(frame);
-    upload_and_render();
+    picture_.update(frame);
+    render();
     // The read covers the viewport, the scaled screen without the letterbox bars.
     float scale_x = 1;
     float scale_y = 1;

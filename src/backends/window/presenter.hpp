@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "screen/frame.hpp"
 #include "screen/icon_image.hpp"
+#include "screen/picture.hpp"
 
 namespace screen::window {
 
@@ -43,17 +43,13 @@ class Presenter {
 
   private:
     Presenter(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture);
-    // Composes the frame into shown_; false when it is what was shown already.
-    bool compose_changed(const Frame& frame);
-    void upload_and_render();
+    // Renders the picture, to be shown by the next SDL_RenderPresent.
+    void render();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
-    Pixels composed_{};
-    Pixels shown_{};
-    int shown_height_px_ = 0;  // 0 until something has been shown
-    std::vector<std::uint32_t> argb_;
+    ShownPicture picture_;
 };
 
 }  // namespace screen::window

@@ -1,28 +1,25 @@
-// The window backend. The core calls refresh at every print and plot, millions of times a second
-// during a drawing, so refresh only counts calls and looks at the clock every few hundred; once a
-// display frame (16 ms) has passed it drains SDL's events into the input queue and shows the frame
-// if it changed. That keeps the window responsive and a break prompt during long work while
-// presenting at most once per display frame. A wait for a key or for a deadline sleeps between
-// looks at the event queue. Ctrl+F5 saves the frame of that moment, between two check points, and
-// a drawing goes on. A signal sent from outside is noted and ends the input at the next look.
+// The window backend: SDL's window and event queue under the screen core's pacing and waits
+// (interactive_backend.hpp), which present at most once per display frame (16 ms) during a
+// drawing and look at the event queue as often, so that the window stays responsive and a break
+// prompt during long work. A wait for input sleeps between looks at the event queue. Ctrl+F5 saves
+// the frame of that moment, between two check points, and a drawing goes on.
 
 #include "backends/window/window_backend.hpp"
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "backends/window/key_events.hpp"
 #include "backends/window/presenter.hpp"
 #include "output/screenshot.hpp"
-#include "screen/input_queue.hpp"
-#include "screen/redraw_pacer.hpp"
-#include "screen/stop_signals.hpp"
+#include "screen/interactive_backend.hpp"
+#include "screen/termination_signals.hpp"
 
 namespace screen::window {
 namespace {
@@ -32,21 +29,23 @@ constexpr std::chrono::milliseconds kDisplayFrame{16};
 // presents in a row: a GL drawable can take its new size only after the first swap, so a single
 // present may land in a buffer of the old size.
 constexpr int kPresentsAfterRedraw = 3;
-// A bound on each wait for an event, after which the title and any presents due are seen to.
-constexpr int kWaitSlice_ms = 50;
+// A bound on each wait for an event, after which the title, any presents due and the signals are
+// seen to.
+constexpr std::chrono::milliseconds kWaitSlice{50};
 // The sleep between two looks at the event queue while waiting: short enough that no one notices,
 // long enough to cost next to no CPU.
 constexpr Uint32 kWaitPoll_ms = 10;
 // How long the title tells where a screenshot went.
 constexpr std::chrono::seconds kNoticeTime{2};
 
-// Waits up to timeout_ms for an event. Not SDL_WaitEventTimeout: on X11 it has SDL wake itself,
-// over a second connection, for each event that arrives during the wait, and a wake-up still on its
-// way when the window is destroyed ends the program with a BadWindow error and status 1.
-bool wait_event(SDL_Event& event, int timeout_ms) {
-    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(timeout_ms);
+// Waits up to the timeout (none: for as long as it takes) for an event. Not SDL_WaitEventTimeout:
+// on X11 it has SDL wake itself, over a second connection, for each event that arrives during the
+// wait, and a wake-up still on its way when the window is destroyed ends the program with a
+// BadWindow error and status 1.
+bool wait_event(SDL_Event& event, std::optional<std::chrono::milliseconds> timeout) {
+    const Uint64 start = SDL_GetTicks64();
     while (SDL_PollEvent(&event) == 0) {
-        if (SDL_GetTicks64() >= until) {
+        if (timeout && SDL_GetTicks64() - start >= static_cast<Uint64>(timeout->count())) {
             return false;
         }
         SDL_Delay(kWaitPoll_ms);
@@ -54,80 +53,45 @@ bool wait_event(SDL_Event& event, int timeout_ms) {
     return true;
 }
 
-class WindowBackend final : public Backend {
+class WindowBackend final : public InteractiveBackend {
   public:
     explicit WindowBackend(std::unique_ptr<Presenter> presenter)
-        : presenter_(std::move(presenter)) {
-        stop_signals::watch();
+        : InteractiveBackend({kDisplayFrame, kWaitSlice}), presenter_(std::move(presenter)) {
+        termination_signals::watch();
     }
 
     ~WindowBackend() override {
         presenter_.reset();
         SDL_Quit();
-        stop_signals::restore();
+        termination_signals::restore();
     }
 
     WindowBackend(const WindowBackend&) = delete;
     WindowBackend& operator=(const WindowBackend&) = delete;
 
-    std::optional<End> refresh(const Frame& frame) override {
-        if (pacer_.due()) {
-            drain_events();
-            serve_screenshot(frame);
-            show(frame);
-        }
-        return input_.reached_end();
-    }
-
-    Input wait_input(const Frame& frame) override {
-        drain_events();
-        serve_screenshot(frame);
-        show(frame);
-        while (input_.empty()) {
-            wait_for_event(kWaitSlice_ms, frame);
-        }
-        pacer_.restart();
-        return *input_.take();
-    }
-
-    std::optional<End> idle_until(const Frame& frame, Clock::time_point deadline) override {
-        drain_events();
-        show(frame);
-        for (Clock::time_point now = Clock::now(); now < deadline && !input_.reached_end();
-             now = Clock::now()) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-            wait_for_event(static_cast<int>(std::min<std::chrono::milliseconds::rep>(
-                               left.count(), kWaitSlice_ms)),
-                           frame);
-        }
-        pacer_.restart();
-        return input_.reached_end();
-    }
-
-    void finish(const Frame& frame) override { show(frame); }
+    void finish(const Frame& frame) override { present(frame); }
 
   private:
-    // Blocks for at most timeout_ms until an event comes, then takes every event waiting.
-    void wait_for_event(int timeout_ms, const Frame& frame) {
-        SDL_Event event;
-        if (wait_event(event, timeout_ms)) {
-            handle(event);
-        }
-        drain_events();
-        serve_screenshot(frame);
-        // Nothing draws while the program waits: only an expose or a resize needs a present.
+    void present(const Frame& frame) override {
+        presenter_->present(frame, forced_presents_ > 0);
         if (forced_presents_ > 0) {
-            show(frame);
+            --forced_presents_;
         }
     }
 
-    void drain_events() {
+    // Blocks until an event comes or the timeout has passed, then takes every event waiting.
+    void poll(const Frame& frame, std::optional<std::chrono::milliseconds> timeout) override {
         SDL_Event event;
+        if (timeout != std::chrono::milliseconds{0} && wait_event(event, timeout)) {
+            handle(event);
+        }
         while (SDL_PollEvent(&event) != 0) {
             handle(event);
         }
-        if (const int signal_number = stop_signals::noted(); signal_number != 0) {
-            input_.interrupt(End{EndReason::Signal, signal_number});
+        serve_screenshot(frame);
+        // Nothing draws while the program waits: only an expose or a resize needs a present.
+        if (forced_presents_ > 0) {
+            present(frame);
         }
     }
 
@@ -135,11 +99,11 @@ class WindowBackend final : public Backend {
         const EventMeaning meaning = interpret(event);
         if (const auto* keys = std::get_if<std::vector<Key>>(&meaning)) {
             for (const Key key : *keys) {
-                input_.push(key);
+                queue().push(key);
             }
         } else if (const End* end = std::get_if<End>(&meaning)) {
             // A break cuts off the keys typed ahead: the program ends at its next check point.
-            input_.interrupt(*end);
+            queue().interrupt(*end);
         } else if (std::holds_alternative<ToggleFullscreen>(meaning)) {
             presenter_->toggle_fullscreen();
             forced_presents_ = kPresentsAfterRedraw;
@@ -171,19 +135,10 @@ class WindowBackend final : public Backend {
         }
     }
 
-    void show(const Frame& frame) {
-        presenter_->present(frame, forced_presents_ > 0);
-        if (forced_presents_ > 0) {
-            --forced_presents_;
-        }
-    }
-
     std::unique_ptr<Presenter> presenter_;
-    InputQueue input_;
     bool screenshot_wanted_ = false;
     std::optional<std::chrono::steady_clock::time_point> title_back_at_;
     int forced_presents_ = kPresentsAfterRedraw;
-    RedrawPacer<> pacer_{kDisplayFrame};
 };
 
 // Unless a driver is named, SDL is offered only the display servers the environment names: tried
@@ -212,7 +167,7 @@ std::unique_ptr<Backend> open_window_backend(std::string& why, const WindowSetti
     // SDL would turn SIGINT and SIGTERM into a close of the window, which is the user's answer;
     // a signal sent from outside is noted instead, so that the program can die of it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    stop_signals::save();
+    termination_signals::save();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why = std::string("no display available (") + SDL_GetError() + ")";
         SDL_Quit();

@@ -271,7 +271,12 @@ TEST_F(Terminal, ABreakAfterAPasteIsSeenWithoutTakingEveryKeyBeforeIt) {
     int taken = 1;
     std::optional<End> end;
     while (taken < kPasted && !(end = backend.refresh(frame))) {
-        ASSERT_EQ(backend.wait_input(frame), Input(Key{KeyCode::Char, '7'}));
+        const Input input = backend.wait_input(frame);
+        if (const End* ended = std::get_if<End>(&input)) {
+            end = *ended;
+            break;
+        }
+        ASSERT_EQ(input, Input(Key{KeyCode::Char, '7'}));
         ++taken;
     }
     EXPECT_EQ(end, End{EndReason::Break});

@@ -9,9 +9,10 @@
 
 #include <vector>
 
-namespace screen::stop_signals {
+namespace screen::termination_signals {
 
-// The signals watched: every one whose default action ends the process without a core dump.
+// The signals watched: every one whose default action ends the process (SIGQUIT, SIGXCPU and
+// SIGXFSZ with a core dump), and the real-time ones.
 [[nodiscard]] std::vector<int> ending_signals();
 
 // Saves the handlers in place, to be put back by restore(). Call before a library puts in
@@ -28,4 +29,4 @@ void restore();
 // The first signal noted since watch(); 0 while none was.
 [[nodiscard]] int noted();
 
-}  // namespace screen::stop_signals
+}  // namespace screen::termination_signals

@@ -1,0 +1,62 @@
+#pragma once
+// What every backend with a user in front of it does the same way, as an event loop owns the
+// timeouts and the dispatch while each poller only waits on its device: a drawing in progress is
+// shown at most once per redraw interval, a wait for a key or for a deadline blocks in the
+// device's wait without spinning, what the device reads goes into one input queue, and a
+// termination signal noted meanwhile ends the input. A backend implements only its device: show
+// a frame, and wait for its input with a timeout.
+
+#include <chrono>
+#include <optional>
+
+#include "screen/backend.hpp"
+#include "screen/input_queue.hpp"
+#include "screen/redraw_pacer.hpp"
+
+namespace screen {
+
+struct WaitTiming {
+    // How often a drawing in progress is shown.
+    std::chrono::milliseconds redraw_interval;
+    // The longest one wait may block before the device has its turn again (a notice to take
+    // down, a signal its wait does not notice); none where the device's wait ends by itself on
+    // everything that matters.
+    std::optional<std::chrono::milliseconds> wait_slice;
+};
+
+class InteractiveBackend : public Backend {
+  public:
+    std::optional<End> refresh(const Frame& frame) final;
+    Input wait_input(const Frame& frame) final;
+    std::optional<End> idle_until(const Frame& frame, Clock::time_point deadline) final;
+
+  protected:
+    explicit InteractiveBackend(WaitTiming timing);
+
+    // Where the device puts the keys and the ends it reads.
+    InputQueue& queue() { return input_; }
+
+  private:
+    // Shows the frame; does nothing where the device shows it already.
+    virtual void present(const Frame& frame) = 0;
+    // Waits at most timeout (zero: not at all; none: for as long as it takes) until input comes,
+    // then takes whatever is waiting into queue(). The frame is the one of this moment, for a
+    // screenshot or a redraw.
+    virtual void poll(const Frame& frame, std::optional<std::chrono::milliseconds> timeout) = 0;
+
+    // Lets the device run during a drawing in progress, where it would not otherwise: a browser
+    // runs only while the program waits. Called at each redraw, between present and poll.
+    virtual void yield_to_device() {}
+
+    // Shows the frame and takes the input already waiting.
+    void look(const Frame& frame);
+    void take_input(const Frame& frame, std::optional<std::chrono::milliseconds> timeout);
+    // A termination signal noted ends the input now, ahead of the keys waiting.
+    void note_signal();
+
+    InputQueue input_;
+    RedrawPacer<Clock> pacer_;
+    std::optional<std::chrono::milliseconds> wait_slice_;
+};
+
+}  // namespace screen
