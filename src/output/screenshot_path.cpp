@@ -76,6 +76,13 @@ std::string nonempty(const char* value) {
     return value != nullptr ? value : "";
 }
 
+// The XDG rule for a folder named by a variable: a relative path counts as unset, so that it never
+// means a folder under whatever the current one happens to be.
+std::filesystem::path absolute_or_empty(const char* value) {
+    std::filesystem::path path = nonempty(value);
+    return path.is_absolute() ? path : std::filesystem::path{};
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> pictures_dir_from_user_dirs(
@@ -94,11 +101,12 @@ std::optional<std::filesystem::path> pictures_dir_from_user_dirs(
 
 std::filesystem::path screenshot_folder(const EnvironmentLookup& getenv) {
     constexpr const char* kFolder = "trajek";
-    if (const std::string pictures = nonempty(getenv("XDG_PICTURES_DIR")); !pictures.empty()) {
-        return std::filesystem::path(pictures) / kFolder;
+    if (const std::filesystem::path pictures = absolute_or_empty(getenv("XDG_PICTURES_DIR"));
+        !pictures.empty()) {
+        return pictures / kFolder;
     }
     const std::filesystem::path home = nonempty(getenv("HOME"));
-    std::filesystem::path config = nonempty(getenv("XDG_CONFIG_HOME"));
+    std::filesystem::path config = absolute_or_empty(getenv("XDG_CONFIG_HOME"));
     if (config.empty() && !home.empty()) {
         config = home / ".config";
     }

@@ -24,9 +24,9 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 std::optional<std::filesystem::path> pictures_dir_from_user_dirs(std::string_view text,
                                                                  const std::filesystem::path& home);
 
-// The folder screenshots go to: trajek/ in $XDG_PICTURES_DIR where that is set, else in the
-// pictures folder of the user's user-dirs.dirs ($XDG_CONFIG_HOME, or ~/.config), else in
-// ~/Pictures; the current folder when there is no home either.
+// The folder screenshots go to: trajek/ in $XDG_PICTURES_DIR where that is an absolute path, else
+// in the pictures folder of the user's user-dirs.dirs ($XDG_CONFIG_HOME where that is absolute,
+// or ~/.config), else in ~/Pictures; the current folder when there is no home either.
 std::filesystem::path screenshot_folder(const EnvironmentLookup& getenv);
 
 // "trajek-YYYYMMDD-HHMMSS.png", with "-N" before the extension for N > 1.
