@@ -50,7 +50,7 @@ file=$(saved_files)
 wait_for 5 "the title did not say 'saved $file'" title_is "saved $file"
 echo "saved within $((($(date +%s%N) - pressed) / 1000000)) ms of the key press, the title included"
 case $(basename "$file") in
-    trajek-[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9].png) ;;
+    trajek-[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9].[0-9][0-9][0-9].png) ;;
     *) fail "the screenshot is named $(basename "$file")" ;;
 esac
 DIFFERING=""
@@ -62,6 +62,8 @@ expect_window_shows "$WORK/case1_expected.png" "$WORK/case1_after_shot.png"
 # A second one, at once, never replaces the first.
 press ctrl+F5
 wait_for 10 "the second screenshot was not saved beside the first" saved_count_is 2
+[ "$(saved_files | head -n 1)" = "$file" ] ||
+    fail "the names do not sort in the order taken: $(saved_files | tr '\n' ' ')"
 press ctrl+Pause
 expect_exit_0 10
 [ -s "$WORK/stderr" ] && fail "trajek wrote to stderr: $(cat "$WORK/stderr")"
