@@ -4,7 +4,9 @@
 // if it changed. That keeps the window responsive and a break prompt during long work while
 // presenting at most once per display frame. A wait for a key or for a deadline sleeps between
 // looks at the event queue. Ctrl+F5 saves the frame of that moment, between two check points, and
-// a drawing goes on. A signal sent from outside is noted and ends the input at the next look.
+// a drawing goes on. A signal sent from outside is noted and ends the input at the next look. A
+// lost connection to the display is found at the next look too, and ends the program with an
+// error, as an output that cannot be written does.
 
 #include "backends/window/window_backend.hpp"
 
@@ -19,6 +21,7 @@
 
 #include "backends/window/key_events.hpp"
 #include "backends/window/presenter.hpp"
+#include "backends/window/x_connection.hpp"
 #include "output/screenshot.hpp"
 #include "screen/input_queue.hpp"
 #include "screen/redraw_pacer.hpp"
@@ -57,13 +60,20 @@ bool wait_event(SDL_Event& event, int timeout_ms) {
 class WindowBackend final : public Backend {
   public:
     explicit WindowBackend(std::unique_ptr<Presenter> presenter)
-        : presenter_(std::move(presenter)) {
+        : presenter_(std::move(presenter)),
+          connection_(std::make_unique<XConnectionWatch>(presenter_->sdl_window())) {
         stop_signals::watch();
     }
 
     ~WindowBackend() override {
+        const bool lost = connection_->lost();
         presenter_.reset();
-        SDL_Quit();
+        connection_.reset();
+        // On a dead server SDL_Quit would close SDL's other connection to it, and Xlib would end
+        // the process there; the process is about to end and takes the rest with it.
+        if (!lost) {
+            SDL_Quit();
+        }
         stop_signals::restore();
     }
 
@@ -104,7 +114,11 @@ class WindowBackend final : public Backend {
         return input_.reached_end();
     }
 
-    void finish(const Frame& frame) override { show(frame); }
+    void finish(const Frame& frame) override {
+        if (!connection_->lost()) {
+            show(frame);
+        }
+    }
 
   private:
     // Blocks for at most timeout_ms until an event comes, then takes every event waiting.
@@ -129,6 +143,7 @@ class WindowBackend final : public Backend {
         if (const int signal_number = stop_signals::noted(); signal_number != 0) {
             input_.interrupt(End{EndReason::Signal, signal_number});
         }
+        connection_->check();
     }
 
     void handle(const SDL_Event& event) {
@@ -179,6 +194,7 @@ class WindowBackend final : public Backend {
     }
 
     std::unique_ptr<Presenter> presenter_;
+    std::unique_ptr<XConnectionWatch> connection_;
     InputQueue input_;
     bool screenshot_wanted_ = false;
     std::optional<std::chrono::steady_clock::time_point> title_back_at_;
