@@ -1,9 +1,9 @@
 #!/bin/bash
 # Ctrl+F5 in the real window saves the screen as the headless snapshot of the same keys writes it,
-# into trajek/ of $XDG_PICTURES_DIR, says so in the title for two seconds, and is no key: the
-# orbit stays on the screen. Pressed during a drawing, the drawing goes on to its end. A
-# screenshot that cannot be saved says so in the title and in one line on stderr, and the program
-# goes on.
+# into trajek/ of $XDG_PICTURES_DIR, under names that sort in the order taken, says so in the
+# title for two seconds, and is no key: the orbit stays on the screen. Pressed during a drawing,
+# the drawing goes on to its end. A screenshot that cannot be saved says so in the title and in
+# one line on stderr, and the program goes on.
 # Usage: window_screenshot.sh TRAJEK WORKDIR
 set -u
 TRAJEK=$1
@@ -56,7 +56,11 @@ esac
 DIFFERING=""
 same_pixels "$file" "$WORK/case1_snapshot.png" ||
     fail "the screenshot differs from the headless snapshot in $DIFFERING pixels (see $file)"
+# With no key or other event arriving, the title comes back after its 2 s, and not much later.
 wait_for 5 "the title did not come back to TRAJEK" title_is TRAJEK
+back=$((($(date +%s%N) - pressed) / 1000000))
+[ "$back" -ge 1900 ] && [ "$back" -le 3000 ] ||
+    fail "the title came back $back ms after the key press, not 2 s"
 # Had Ctrl+F5 been a key, it would have left the orbit for the closing question.
 expect_window_shows "$WORK/case1_expected.png" "$WORK/case1_after_shot.png"
 # A second one, at once, never replaces the first.

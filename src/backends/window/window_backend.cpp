@@ -35,8 +35,8 @@ constexpr std::chrono::milliseconds kDisplayFrame{16};
 // presents in a row: a GL drawable can take its new size only after the first swap, so a single
 // present may land in a buffer of the old size.
 constexpr int kPresentsAfterRedraw = 3;
-// A bound on each wait for an event, after which the title and any presents due are seen to.
-constexpr int kWaitSlice_ms = 50;
+// A bound on each wait for an event, after which any presents due are seen to.
+constexpr std::chrono::milliseconds kWaitSlice{50};
 // The sleep between two looks at the event queue while waiting: short enough that no one notices,
 // long enough to cost next to no CPU.
 constexpr Uint32 kWaitPoll_ms = 10;
@@ -94,7 +94,7 @@ class WindowBackend final : public Backend {
         serve_screenshot(frame);
         show(frame);
         while (input_.empty()) {
-            wait_for_event(kWaitSlice_ms, frame);
+            wait_for_event(wait_time_ms(Clock::time_point::max()), frame);
         }
         pacer_.restart();
         return *input_.take();
@@ -102,13 +102,10 @@ class WindowBackend final : public Backend {
 
     std::optional<End> idle_until(const Frame& frame, Clock::time_point deadline) override {
         drain_events();
+        serve_screenshot(frame);
         show(frame);
-        for (Clock::time_point now = Clock::now(); now < deadline && !input_.reached_end();
-             now = Clock::now()) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-            wait_for_event(static_cast<int>(std::min<std::chrono::milliseconds::rep>(
-                               left.count(), kWaitSlice_ms)),
-                           frame);
+        while (Clock::now() < deadline && !input_.reached_end()) {
+            wait_for_event(wait_time_ms(deadline), frame);
         }
         pacer_.restart();
         return input_.reached_end();
@@ -121,6 +118,19 @@ class WindowBackend final : public Backend {
     }
 
   private:
+    // How long the next wait for an event may block: a slice at most, and never past the deadline
+    // or the end of the title's notice, which then comes back on time with nothing happening.
+    [[nodiscard]] int wait_time_ms(Clock::time_point deadline) const {
+        const Clock::time_point now = Clock::now();
+        Clock::time_point until = std::min(deadline, now + kWaitSlice);
+        if (title_back_at_) {
+            until = std::min(until, *title_back_at_);
+        }
+        return static_cast<int>(std::max(std::chrono::ceil<std::chrono::milliseconds>(until - now),
+                                         std::chrono::milliseconds::zero())
+                                    .count());
+    }
+
     // Blocks for at most timeout_ms until an event comes, then takes every event waiting.
     void wait_for_event(int timeout_ms, const Frame& frame) {
         SDL_Event event;
@@ -168,7 +178,7 @@ class WindowBackend final : public Backend {
     // Saves the frame if a screenshot was asked for, telling where in the title for a while, and
     // puts the title back when that while is over.
     void serve_screenshot(const Frame& frame) {
-        const auto now = std::chrono::steady_clock::now();
+        const Clock::time_point now = Clock::now();
         if (screenshot_wanted_) {
             screenshot_wanted_ = false;
             std::string notice;
@@ -197,7 +207,7 @@ class WindowBackend final : public Backend {
     std::unique_ptr<XConnectionWatch> connection_;
     InputQueue input_;
     bool screenshot_wanted_ = false;
-    std::optional<std::chrono::steady_clock::time_point> title_back_at_;
+    std::optional<Clock::time_point> title_back_at_;
     int forced_presents_ = kPresentsAfterRedraw;
     RedrawPacer<> pacer_{kDisplayFrame};
 };
