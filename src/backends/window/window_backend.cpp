@@ -66,12 +66,14 @@ class WindowBackend final : public Backend {
     }
 
     ~WindowBackend() override {
-        const bool lost = connection_->lost();
-        presenter_.reset();
-        connection_.reset();
-        // On a dead server SDL_Quit would close SDL's other connection to it, and Xlib would end
-        // the process there; the process is about to end and takes the rest with it.
-        if (!lost) {
+        if (connection_->lost()) {
+            // SDL's teardown would ask the dead server and wait for answers that never come (the
+            // unmap of the window), or close SDL's other connection to it, on which Xlib ends the
+            // process. The process is about to end and takes the window's memory with it.
+            static_cast<void>(presenter_.release());
+        } else {
+            presenter_.reset();
+            connection_.reset();
             SDL_Quit();
         }
         stop_signals::restore();
