@@ -18,17 +18,6 @@ CASES=(
     "drawing|$CASE4||0.3"
 )
 
-# Waits up to 10 s for the program PID to end; fails when it does not, else sets STATUS.
-expect_end() {
-    for _ in $(seq 200); do
-        kill -0 "$PID" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$PID" 2>/dev/null && { kill -9 "$PID"; fail "$1: trajek did not end within 10 s"; }
-    wait "$PID"
-    STATUS=$?
-}
-
 # Checks how the run ended: status 1, the one line on stderr, the trace a whole prefix of the
 # headless one of the same keys, alone in its folder.
 expect_lost() {
@@ -69,7 +58,7 @@ for row in "${CASES[@]}"; do
     sleep "$delay"
     kill -0 "$PID" 2>/dev/null || fail "xkill_$name: trajek ended before its window was killed"
     x xkill -id "$WID" >/dev/null || fail "xkill_$name: xkill failed"
-    expect_end "xkill_$name"
+    await_end 10 "xkill_$name: the lost connection"
     expect_lost "xkill_$name" "$keys" "$DISPLAY"
 done
 
@@ -93,6 +82,6 @@ x xdotool windowfocus --sync "$WID" || fail "server_killed: the window did not g
 type_script 'x1\n1D-8\n'
 sleep 1
 kill -9 "$SERVER"
-expect_end server_killed
+await_end 10 "server_killed: the lost server"
 expect_lost server_killed 'x1\n1D-8\n' "$DISPLAY"
 echo ok
