@@ -7,7 +7,7 @@
 
 namespace app {
 
-BackendOpeners screen_openers(const RunOptions& options) {
+BackendOpeners screen_openers(const RunOptions& options, std::function<void()> keep_outputs) {
     // The terminal screen is drawn on standard output, so it cannot also carry the trace.
     const bool trace_on_stdout = options.trace_path == "-";
     auto open_terminal = [trace_on_stdout](std::string& why) -> std::unique_ptr<screen::Backend> {
@@ -17,10 +17,11 @@ BackendOpeners screen_openers(const RunOptions& options) {
         }
         return screen::terminal::open_terminal_backend(why);
     };
-    auto open_window = [fullscreen = options.fullscreen](std::string& why) {
+    auto open_window = [fullscreen = options.fullscreen,
+                        keep = std::move(keep_outputs)](std::string& why) {
         // Window managers scale the icon for title bars and task switchers; 64 pixels is sharp
         // in both.
-        return screen::window::open_window_backend(why, {fullscreen, icon_image(64)});
+        return screen::window::open_window_backend(why, {fullscreen, icon_image(64), keep});
     };
     return {open_window, open_terminal};
 }

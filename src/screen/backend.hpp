@@ -5,9 +5,7 @@
 // shows its text cells as characters and its pixels as well as the terminal can.
 //
 // Input reaches the program as a key or as the end of the input (input.hpp); a backend keeps
-// what arrives in an InputQueue (input_queue.hpp). A backend whose screen is gone for good (the
-// window's display lost) throws a std::runtime_error saying so from any call but finish(); the
-// program ends on it as on an output it cannot write.
+// what arrives in an InputQueue (input_queue.hpp).
 
 #include <chrono>
 #include <optional>

@@ -5,8 +5,7 @@
 // presenting at most once per display frame. A wait for a key or for a deadline sleeps between
 // looks at the event queue. Ctrl+F5 saves the frame of that moment, between two check points, and
 // a drawing goes on. A signal sent from outside is noted and ends the input at the next look. A
-// lost connection to the display is found at the next look too, and ends the program with an
-// error, as an output that cannot be written does.
+// lost connection to the display ends the process where it is found (x_connection.hpp).
 
 #include "backends/window/window_backend.hpp"
 
@@ -59,23 +58,18 @@ bool wait_event(SDL_Event& event, int timeout_ms) {
 
 class WindowBackend final : public Backend {
   public:
-    explicit WindowBackend(std::unique_ptr<Presenter> presenter)
+    WindowBackend(std::unique_ptr<Presenter> presenter, KeepOutputs keep)
         : presenter_(std::move(presenter)),
-          connection_(std::make_unique<XConnectionWatch>(presenter_->sdl_window())) {
+          connection_(
+              std::make_unique<XConnectionWatch>(presenter_->sdl_window(), std::move(keep))) {
         stop_signals::watch();
     }
 
     ~WindowBackend() override {
-        if (connection_->lost()) {
-            // SDL's teardown would ask the dead server and wait for answers that never come (the
-            // unmap of the window), or close SDL's other connection to it, on which Xlib ends the
-            // process. The process is about to end and takes the window's memory with it.
-            static_cast<void>(presenter_.release());
-        } else {
-            presenter_.reset();
-            connection_.reset();
-            SDL_Quit();
-        }
+        presenter_.reset();
+        // SDL_Quit closes the display, and a failure there is no longer the program's to report.
+        connection_.reset();
+        SDL_Quit();
         stop_signals::restore();
     }
 
@@ -113,11 +107,7 @@ class WindowBackend final : public Backend {
         return input_.reached_end();
     }
 
-    void finish(const Frame& frame) override {
-        if (!connection_->lost()) {
-            show(frame);
-        }
-    }
+    void finish(const Frame& frame) override { show(frame); }
 
   private:
     // How long the next wait for an event may block: a slice at most, and never past the deadline
@@ -155,7 +145,6 @@ class WindowBackend final : public Backend {
         if (const int signal_number = stop_signals::noted(); signal_number != 0) {
             input_.interrupt(End{EndReason::Signal, signal_number});
         }
-        connection_->check();
     }
 
     void handle(const SDL_Event& event) {
@@ -256,7 +245,7 @@ std::unique_ptr<Backend> open_window_backend(std::string& why, const WindowSetti
         presenter->toggle_fullscreen();
     }
     SDL_StartTextInput();
-    return std::make_unique<WindowBackend>(std::move(presenter));
+    return std::make_unique<WindowBackend>(std::move(presenter), settings.keep_outputs);
 }
 
 }  // namespace screen::window

@@ -1,41 +1,36 @@
 #pragma once
 // SDL's connection to the X server of the window, where it has one. Xlib's answer to a lost
 // connection (the window's client killed by xkill, the server gone, the session ended) is two
-// lines of its own on stderr and the end of the process; watched, a lost connection is only
-// noted, every X call on it returns at once, and the program can end in its own way.
+// lines of its own on stderr and the end of the process with its status. Watched, the loss keeps
+// what the program can keep, says so in one line of the program's own, and ends the process with
+// status 1 there and then: the failing call is in SDL or in the GL driver, and returning into
+// either, which goes on as if the server had answered, can crash it.
 
 #include <SDL.h>
 
-#include <stdexcept>
 #include <string>
+
+#include "backends/window/window_backend.hpp"
 
 struct _XDisplay;
 
 namespace screen::window {
 
-struct DisplayLost : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 class XConnectionWatch {
   public:
     // Watches the connection of the window's display; does nothing for a window of another video
     // driver (Wayland, the dummy driver).
-    explicit XConnectionWatch(SDL_Window* window);
+    XConnectionWatch(SDL_Window* window, KeepOutputs keep);
     ~XConnectionWatch();
     XConnectionWatch(const XConnectionWatch&) = delete;
     XConnectionWatch& operator=(const XConnectionWatch&) = delete;
 
-    [[nodiscard]] bool lost() const { return lost_; }
-    // Throws DisplayLost, naming the display, once the connection is lost.
-    void check() const;
-
   private:
-    static void note_lost(_XDisplay* display, void* watch);
+    static int on_io_error(_XDisplay* display);
 
     _XDisplay* display_ = nullptr;
     std::string name_;
-    bool lost_ = false;
+    KeepOutputs keep_;
 };
 
 }  // namespace screen::window
