@@ -43,11 +43,13 @@ int run(app::RunOptions& options) {
     if (options.trace_path) {
         trace.emplace(*options.trace_path);
     }
-    // The trace is kept however the run ended, unless it is the output that failed.
+    // The trace is kept however the run ended, unless it is the output that failed, and once: a
+    // window whose display is lost keeps it on its own.
     auto keep_trace = [&trace]() -> int {
         if (trace && !trace->failed()) {
             try {
                 trace->finish();
+                trace.reset();
             } catch (const output::OutputError& error) {
                 report(error);
                 return 1;
