@@ -30,7 +30,22 @@ int run(app::RunOptions& options) {
     if (options.trace_path) {
         trace.emplace(*options.trace_path);
     }
-    const app::BackendOpeners openers = app::screen_openers(options);
+    // The trace is kept however the run ended, unless it is the output that failed, and once: a
+    // window whose display is lost keeps it on its own.
+    auto keep_trace = [&trace]() -> int {
+        if (trace && !trace->failed()) {
+            try {
+                trace->finish();
+                trace.reset();
+            } catch (const output::OutputError& error) {
+                report(error);
+                return 1;
+            }
+        }
+        return 0;
+    };
+    const app::BackendOpeners openers =
+        app::screen_openers(options, [&keep_trace] { keep_trace(); });
     std::string message;
     const std::unique_ptr<screen::Backend> backend = app::choose_backend(options, openers, message);
     if (!backend) {
@@ -45,14 +60,8 @@ int run(app::RunOptions& options) {
     } catch (const std::exception& error) {
         report(error);
     }
-    // The trace is kept however the run ended, unless it is the output that failed.
-    if (trace && !trace->failed()) {
-        try {
-            trace->finish();
-        } catch (const output::OutputError& error) {
-            report(error);
-            status = 1;
-        }
+    if (keep_trace() != 0) {
+        status = 1;
     }
     return status;
 }

@@ -35,7 +35,7 @@ bool on_the_terminal(const std::string& path) {
 
 }  // namespace
 
-BackendOpeners screen_openers(const RunOptions& options) {
+BackendOpeners screen_openers(const RunOptions& options, std::function<void()> keep_outputs) {
     // The terminal screen is drawn on standard output, so it cannot also carry the trace.
     auto open_terminal =
         [trace = options.trace_path](std::string& why) -> std::unique_ptr<screen::Backend> {
@@ -51,13 +51,13 @@ BackendOpeners screen_openers(const RunOptions& options) {
             TRAJEK_TERMINAL_MODULE, screen::terminal::module_entry, why);
         return module != nullptr ? module->open(why) : nullptr;
     };
-    auto open_window =
-        [fullscreen = options.fullscreen](std::string& why) -> std::unique_ptr<screen::Backend> {
+    auto open_window = [fullscreen = options.fullscreen, keep = std::move(keep_outputs)](
+                           std::string& why) -> std::unique_ptr<screen::Backend> {
         const auto* module = load_backend_module<decltype(trajek_window_module)>(
             TRAJEK_WINDOW_MODULE, screen::window::module_entry, why);
         // Window managers scale the icon for title bars and task switchers; 64 pixels is sharp
         // in both.
-        return module != nullptr ? module->open(why, {fullscreen, icon_image(64)}) : nullptr;
+        return module != nullptr ? module->open(why, {fullscreen, icon_image(64), keep}) : nullptr;
     };
     return {open_window, open_terminal};
 }

@@ -20,8 +20,9 @@ namespace output {
 namespace {
 
 constexpr std::string_view kPicturesKey = "XDG_PICTURES_DIR";
-// More screenshots in one second than keys can be pressed: past it, something else takes the names.
-constexpr int kMaxCounter = 1000;
+// More screenshots in one millisecond than keys can be pressed, and as many as two digits count:
+// past it, something else takes the names.
+constexpr int kMaxCounter = 99;
 
 std::string_view skip_blanks(std::string_view s) {
     const std::size_t start = s.find_first_not_of(" \t");
@@ -78,6 +79,13 @@ std::string nonempty(const char* value) {
     return value != nullptr ? value : "";
 }
 
+// The XDG rule for a folder named by a variable: a relative path counts as unset, so that it never
+// means a folder under whatever the current one happens to be.
+std::filesystem::path absolute_or_empty(const char* value) {
+    std::filesystem::path path = nonempty(value);
+    return path.is_absolute() ? path : std::filesystem::path{};
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> pictures_dir_from_user_dirs(
@@ -96,11 +104,12 @@ std::optional<std::filesystem::path> pictures_dir_from_user_dirs(
 
 std::filesystem::path screenshot_folder(const EnvironmentLookup& getenv) {
     constexpr const char* kFolder = "trajek";
-    if (const std::string pictures = nonempty(getenv("XDG_PICTURES_DIR")); !pictures.empty()) {
-        return std::filesystem::path(pictures) / kFolder;
+    if (const std::filesystem::path pictures = absolute_or_empty(getenv("XDG_PICTURES_DIR"));
+        !pictures.empty()) {
+        return pictures / kFolder;
     }
     const std::filesystem::path home = nonempty(getenv("HOME"));
-    std::filesystem::path config = nonempty(getenv("XDG_CONFIG_HOME"));
+    std::filesystem::path config = absolute_or_empty(getenv("XDG_CONFIG_HOME"));
     if (config.empty() && !home.empty()) {
         config = home / ".config";
     }
@@ -119,20 +128,33 @@ std::filesystem::path screenshot_folder(const EnvironmentLookup& getenv) {
     return std::filesystem::path(".");
 }
 
-std::string screenshot_name(const std::tm& local_time, int counter) {
+ShotTime shot_time(std::chrono::system_clock::time_point when) {
+    const auto since_epoch = std::chrono::floor<std::chrono::milliseconds>(when.time_since_epoch());
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(since_epoch);
+    const std::time_t stamp =
+        std::chrono::system_clock::to_time_t(std::chrono::system_clock::time_point(seconds));
+    ShotTime time;
+    localtime_r(&stamp, &time.local);
+    time.millisecond = static_cast<int>((since_epoch - seconds).count());
+    return time;
+}
+
+std::string screenshot_name(const ShotTime& time, int counter) {
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local_time);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &time.local);
     char name[64];
+    // "_" sorts after the "." of ".png", so a counted name follows the uncounted one.
     if (counter > 1) {
-        std::snprintf(name, sizeof name, "trajek-%s-%d.png", stamp, counter);
+        std::snprintf(name, sizeof name, "trajek-%s.%03d_%02d.png", stamp, time.millisecond,
+                      counter);
     } else {
-        std::snprintf(name, sizeof name, "trajek-%s.png", stamp);
+        std::snprintf(name, sizeof name, "trajek-%s.%03d.png", stamp, time.millisecond);
     }
     return name;
 }
 
 std::filesystem::path create_screenshot_file(const std::filesystem::path& folder,
-                                             const std::tm& local_time) {
+                                             const ShotTime& time) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
@@ -140,7 +162,7 @@ std::filesystem::path create_screenshot_file(const std::filesystem::path& folder
                               error.message());
     }
     for (int counter = 1; counter <= kMaxCounter; ++counter) {
-        std::filesystem::path path = folder / screenshot_name(local_time, counter);
+        std::filesystem::path path = folder / screenshot_name(time, counter);
         // O_EXCL: a file of that name, whoever made it and whenever, is never written over.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {

@@ -5,7 +5,8 @@
 
 namespace app {
 
-BackendOpeners screen_openers(const RunOptions& /*options*/) {
+BackendOpeners screen_openers(const RunOptions& /*options*/,
+                              std::function<void()> /*keep_outputs*/) {
     auto none = [](std::string& why) -> std::unique_ptr<screen::Backend> {
         why = "this build has only the headless mode";
         return nullptr;

@@ -165,15 +165,21 @@ grab_until() {
     return 1
 }
 
-# Waits for the program to end; fails unless it ends with status 0 within the time given (s).
-expect_exit_0() {
-    local seconds=$1 status
+# Waits for the program PID to end within the time given (s) and sets STATUS to its status; kills
+# it and fails with the message after "did not end" when it does not end in time.
+await_end() {
+    local seconds=$1 what=$2
     for _ in $(seq $((seconds * 20))); do
         kill -0 "$PID" 2>/dev/null || break
         sleep 0.05
     done
-    kill -0 "$PID" 2>/dev/null && { kill "$PID"; fail "trajek did not end within ${seconds} s"; }
+    kill -0 "$PID" 2>/dev/null && { kill -9 "$PID"; fail "$what did not end trajek within ${seconds} s"; }
     wait "$PID"
-    status=$?
-    [ "$status" -eq 0 ] || fail "trajek ended with status $status"
+    STATUS=$?
+}
+
+# Waits for the program to end; fails unless it ends with status 0 within the time given (s).
+expect_exit_0() {
+    await_end "$1" "the last key"
+    [ "$STATUS" -eq 0 ] || fail "trajek ended with status $STATUS"
 }

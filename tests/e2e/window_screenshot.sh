@@ -1,9 +1,9 @@
 #!/bin/bash
 # Ctrl+F5 in the real window saves the screen as the headless snapshot of the same keys writes it,
-# into trajek/ of $XDG_PICTURES_DIR, says so in the title for two seconds, and is no key: the
-# orbit stays on the screen. Pressed during a drawing, the drawing goes on to its end. A
-# screenshot that cannot be saved says so in the title and in one line on stderr, and the program
-# goes on.
+# into trajek/ of $XDG_PICTURES_DIR, under names that sort in the order taken, says so in the
+# title for two seconds, and is no key: the orbit stays on the screen. Pressed during a drawing,
+# the drawing goes on to its end. A screenshot that cannot be saved says so in the title and in
+# one line on stderr, and the program goes on.
 # Usage: window_screenshot.sh TRAJEK WORKDIR
 set -u
 TRAJEK=$1
@@ -50,18 +50,24 @@ file=$(saved_files)
 wait_for 5 "the title did not say 'saved $file'" title_is "saved $file"
 echo "saved within $((($(date +%s%N) - pressed) / 1000000)) ms of the key press, the title included"
 case $(basename "$file") in
-    trajek-[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9].png) ;;
+    trajek-[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9].[0-9][0-9][0-9].png) ;;
     *) fail "the screenshot is named $(basename "$file")" ;;
 esac
 DIFFERING=""
 same_pixels "$file" "$WORK/case1_snapshot.png" ||
     fail "the screenshot differs from the headless snapshot in $DIFFERING pixels (see $file)"
+# With no key or other event arriving, the title comes back after its 2 s, and not much later.
 wait_for 5 "the title did not come back to TRAJEK" title_is TRAJEK
+back=$((($(date +%s%N) - pressed) / 1000000))
+[ "$back" -ge 1900 ] && [ "$back" -le 3000 ] ||
+    fail "the title came back $back ms after the key press, not 2 s"
 # Had Ctrl+F5 been a key, it would have left the orbit for the closing question.
 expect_window_shows "$WORK/case1_expected.png" "$WORK/case1_after_shot.png"
 # A second one, at once, never replaces the first.
 press ctrl+F5
 wait_for 10 "the second screenshot was not saved beside the first" saved_count_is 2
+[ "$(saved_files | head -n 1)" = "$file" ] ||
+    fail "the names do not sort in the order taken: $(saved_files | tr '\n' ' ')"
 press ctrl+Pause
 expect_exit_0 10
 [ -s "$WORK/stderr" ] && fail "trajek wrote to stderr: $(cat "$WORK/stderr")"

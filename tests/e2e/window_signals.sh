@@ -28,16 +28,10 @@ for state in menu drawing; do
         fi
         kill -0 "$PID" 2>/dev/null || fail "$state: trajek ended before SIG$signal"
         kill -s "$signal" "$PID"
-        for _ in $(seq 200); do
-            kill -0 "$PID" 2>/dev/null || break
-            sleep 0.05
-        done
-        kill -0 "$PID" 2>/dev/null && { kill -9 "$PID"; fail "$state: SIG$signal did not end trajek within 10 s"; }
-        wait "$PID"
-        status=$?
+        await_end 10 "$state: SIG$signal"
         expected=$((128 + $(kill -l "$signal")))
-        [ "$status" -eq "$expected" ] ||
-            fail "$state: after SIG$signal trajek ended with status $status, not $expected"
+        [ "$STATUS" -eq "$expected" ] ||
+            fail "$state: after SIG$signal trajek ended with status $STATUS, not $expected"
     done
 done
 echo ok

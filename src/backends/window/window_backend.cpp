@@ -2,12 +2,14 @@
 // (interactive_backend.hpp), which present at most once per display frame (16 ms) during a
 // drawing and look at the event queue as often, so that the window stays responsive and a break
 // prompt during long work. A wait for input sleeps between looks at the event queue. Ctrl+F5 saves
-// the frame of that moment, between two check points, and a drawing goes on.
+// the frame of that moment, between two check points, and a drawing goes on. A lost connection to
+// the display ends the process where it is found (x_connection.hpp).
 
 #include "backends/window/window_backend.hpp"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 
 #include "backends/window/key_events.hpp"
 #include "backends/window/presenter.hpp"
+#include "backends/window/x_connection.hpp"
 #include "output/screenshot.hpp"
 #include "screen/interactive_backend.hpp"
 #include "screen/termination_signals.hpp"
@@ -55,13 +58,18 @@ bool wait_event(SDL_Event& event, std::optional<std::chrono::milliseconds> timeo
 
 class WindowBackend final : public InteractiveBackend {
   public:
-    explicit WindowBackend(std::unique_ptr<Presenter> presenter)
-        : InteractiveBackend({kDisplayFrame, kWaitSlice}), presenter_(std::move(presenter)) {
+    WindowBackend(std::unique_ptr<Presenter> presenter, KeepOutputs keep)
+        : InteractiveBackend({kDisplayFrame, kWaitSlice}),
+          presenter_(std::move(presenter)),
+          connection_(
+              std::make_unique<XConnectionWatch>(presenter_->sdl_window(), std::move(keep))) {
         termination_signals::watch();
     }
 
     ~WindowBackend() override {
         presenter_.reset();
+        // SDL_Quit closes the display, and a failure there is no longer the program's to report.
+        connection_.reset();
         SDL_Quit();
         termination_signals::restore();
     }
@@ -82,6 +90,7 @@ class WindowBackend final : public InteractiveBackend {
     // Blocks until an event comes or the timeout has passed, then takes every event waiting.
     void poll(const Frame& frame, std::optional<std::chrono::milliseconds> timeout) override {
         SDL_Event event;
+        timeout = until_notice_ends(timeout);
         if (timeout != std::chrono::milliseconds{0} && wait_event(event, timeout)) {
             handle(event);
         }
@@ -93,6 +102,19 @@ class WindowBackend final : public InteractiveBackend {
         if (forced_presents_ > 0) {
             present(frame);
         }
+    }
+
+    // A wait ends no later than the title's notice, which then comes back on time with nothing
+    // happening.
+    [[nodiscard]] std::optional<std::chrono::milliseconds> until_notice_ends(
+        std::optional<std::chrono::milliseconds> timeout) const {
+        if (!title_back_at_) {
+            return timeout;
+        }
+        const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(
+                                       *title_back_at_ - std::chrono::steady_clock::now()),
+                                   std::chrono::milliseconds::zero());
+        return timeout ? std::min(*timeout, left) : left;
     }
 
     void handle(const SDL_Event& event) {
@@ -136,6 +158,7 @@ class WindowBackend final : public InteractiveBackend {
     }
 
     std::unique_ptr<Presenter> presenter_;
+    std::unique_ptr<XConnectionWatch> connection_;
     bool screenshot_wanted_ = false;
     std::optional<std::chrono::steady_clock::time_point> title_back_at_;
     int forced_presents_ = kPresentsAfterRedraw;
@@ -183,7 +206,7 @@ std::unique_ptr<Backend> open_window_backend(std::string& why, const WindowSetti
         presenter->toggle_fullscreen();
     }
     SDL_StartTextInput();
-    return std::make_unique<WindowBackend>(std::move(presenter));
+    return std::make_unique<WindowBackend>(std::move(presenter), settings.keep_outputs);
 }
 
 }  // namespace screen::window

@@ -302,6 +302,14 @@ TEST_F(ScreenshotTest, CtrlF5DuringWorkSavesTheFrameAndIsNoKeyNorBreak) {
     EXPECT_EQ(std::string(SDL_GetWindowTitle(open_window())), "saved " + files[0].string());
 }
 
+// A paced drawing idles until the time of each point, which may have passed already.
+TEST_F(ScreenshotTest, CtrlF5BeforeAnIdleIsServedThereEvenWithoutTimeLeft) {
+    env_.set("XDG_PICTURES_DIR", folder_.c_str());
+    push_key(SDLK_F5, SDL_SCANCODE_F5, KMOD_LCTRL);
+    EXPECT_EQ(backend_->idle_until(frame_, std::chrono::steady_clock::now()), std::nullopt);
+    EXPECT_EQ(saved().size(), 1U);
+}
+
 TEST_F(ScreenshotTest, AFailedScreenshotSaysSoOnceAndTheProgramGoesOn) {
     const std::filesystem::path not_a_folder = folder_ / "file";
     std::ofstream(not_a_folder) << "a file";
@@ -318,6 +326,67 @@ TEST_F(ScreenshotTest, AFailedScreenshotSaysSoOnceAndTheProgramGoesOn) {
         << title;
     EXPECT_EQ(said, "trajek: " + title + "\n");
 }
+
+// How the program may be waiting while the title tells of a screenshot: for a key (which a
+// thread types at the moment given), for a deadline, or not at all, in the middle of work.
+enum class Waiting { ForAKey, ForADeadline, Working };
+
+struct NoticeCase {
+    std::string name;
+    Waiting waiting;
+};
+
+class TitleNoticeTest : public ScreenshotTest, public ::testing::WithParamInterface<NoticeCase> {
+  protected:
+    using Clock = std::chrono::steady_clock;
+
+    // Waits in the case's way until the moment given, with no other event arriving.
+    void wait_until(Clock::time_point moment) {
+        switch (GetParam().waiting) {
+            case Waiting::ForAKey: {
+                std::thread typist([moment] {
+                    std::this_thread::sleep_until(moment);
+                    push_text("k");
+                });
+                EXPECT_EQ(wait_keys(1), std::vector<Key>{ch('k')});
+                typist.join();
+                break;
+            }
+            case Waiting::ForADeadline:
+                EXPECT_EQ(backend_->idle_until(frame_, moment), std::nullopt);
+                break;
+            case Waiting::Working:
+                while (Clock::now() < moment) {
+                    EXPECT_EQ(backend_->refresh(frame_), std::nullopt);
+                }
+                break;
+        }
+    }
+
+    static std::string title() { return SDL_GetWindowTitle(open_window()); }
+};
+
+TEST_P(TitleNoticeTest, EndsTwoSecondsAfterTheScreenshotWithNothingElseHappening) {
+    env_.set("XDG_PICTURES_DIR", folder_.c_str());
+    push_key(SDLK_F5, SDL_SCANCODE_F5, KMOD_LCTRL);
+    push_text("s");
+    const Clock::time_point asked = Clock::now();
+    ASSERT_EQ(wait_keys(1), std::vector<Key>{ch('s')});
+    const Clock::time_point saved = Clock::now();
+    ASSERT_TRUE(title().starts_with("saved ")) << title();
+    wait_until(asked + std::chrono::milliseconds(1900));
+    EXPECT_TRUE(title().starts_with("saved ")) << "the notice ended before its 2 s";
+    wait_until(saved + std::chrono::milliseconds(2150));
+    EXPECT_EQ(title(), "TRAJEK");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TitleNoticeTest,
+                         ::testing::Values(NoticeCase{"WaitingForAKey", Waiting::ForAKey},
+                                           NoticeCase{"WaitingForADeadline", Waiting::ForADeadline},
+                                           NoticeCase{"Working", Waiting::Working}),
+                         [](const ::testing::TestParamInfo<NoticeCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace screen::window
