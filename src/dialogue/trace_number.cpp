@@ -136,7 +136,9 @@ char* write_decimal(char* out, Decimal decimal) {
         --kept;
     }
     const int whole = fixed ? exponent + 1 : 1;
-    std::memmove(out, out + 1, static_cast<std::size_t>(whole));
+    for (int i = 0; i < whole; ++i) {
+        out[i] = out[i + 1];
+    }
     char* end = out + whole;
     if (kept > whole) {
         *end = '.';
