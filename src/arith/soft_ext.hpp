@@ -26,10 +26,10 @@
 #include "arith/ext_parts.hpp"
 
 // A call passes each operand and result through memory on WebAssembly, where they would
-// otherwise stay in registers. The small helpers are inlined everywhere; the conversions and the
-// multiply only where TRAJEK_SOFT_EXT_INLINE_OPS is defined (the equations of motion and the
-// integrator of the web build), as inlining them everywhere would make the page much larger.
-// Either way every result is the same.
+// otherwise stay in registers. The small helpers are inlined everywhere; the conversions from and
+// to double only where TRAJEK_SOFT_EXT_INLINE_OPS is defined (the equations of motion and the
+// integrator of the web build). Inlining the operations too made whole runs about a tenth faster
+// and the page 8 KiB larger. Either way every result is the same.
 #define TRAJEK_SOFT_EXT_INLINE [[gnu::always_inline]]
 #ifdef TRAJEK_SOFT_EXT_INLINE_OPS
 #define TRAJEK_SOFT_EXT_HOT [[gnu::always_inline]]
@@ -272,9 +272,7 @@ class SoftExt {
     }
     friend constexpr SoftExt operator+(SoftExt a, SoftExt b) { return add(a, b, b.neg_); }
     friend constexpr SoftExt operator-(SoftExt a, SoftExt b) { return add(a, b, !b.neg_); }
-    TRAJEK_SOFT_EXT_HOT friend constexpr SoftExt operator*(SoftExt a, SoftExt b) {
-        return multiply(a, b);
-    }
+    friend constexpr SoftExt operator*(SoftExt a, SoftExt b) { return multiply(a, b); }
     friend constexpr SoftExt operator/(SoftExt a, SoftExt b) { return divide(a, b); }
     constexpr SoftExt& operator+=(SoftExt b) { return *this = *this + b; }
     constexpr SoftExt& operator-=(SoftExt b) { return *this = *this - b; }
@@ -447,7 +445,7 @@ class SoftExt {
         return b;  // b is infinite, or a is 0
     }
 
-    TRAJEK_SOFT_EXT_HOT static constexpr SoftExt multiply(SoftExt a, SoftExt b) {
+    static constexpr SoftExt multiply(SoftExt a, SoftExt b) {
         const bool negative = a.neg_ != b.neg_;
         if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
             if (a.is_nan() || b.is_nan()) {
