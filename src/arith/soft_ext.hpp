@@ -57,12 +57,6 @@ TRAJEK_SOFT_EXT_INLINE constexpr U128 join_halves(std::uint64_t high, std::uint6
     return (U128{high} << 64) | low;
 }
 
-// Leading zeros of x != 0.
-constexpr int leading_zeros(U128 x) {
-    const std::uint64_t hi = high_half(x);
-    return hi != 0 ? __builtin_clzll(hi) : 64 + __builtin_clzll(static_cast<std::uint64_t>(x));
-}
-
 // x << s for s from 0 to 127.
 TRAJEK_SOFT_EXT_INLINE constexpr U128 shift_left(U128 x, int s) {
     const auto lo = static_cast<std::uint64_t>(x);
@@ -507,10 +501,10 @@ inline SoftExt sqrt(SoftExt x) {
                        : soft_ext_detail::join_halves(x.sig_ >> 1, x.sig_ << 63);
     // A double root of the top half is within 2^12 of the root; one integer Newton step from
     // there lands on floor(sqrt(n)) or, rarely, just above it.
-    const double estimate = std::sqrt(static_cast<double>(static_cast<std::uint64_t>(n >> 64)));
+    const std::uint64_t high = soft_ext_detail::high_half(n);
+    const double estimate = std::sqrt(static_cast<double>(high));
     const double scaled = estimate * 0x1p32;
     std::uint64_t root = scaled >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(scaled);
-    const std::uint64_t high = soft_ext_detail::high_half(n);
     const U128 quotient =
         high < root
             ? soft_ext_detail::divide_wide(high, static_cast<std::uint64_t>(n), root).quotient

@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cstdio>
-#include <string_view>
+#include <utility>
 
 namespace dialogue {
 
@@ -19,8 +19,8 @@ Trace::Trace(const std::string& path)
     : file_(path),
       live_(::isatty(::fileno(file_.stream())) == 1),
       lines_(kBlockBytes + kTraceLineBytes) {
-    constexpr std::string_view kHeader = "t,x,xdot,y,ydot\n";
-    kept_ = kHeader.copy(lines_.data(), kHeader.size());
+    // At once, ahead of anything else the run writes to the same stream.
+    file_.write("t,x,xdot,y,ydot\n");
 }
 
 void Trace::step(double t, const model::State& Y) {
@@ -31,9 +31,11 @@ void Trace::step(double t, const model::State& Y) {
 }
 
 void Trace::flush() {
-    if (kept_ != 0) {
-        file_.write({lines_.data(), kept_});
-        kept_ = 0;
+    // Given up before the write: after a failure the lines are lost, and none are kept past the
+    // room for them.
+    const std::size_t kept = std::exchange(kept_, 0);
+    if (kept != 0) {
+        file_.write({lines_.data(), kept});
     }
 }
 

@@ -18,8 +18,8 @@ constexpr std::uint64_t kLowest = 10'000'000'000'000'000;  // 10^16, the least 1
 constexpr std::uint64_t kBeyond = 10 * kLowest;
 
 // value * 10^scale = m * 5^scale * 2^(e + scale) is computed exactly in 128 bits while
-// m * 5^scale fits, that is for scale up to 32: values from 1E-16 on. Values below 10^17 keep a
-// scale of 0 or more. Every value of an orbit lies between, apart from 0.
+// m * 5^scale fits, that is for scale from 0 to 32: values from 1E-16 to below 1E17, where every
+// value of an orbit lies but 0. The C++ library writes the others.
 constexpr int kMaxScale = 32;
 constexpr auto kPowersOfFive = [] {
     std::array<U128, kMaxScale + 1> powers{};
