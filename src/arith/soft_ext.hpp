@@ -25,6 +25,18 @@
 
 #include "arith/ext_parts.hpp"
 
+// A call passes each operand and result through memory on WebAssembly, where they would
+// otherwise stay in registers. The small helpers are inlined everywhere; the conversions from and
+// to double only where TRAJEK_SOFT_EXT_INLINE_OPS is defined (the equations of motion and the
+// integrator of the web build). Inlining the operations too made whole runs about a tenth faster
+// and the page 8 KiB larger. Either way every result is the same.
+#define TRAJEK_SOFT_EXT_INLINE [[gnu::always_inline]]
+#ifdef TRAJEK_SOFT_EXT_INLINE_OPS
+#define TRAJEK_SOFT_EXT_HOT [[gnu::always_inline]]
+#else
+#define TRAJEK_SOFT_EXT_HOT
+#endif
+
 namespace arith {
 
 namespace soft_ext_detail {
@@ -33,10 +45,40 @@ __extension__ typedef unsigned __int128 U128;
 
 inline constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 
-// Leading zeros of x != 0.
-constexpr int leading_zeros(U128 x) {
-    const auto hi = static_cast<std::uint64_t>(x >> 64);
-    return hi != 0 ? __builtin_clzll(hi) : 64 + __builtin_clzll(static_cast<std::uint64_t>(x));
+// The wide operations below are written on 64-bit halves: a target without a 64 x 64 -> 128
+// multiply or a 128 / 64 divide (WebAssembly) would otherwise call its library's general 128-bit
+// routines for them, and for each shift by a variable count.
+
+TRAJEK_SOFT_EXT_INLINE constexpr std::uint64_t high_half(U128 x) {
+    return static_cast<std::uint64_t>(x >> 64);
+}
+
+TRAJEK_SOFT_EXT_INLINE constexpr U128 join_halves(std::uint64_t high, std::uint64_t low) {
+    return (U128{high} << 64) | low;
+}
+
+// x << s for s from 0 to 127.
+TRAJEK_SOFT_EXT_INLINE constexpr U128 shift_left(U128 x, int s) {
+    const auto lo = static_cast<std::uint64_t>(x);
+    if (s >= 64) {
+        return join_halves(lo << (s - 64), 0);
+    }
+    if (s == 0) {
+        return x;
+    }
+    return join_halves((high_half(x) << s) | (lo >> (64 - s)), lo << s);
+}
+
+// x >> s for s from 0 to 127.
+TRAJEK_SOFT_EXT_INLINE constexpr U128 shift_right(U128 x, int s) {
+    const std::uint64_t hi = high_half(x);
+    if (s >= 64) {
+        return hi >> (s - 64);
+    }
+    if (s == 0) {
+        return x;
+    }
+    return join_halves(hi >> s, (static_cast<std::uint64_t>(x) >> s) | (hi << (64 - s)));
 }
 
 // x >> s with every bit shifted out or-ed into bit 0, so that rounding at bit 63 or above still
@@ -48,7 +90,52 @@ constexpr U128 shift_right_jamming(U128 x, int s) {
     if (s >= 128) {
         return x != 0;
     }
-    return (x >> s) | ((x << (128 - s)) != 0);
+    return shift_right(x, s) | (shift_left(x, 128 - s) != 0);
+}
+
+// a * b, exactly, from the products of 32-bit halves.
+TRAJEK_SOFT_EXT_INLINE constexpr U128 wide_product(std::uint64_t a, std::uint64_t b) {
+    constexpr std::uint64_t kLow32 = 0xFFFF'FFFF;
+    const std::uint64_t low = (a & kLow32) * (b & kLow32);
+    const std::uint64_t cross1 = (a >> 32) * (b & kLow32);
+    const std::uint64_t cross2 = (a & kLow32) * (b >> 32);
+    const std::uint64_t middle = (low >> 32) + (cross1 & kLow32) + (cross2 & kLow32);
+    const std::uint64_t high =
+        (a >> 32) * (b >> 32) + (cross1 >> 32) + (cross2 >> 32) + (middle >> 32);
+    return join_halves(high, (middle << 32) | (low & kLow32));
+}
+
+struct Division {
+    std::uint64_t quotient;
+    std::uint64_t remainder;
+};
+
+// (high * 2^64 + low) / d for d with its top bit set and high < d, so that the quotient fits 64
+// bits: Knuth's long division in 32-bit digits, two 64-bit divides, each digit estimated from
+// the divisor's top digit and corrected at most twice.
+TRAJEK_SOFT_EXT_INLINE constexpr Division divide_wide(std::uint64_t high, std::uint64_t low,
+                                                      std::uint64_t d) {
+    constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
+    const std::uint64_t d1 = d >> 32;
+    const std::uint64_t d0 = d & (kBase - 1);
+    const std::uint64_t l1 = low >> 32;
+    const std::uint64_t l0 = low & (kBase - 1);
+    const auto digit = [d1, d0](std::uint64_t dividend, std::uint64_t next) {
+        std::uint64_t q = dividend / d1;
+        std::uint64_t r = dividend - q * d1;
+        while (q >= kBase || q * d0 > ((r << 32) | next)) {
+            --q;
+            r += d1;
+            if (r >= kBase) {
+                break;
+            }
+        }
+        return q;
+    };
+    const std::uint64_t q1 = digit(high, l1);
+    const std::uint64_t middle = ((high << 32) | l1) - q1 * d;
+    const std::uint64_t q0 = digit(middle, l0);
+    return {(q1 << 32) | q0, ((middle << 32) | l0) - q0 * d};
 }
 
 }  // namespace soft_ext_detail
@@ -58,7 +145,7 @@ class SoftExt {
     constexpr SoftExt() = default;  // +0
 
     // Exact, and implicit, as the widening of a double to the x87 type is.
-    constexpr SoftExt(double x) noexcept {
+    TRAJEK_SOFT_EXT_HOT constexpr SoftExt(double x) noexcept {
         const auto bits = __builtin_bit_cast(std::uint64_t, x);
         neg_ = (bits >> 63) != 0;
         const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -95,7 +182,7 @@ class SoftExt {
 
     // Rounded once to the nearest double, ties to even, with the double's subnormals and
     // overflow to infinity: what the x87 unit stores.
-    constexpr explicit operator double() const noexcept {
+    TRAJEK_SOFT_EXT_HOT constexpr explicit operator double() const noexcept {
         const std::uint64_t sign = std::uint64_t{neg_} << 63;
         if ((sig_ & soft_ext_detail::kTop) == 0) {
             const std::uint64_t rest = exp_ != kSpecial ? 0
@@ -232,12 +319,13 @@ class SoftExt {
     static constexpr std::int32_t kMinExp = -16382;  // of the smallest normal one
     static constexpr std::uint64_t kNaNBits = 0x7FF8000000000000;
 
-    constexpr SoftExt(bool negative, std::int32_t exponent, std::uint64_t significand)
+    TRAJEK_SOFT_EXT_INLINE constexpr SoftExt(bool negative, std::int32_t exponent,
+                                             std::uint64_t significand)
         : sig_(significand), exp_(exponent), neg_(negative) {}
 
     // sig * 2^(exp - 127) rounded to the format, sig having its top bit set and every bit that
     // lies below its lowest one or-ed into bit 0.
-    static constexpr SoftExt round(bool negative, int exponent, U128 sig) {
+    TRAJEK_SOFT_EXT_INLINE static constexpr SoftExt round(bool negative, int exponent, U128 sig) {
         if (exponent < kMinExp) [[unlikely]] {
             return round_tiny(negative, exponent, sig);
         }
@@ -290,18 +378,48 @@ class SoftExt {
             a_neg = b_neg;
             b_neg = n;
         }
-        // |a| >= |b|. Both start at bit 126, leaving room for a carry; b's bits are exact
-        // unless the gap exceeds 63, and a difference cancels more than one leading bit only
-        // for a gap of at most 1.
-        const U128 wide_a = U128{a.sig_} << 63;
-        const U128 wide_b =
-            soft_ext_detail::shift_right_jamming(U128{b.sig_} << 63, a.exp_ - b.exp_);
-        const U128 sum = a_neg == b_neg ? wide_a + wide_b : wide_a - wide_b;
-        if (sum == 0) {
+        // |a| >= |b|. In 128 bits with a's significand in the upper half: b's aligned bits that
+        // fall in that half, and below them those shifted out, exact unless the gap exceeds 64
+        // (then or-ed into bit 0). A difference cancels more than one leading bit only for a gap
+        // of at most 1, where nothing is lost.
+        const int gap = a.exp_ - b.exp_;
+        std::uint64_t aligned = 0;
+        std::uint64_t lost = 0;
+        if (gap == 0) {
+            aligned = b.sig_;
+        } else if (gap < 64) {
+            aligned = b.sig_ >> gap;
+            lost = b.sig_ << (64 - gap);
+        } else if (gap == 64) {
+            lost = b.sig_;
+        } else if (gap < 128) {
+            lost = (b.sig_ >> (gap - 64)) | ((b.sig_ << (128 - gap)) != 0);
+        } else {
+            lost = 1;
+        }
+        using soft_ext_detail::join_halves;
+        if (a_neg == b_neg) {
+            const std::uint64_t sum = a.sig_ + aligned;
+            if (sum >= a.sig_) {
+                return round(a_neg, a.exp_, join_halves(sum, lost));
+            }
+            // The carry is the leading bit; the lowest bit of the sum joins the ones below.
+            return round(a_neg, a.exp_ + 1,
+                         join_halves(soft_ext_detail::kTop | (sum >> 1),
+                                     (sum << 63) | (lost >> 1) | (lost & 1)));
+        }
+        const std::uint64_t low = 0 - lost;
+        const std::uint64_t high = a.sig_ - aligned - (lost != 0);
+        if (high != 0) {
+            const int lz = __builtin_clzll(high);
+            const std::uint64_t shifted_high = lz == 0 ? high : (high << lz) | (low >> (64 - lz));
+            return round(a_neg, a.exp_ - lz, join_halves(shifted_high, low << lz));
+        }
+        if (low == 0) {
             return SoftExt{};  // x - x is +0 when rounding to nearest
         }
-        const int lz = soft_ext_detail::leading_zeros(sum);
-        return round(a_neg, a.exp_ + 1 - lz, sum << lz);
+        const int lz = __builtin_clzll(low);
+        return round(a_neg, a.exp_ - 64 - lz, join_halves(low << lz, 0));
     }
 
     static constexpr SoftExt add_special(SoftExt a, SoftExt b, bool b_neg) {
@@ -332,7 +450,7 @@ class SoftExt {
             }
             return a.is_inf() || b.is_inf() ? infinity(negative) : SoftExt(negative, 0, 0);
         }
-        U128 product = U128{a.sig_} * b.sig_;  // from 2^126 up to below 2^128
+        U128 product = soft_ext_detail::wide_product(a.sig_, b.sig_);  // from 2^126 to below 2^128
         int exponent = a.exp_ + b.exp_ + 1;
         if ((product >> 127) == 0) {
             product <<= 1;
@@ -356,9 +474,9 @@ class SoftExt {
         // bit is 1 when twice the remainder reaches the divisor, and the bits after it are all 0
         // only when twice the remainder is 0 or the divisor.
         const bool smaller = a.sig_ < b.sig_;
-        const U128 dividend = U128{a.sig_} << (smaller ? 64 : 63);
-        const auto quotient = static_cast<std::uint64_t>(dividend / b.sig_);
-        const std::uint64_t remainder = static_cast<std::uint64_t>(dividend) - quotient * b.sig_;
+        const auto [quotient, remainder] =
+            smaller ? soft_ext_detail::divide_wide(a.sig_, 0, b.sig_)
+                    : soft_ext_detail::divide_wide(a.sig_ >> 1, a.sig_ << 63, b.sig_);
         const std::uint64_t complement = b.sig_ - remainder;
         const U128 sig = (U128{quotient} << 64) | (U128{remainder >= complement} << 63) |
                          (remainder != 0 && remainder != complement);
@@ -379,18 +497,24 @@ inline SoftExt sqrt(SoftExt x) {
     // sqrt(x) = sqrt(n) * 2^(floor(exp / 2) - 63) with n = sig * 2^63 or 2^64, whichever makes
     // the exponent even; n lies in [2^126, 2^128), its root in [2^63, 2^64).
     const bool odd = (x.exp_ & 1) != 0;
-    const U128 n = U128{x.sig_} << (odd ? 64 : 63);
+    const U128 n = odd ? soft_ext_detail::join_halves(x.sig_, 0)
+                       : soft_ext_detail::join_halves(x.sig_ >> 1, x.sig_ << 63);
     // A double root of the top half is within 2^12 of the root; one integer Newton step from
     // there lands on floor(sqrt(n)) or, rarely, just above it.
-    const double estimate = std::sqrt(static_cast<double>(static_cast<std::uint64_t>(n >> 64)));
+    const std::uint64_t high = soft_ext_detail::high_half(n);
+    const double estimate = std::sqrt(static_cast<double>(high));
     const double scaled = estimate * 0x1p32;
     std::uint64_t root = scaled >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(scaled);
-    const U128 newton = (U128{root} + n / root) >> 1;
+    const U128 quotient =
+        high < root
+            ? soft_ext_detail::divide_wide(high, static_cast<std::uint64_t>(n), root).quotient
+            : n / root;  // only for roots just below 2^64
+    const U128 newton = (U128{root} + quotient) >> 1;
     root = (newton >> 64) != 0 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(newton);
-    U128 square = U128{root} * root;
+    U128 square = soft_ext_detail::wide_product(root, root);
     while (square > n) {
         --root;
-        square = U128{root} * root;
+        square = soft_ext_detail::wide_product(root, root);
     }
     // n is never (root + 1/2)^2, an integer plus 1/4: the rest is more than half exactly when
     // n - root^2 exceeds root.

@@ -71,9 +71,7 @@ class DrawingPace {
 // Thrown by the plot once the drawing has its steps; RKF45 leaves TI and Y at the last point.
 struct DrawingFinished {};
 
-}  // namespace
-
-void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings) {
+void plot_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings) {
     CaseParams& p = state.params;
     screen.cls();
     screen.enter_graphics();
@@ -117,6 +115,25 @@ void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings&
                              }
                          });
     } catch (const DrawingFinished&) {
+    }
+}
+
+}  // namespace
+
+// The lines of a drawing reach the trace's file before anything that follows the drawing, a
+// snapshot on the same stream among them, however the drawing ends.
+void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings) {
+    Trace* const trace = settings.trace;
+    try {
+        plot_orbit(screen, state, settings);
+    } catch (...) {
+        if (trace != nullptr) {
+            trace->flush();
+        }
+        throw;
+    }
+    if (trace != nullptr) {
+        trace->flush();
     }
 }
 

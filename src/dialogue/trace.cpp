@@ -1,51 +1,62 @@
 #include "dialogue/trace.hpp"
 
+#include <unistd.h>
+
 #include <array>
-#include <charconv>
 #include <cstdio>
+#include <utility>
 
 namespace dialogue {
 
 namespace {
 
-// 17 significant digits as printf's "%.17g" writes them, whatever the locale. A C++ library
-// without floating-point to_chars (emscripten's) has a C library whose printf always writes a
-// point.
-void put(std::string& line, double value) {
-    std::array<char, 32> buffer{};
-#if defined(__cpp_lib_to_chars)
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, 17);
-    line.append(buffer.data(), result.ptr);
-#else
-    const int length = std::snprintf(buffer.data(), buffer.size(), "%.17g", value);
-    line.append(buffer.data(), static_cast<std::size_t>(length));
-#endif
-}
+// Lines are handed to the file once this much is kept: a write per block, not per line.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
 
 }  // namespace
 
-Trace::Trace(const std::string& path) : file_(path) {
+Trace::Trace(const std::string& path)
+    : file_(path),
+      live_(::isatty(::fileno(file_.stream())) == 1),
+      lines_(kBlockBytes + kTraceLineBytes) {
+    // At once, ahead of anything else the run writes to the same stream.
     file_.write("t,x,xdot,y,ydot\n");
 }
 
 void Trace::step(double t, const model::State& Y) {
-    file_.write(trace_line(t, Y));
+    kept_ = static_cast<std::size_t>(write_trace_line(lines_.data() + kept_, t, Y) - lines_.data());
+    if (live_ || kept_ >= kBlockBytes) {
+        flush();
+    }
+}
+
+void Trace::flush() {
+    // Given up before the write: after a failure the lines are lost, and none are kept past the
+    // room for them.
+    const std::size_t kept = std::exchange(kept_, 0);
+    if (kept != 0) {
+        file_.write({lines_.data(), kept});
+    }
 }
 
 void Trace::finish() {
+    flush();
     file_.commit();
 }
 
-std::string trace_line(double t, const model::State& Y) {
-    std::string line;
-    put(line, t);
+char* write_trace_line(char* out, double t, const model::State& Y) {
+    out = write_trace_number(out, t);
     for (int i = 1; i <= 4; ++i) {
-        line += ',';
-        put(line, Y[i]);
+        *out++ = ',';
+        out = write_trace_number(out, Y[i]);
     }
-    line += '\n';
-    return line;
+    *out++ = '\n';
+    return out;
+}
+
+std::string trace_line(double t, const model::State& Y) {
+    std::array<char, kTraceLineBytes> line{};
+    return {line.data(), write_trace_line(line.data(), t, Y)};
 }
 
 }  // namespace dialogue

@@ -2,10 +2,14 @@
 // The --trace output: one CSV line per point of the orbit, t,x,xdot,y,ydot, each value with 17
 // significant digits so that it reads back as the same double. The header line is written once,
 // when the trace starts; each orbit of the run adds its initial state and then one line per
-// accepted integration step. The file is put in place whole at the end (output::OutputFile).
+// accepted integration step. The lines are handed to the file in large blocks, and the file is put
+// in place whole at the end (output::OutputFile).
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
+#include "dialogue/trace_number.hpp"
 #include "model/deriv.hpp"
 #include "output/output_file.hpp"
 
@@ -17,6 +21,9 @@ class Trace {
     explicit Trace(const std::string& path);
 
     void step(double t, const model::State& Y);
+    // Hands the lines kept so far to the file, so that they come before whatever the program
+    // writes to the same stream next, and reach a reader of the stream.
+    void flush();
     // The end of the run: the trace is flushed and put in place.
     void finish();
     // The run was cut short from outside: the trace is dropped and an earlier file stays.
@@ -26,7 +33,16 @@ class Trace {
 
   private:
     output::OutputFile file_;
+    bool live_;                // a terminal, which shows each line as it comes
+    std::vector<char> lines_;  // the lines not yet handed to the file, then room for one more
+    std::size_t kept_ = 0;     // bytes of those lines
 };
+
+// The longest a line takes.
+inline constexpr std::size_t kTraceLineBytes = 5 * kTraceNumberBytes + 5;
+
+// Writes one line of the trace, with its line end, from out on; returns the end of what it wrote.
+char* write_trace_line(char* out, double t, const model::State& Y);
 
 // One line of the trace, with its line end.
 std::string trace_line(double t, const model::State& Y);

@@ -20,6 +20,7 @@
 namespace {
 
 std::unique_ptr<screen::web::WebBackend> backend;
+std::optional<dialogue::Trace> trace;  // of the run under way
 
 void report(const std::exception& error) {
     std::cerr << "trajek: " << error.what() << '\n';
@@ -34,7 +35,6 @@ extern "C" {
 // called while this one is suspended.
 EMSCRIPTEN_KEEPALIVE int trajek_run(const char* trace_path) {
     backend = std::make_unique<screen::web::WebBackend>();
-    std::optional<dialogue::Trace> trace;
     int status = 1;
     try {
         trace.emplace(trace_path);
@@ -46,11 +46,19 @@ EMSCRIPTEN_KEEPALIVE int trajek_run(const char* trace_path) {
         report(error);
         status = 1;
     }
+    trace.reset();
     return status;
 }
 
 // Whatever the run has written so far reaches the page's script.
 EMSCRIPTEN_KEEPALIVE void trajek_flush() {
+    try {
+        if (trace) {
+            trace->flush();
+        }
+    } catch (const output::OutputError&) {
+        // The run meets the failure at its next write of the trace and reports it.
+    }
     std::fflush(nullptr);
 }
 

@@ -116,6 +116,28 @@ TEST(Executable, HeadlessWritesTheTextGridAndTheTrace) {
     EXPECT_EQ(o.err, "");
 }
 
+TEST(Executable, OnStandardOutputTheWholeTraceComesBeforeTheTextGrid) {
+    const char* const endings[] = {
+        "x1\\n1D-8\\n",     // keys used up on the picture
+        "x1\\n1D-8\\n\\c",  // Ctrl+Break typed ahead: no drawing, the header only
+        // 3000 steps: a trace of several blocks
+        "x4\\n1D-8\\n.3\\n0\\n0\\n-2.536145497\\n.012155092\\n-1.25 -1.25\\n1.25 "
+        "1.25\\n0\\n1E300\\n.01\\n",
+    };
+    for (const char* keys : endings) {
+        const std::string args = std::string("--headless --max-steps 3000 --keys '") + keys + "'";
+        const output_test::OutputFolder folder;
+        const Outcome apart = run(args + " --trace " + shell_quoted(folder.file("t.csv")) +
+                                  " --text " + shell_quoted(folder.file("t.txt")));
+        const Outcome together = run(args + " --trace - --text -");
+        EXPECT_EQ(apart.status, 0) << keys;
+        EXPECT_EQ(together.status, 0) << keys;
+        const std::string trace = output_test::slurp(folder.file("t.csv"));
+        EXPECT_EQ(together.out, trace + output_test::slurp(folder.file("t.txt"))) << keys;
+        EXPECT_TRUE(trace.starts_with("t,x,xdot,y,ydot\n")) << keys;
+    }
+}
+
 TEST(Executable, AnUnwritableTraceFileFailsBeforeAnythingRuns) {
     const Outcome o = run("--headless --keys x --trace /nonexistent/dir/t.csv");
     EXPECT_EQ(o.status, 1);

@@ -1,0 +1,199 @@
+#include "dialogue/trace_number.hpp"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace dialogue {
+
+namespace {
+
+__extension__ typedef unsigned __int128 U128;
+
+constexpr int kDigits = 17;
+constexpr std::uint64_t kLowest = 10'000'000'000'000'000;  // 10^16, the least 17-digit number
+constexpr std::uint64_t kBeyond = 10 * kLowest;
+
+// value * 10^scale = m * 5^scale * 2^(e + scale) is computed exactly in 128 bits while
+// m * 5^scale fits, that is for scale from 0 to 32: values from 1E-16 to below 1E17, where every
+// value of an orbit lies but 0. The C++ library writes the others.
+constexpr int kMaxScale = 32;
+constexpr auto kPowersOfFive = [] {
+    std::array<U128, kMaxScale + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 5;
+    }
+    return powers;
+}();
+
+// The doubles nearest 10^-16 to 10^17, the decimal exponents the exact product covers.
+constexpr int kLeastPower = -16;
+constexpr std::array<double, 34> kPowersOfTen{
+    1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5,
+    1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,  1e4,  1e5,  1e6,  1e7,
+    1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15, 1e16, 1e17};
+
+// value = digits * 10^(exponent - 16), digits of exactly 17 decimal places.
+struct Decimal {
+    std::uint64_t digits;
+    int exponent;
+};
+
+// A positive normal value rounded to 17 significant digits, to nearest with ties to even, as
+// printf rounds the exact value; nothing outside the range the exact product covers.
+std::optional<Decimal> seventeen_digits(double value) {
+    const auto bits = __builtin_bit_cast(std::uint64_t, value);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int e = biased - 1075;  // value = m * 2^e
+    // floor(log10(2^(e + 52))), which the decimal exponent equals or exceeds by one; the power of
+    // ten next above tells which, but for values within rounding of it, which the loop mends.
+    int exponent = ((e + 52) * 78913) >> 18;
+    if (exponent + 1 >= kLeastPower && exponent + 1 < kLeastPower + int{kPowersOfTen.size()}) {
+        exponent += value >= kPowersOfTen[static_cast<std::size_t>(exponent + 1 - kLeastPower)];
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int scale = kDigits - 1 - exponent;
+        if (scale < 0 || scale > kMaxScale) {
+            return std::nullopt;
+        }
+        const U128 n = U128{m} * kPowersOfFive[static_cast<std::size_t>(scale)];
+        const int shift = -(e + scale);  // value * 10^scale = n * 2^-shift
+        std::uint64_t whole = 0;
+        bool up = false;
+        if (shift <= 0) {
+            whole = static_cast<std::uint64_t>(n << -shift);  // an integer below 10^18
+        } else if (shift < 64) {
+            // The whole part within the low half's reach, as for values from about 10^-3 on.
+            const auto low = static_cast<std::uint64_t>(n);
+            whole = (static_cast<std::uint64_t>(n >> 64) << (64 - shift)) | (low >> shift);
+            const std::uint64_t rest = low & ((std::uint64_t{1} << shift) - 1);
+            const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+            up = rest > half || (rest == half && (whole & 1) != 0);
+        } else {
+            whole = static_cast<std::uint64_t>(n >> shift);
+            const U128 rest = n & ((U128{1} << shift) - 1);
+            const U128 half = U128{1} << (shift - 1);
+            up = rest > half || (rest == half && (whole & 1) != 0);
+        }
+        if (whole < kLowest) {
+            --exponent;
+        } else if (whole >= kBeyond) {
+            ++exponent;
+        } else {
+            whole += up;
+            if (whole == kBeyond) {
+                return Decimal{kLowest, exponent + 1};
+            }
+            return Decimal{whole, exponent};
+        }
+    }
+    return std::nullopt;
+}
+
+// The 8 digits of a number below 10^8, leading zeros included, from out on. All of them at once,
+// in the bytes of one 64-bit word, the first digit in the lowest: the halves of 4 digits split
+// into pairs, the pairs into digits, each by a multiply that divides exactly for the values a
+// lane holds (by 100 below 10^4, by 10 below 100).
+void write_eight_digits(char* out, std::uint32_t digits) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    std::uint64_t lanes = digits / 10'000 | std::uint64_t{digits % 10'000} << 32;
+    const std::uint64_t hundreds = (lanes * 10'486 >> 20) & 0x0000'007F'0000'007F;
+    lanes = (lanes - hundreds * 100) << 16 | hundreds;
+    const std::uint64_t tens = (lanes * 103 >> 10) & 0x000F'000F'000F'000F;
+    lanes = (lanes - tens * 10) << 8 | tens;
+    lanes |= 0x3030'3030'3030'3030;  // '0' in every byte
+    std::memcpy(out, &lanes, 8);
+}
+
+// The 17 digits of a number below 10^17, leading zeros included, from out on.
+void write_digits(char* out, std::uint64_t digits) {
+    const std::uint64_t high = digits / 100'000'000;  // below 10^9
+    out[0] = static_cast<char>('0' + high / 100'000'000);
+    write_eight_digits(out + 1, static_cast<std::uint32_t>(high % 100'000'000));
+    write_eight_digits(out + 9, static_cast<std::uint32_t>(digits % 100'000'000));
+}
+
+// "%g": the digits without their trailing zeros, in fixed notation for exponents from -4 to 16,
+// otherwise with an exponent of at least two digits.
+char* write_decimal(char* out, Decimal decimal) {
+    const int exponent = decimal.exponent;
+    const bool fixed = exponent >= -4 && exponent < kDigits;
+    if (fixed && exponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = -1; i > exponent; --i) {
+            *out++ = '0';
+        }
+        write_digits(out, decimal.digits);
+        int kept = kDigits;
+        while (out[kept - 1] == '0') {
+            --kept;
+        }
+        return out + kept;
+    }
+    // The digits go one place to the right, and those before the point move back into it.
+    write_digits(out + 1, decimal.digits);
+    int kept = kDigits;
+    while (kept > 1 && out[kept] == '0') {
+        --kept;
+    }
+    const int whole = fixed ? exponent + 1 : 1;
+    for (int i = 0; i < whole; ++i) {
+        out[i] = out[i + 1];
+    }
+    char* end = out + whole;
+    if (kept > whole) {
+        *end = '.';
+        end = out + 1 + kept;
+    }
+    if (!fixed) {
+        *end++ = 'e';
+        *end++ = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude >= 100) {
+            *end++ = static_cast<char>('0' + magnitude / 100);
+        }
+        *end++ = static_cast<char>('0' + magnitude / 10 % 10);
+        *end++ = static_cast<char>('0' + magnitude % 10);
+    }
+    return end;
+}
+
+// The C++ library's conversion, for 0, subnormals, infinities, NaNs and magnitudes beyond the
+// exact product. A library without floating-point to_chars (emscripten's) has a C library whose
+// printf always writes a point.
+char* write_from_library(char* out, double value) {
+#if defined(__cpp_lib_to_chars)
+    return std::to_chars(out, out + kTraceNumberBytes, value, std::chars_format::general, kDigits)
+        .ptr;
+#else
+    std::array<char, kTraceNumberBytes + 1> buffer{};  // and the terminating 0
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.17g", value);
+    std::memcpy(out, buffer.data(), static_cast<std::size_t>(length));
+    return out + length;
+#endif
+}
+
+}  // namespace
+
+char* write_trace_number(char* out, double value) {
+    const auto bits = __builtin_bit_cast(std::uint64_t, value);
+    const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
+    const bool normal = magnitude >= (std::uint64_t{1} << 52) && (magnitude >> 52) != 0x7FF;
+    const std::optional<Decimal> decimal =
+        normal ? seventeen_digits(__builtin_bit_cast(double, magnitude)) : std::optional<Decimal>{};
+    if (!decimal) {
+        return write_from_library(out, value);
+    }
+    if (magnitude != bits) {
+        *out++ = '-';
+    }
+    return write_decimal(out, *decimal);
+}
+
+}  // namespace dialogue
