@@ -2,6 +2,7 @@
 
 namespace integrate {
 
+using model::ExtParts;
 using wide::Big;
 using wide::u128;
 using wide::u64;
@@ -43,6 +44,14 @@ std::optional<Side> settle(i128 u, i128 L, i128 allowance) {
     return std::nullopt;
 }
 
+Side side_from_gap(i128 u, i128 rough, u64 significand, int binade) {
+    if (const std::optional<Side> side = settle(u, rough, kRoughAllowance)) {
+        return *side;
+    }
+    const std::optional<Side> side = settle(u, fine_log(significand, binade), kFineAllowance);
+    return side ? *side : Side::below;
+}
+
 Midpoints::Midpoints(const model::ExtParts& q)
     : significand_(q.significand),
       exponent_(q.exponent),
@@ -55,7 +64,28 @@ Side Midpoints::side(u128 mid, int mid_exponent) const {
         fifth = wide::times(fifth, mid);
     }
     const i128 u = relative_gap(fifth, significand_, exponent_ - 5 * mid_exponent);
-    return side_from_gap(u, rough_log_, [this] { return fine_log(significand_, binade_); });
+    return side_from_gap(u, rough_log_, significand_, binade_);
+}
+
+ExtParts walk_to_nearest(ExtParts f, const Midpoints& midpoints) {
+    constexpr u64 kTop = u64{1} << 63;
+    for (int pass = 0; pass < kWalkPasses; ++pass) {
+        if (midpoints.side((u128{f.significand} << 1) | 1, f.exponent - 1) == Side::above) {
+            f = f.significand == ~u64{0} ? ExtParts{false, kTop, f.exponent + 1}
+                                         : ExtParts{false, f.significand + 1, f.exponent};
+            continue;
+        }
+        // Below the bottom of a binade the last place is half as long.
+        const bool bottom = f.significand == kTop;
+        const u128 below = bottom ? (u128{1} << 65) - 1 : (u128{f.significand} << 1) - 1;
+        if (midpoints.side(below, f.exponent - (bottom ? 2 : 1)) == Side::below) {
+            f = bottom ? ExtParts{false, ~u64{0}, f.exponent - 1}
+                       : ExtParts{false, f.significand - 1, f.exponent};
+            continue;
+        }
+        break;
+    }
+    return f;
 }
 
 }  // namespace integrate

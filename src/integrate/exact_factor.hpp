@@ -40,17 +40,11 @@ i128 relative_gap(const wide::Big& fifth, std::uint64_t significand, int g);
 // Where y lies against M, if u - expm1(L) is beyond the allowance.
 std::optional<Side> settle(i128 u, i128 L, i128 allowance);
 
-// Where y lies against M, from u, the rough logarithm and a callable yielding the fine one, which
-// is formed only where the rough one leaves the side open. Where the fine one does too, M is taken
+// Where y lies against M, from u and the rough logarithm of q = significand * 2^(binade - 63),
+// and where that leaves the side open from the fine one. Where the fine one does too, M is taken
 // to lie above y: y is rounded down. y is irrational for every q but 1, so it never falls on a
 // midpoint; of the 2^78 values of q, about 2^-19 are expected to bring it within 2^-98 units.
-template <class FineLog>
-Side side_from_gap(i128 u, i128 rough_log, FineLog&& fine_log) {
-    if (const std::optional<Side> side = settle(u, rough_log, kRoughAllowance)) {
-        return *side;
-    }
-    return settle(u, fine_log(), kFineAllowance).value_or(Side::below);
-}
+Side side_from_gap(i128 u, i128 rough_log, std::uint64_t significand, int binade);
 
 // Where y lies against the midpoints M of one q.
 class Midpoints {
@@ -74,33 +68,9 @@ model::ExtParts step_factor_estimate(const model::ExtParts& q);
 // The walk's passes: one per unit moved and one that ends it.
 inline constexpr int kWalkPasses = 4;
 
-// The 64-bit value nearest to y from a start f within 3 units of it, with side_of(mid,
-// mid_exponent) telling where y lies against M = mid * 2^mid_exponent. Each pass moves f one unit
+// The 64-bit value nearest to y from a start within 3 units of it. Each pass moves one unit
 // towards y or ends the walk; the sides are monotonic in M, as neighbouring midpoints differ by far
-// more than an allowance, so the walk never turns back and ends within 4 passes.
-template <class SideOf>
-model::ExtParts walk_to_nearest(model::ExtParts f, SideOf&& side_of) {
-    using model::ExtParts;
-    using wide::u128;
-    using wide::u64;
-    constexpr u64 kTop = u64{1} << 63;
-    for (int pass = 0; pass < kWalkPasses; ++pass) {
-        if (side_of((u128{f.significand} << 1) | 1, f.exponent - 1) == Side::above) {
-            f = f.significand == ~u64{0} ? ExtParts{false, kTop, f.exponent + 1}
-                                         : ExtParts{false, f.significand + 1, f.exponent};
-            continue;
-        }
-        // Below the bottom of a binade the last place is half as long.
-        const bool bottom = f.significand == kTop;
-        const u128 below = bottom ? (u128{1} << 65) - 1 : (u128{f.significand} << 1) - 1;
-        if (side_of(below, f.exponent - (bottom ? 2 : 1)) == Side::below) {
-            f = bottom ? ExtParts{false, ~u64{0}, f.exponent - 1}
-                       : ExtParts{false, f.significand - 1, f.exponent};
-            continue;
-        }
-        break;
-    }
-    return f;
-}
+// more than an allowance, so the walk never turns back, and it ends within kWalkPasses passes.
+model::ExtParts walk_to_nearest(model::ExtParts start, const Midpoints& midpoints);
 
 }  // namespace integrate

@@ -34,11 +34,7 @@ ExtParts step_factor_estimate(const ExtParts& q) {
 
 Ext step_factor(Ext q) {
     const ExtParts parts = model::split(q);
-    const Midpoints midpoints(parts);
-    return model::join(walk_to_nearest(step_factor_estimate(parts),
-                                       [&midpoints](wide::u128 mid, int mid_exponent) {
-                                           return midpoints.side(mid, mid_exponent);
-                                       }));
+    return model::join(walk_to_nearest(step_factor_estimate(parts), Midpoints(parts)));
 }
 
 }  // namespace integrate

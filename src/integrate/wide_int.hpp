@@ -30,13 +30,13 @@ inline Big times(const Big& a, u128 b) {
     return r;
 }
 
-// v * 2^n, for n from 0 to 384.
+// v * 2^n, for n from 0 to 384: only n below 384 spills into a limb above.
 inline Big shifted_left(u64 v, int n) {
     Big r{};
     const int limb = n / 64;
     const int bit = n % 64;
     r[limb] = v << bit;
-    if (bit != 0 && limb + 1 < kLimbs) {
+    if (bit != 0) {
         r[limb + 1] = v >> (64 - bit);
     }
     return r;

@@ -98,69 +98,76 @@ TEST(RelativeGap, IsExactWithinItsRangeAndFarBeyondIt) {
     }
 }
 
-// A logarithm L and u - expm1(L) offset by d from it.
-struct Offset {
-    i128 d;
+// A rough logarithm, u as an offset from expm1 of it or of the fine one, and the side.
+struct Probe {
+    i128 rough_off;   // the rough logarithm less the fine one
+    bool from_rough;  // the offset is from expm1 of the rough logarithm, else of the fine one
+    i128 offset;
     Side side;
-    int fine_calls;
 };
+
+// q = significand * 2^(binade - 63) for some binades across the range, with L its fine logarithm.
+struct Q {
+    u64 significand;
+    int binade;
+};
+constexpr Q kQs[] = {{kTop, 0},
+                     {kTop + 0x123456789abcdefULL, 1000},
+                     {kAllOnes, 16383},
+                     {kTop + 3, -16445},
+                     {kAllOnes - 2, -1}};
 
 TEST(SideFromGap, TheRoughLogarithmDecidesBeyondItsAllowance) {
     const i128 rough = integrate::kRoughAllowance;
-    for (const i128 L : {i128{0}, i128{1} << 100, -(i128{1} << 113) + 7, (i128{1} << 114) - 1}) {
-        const i128 e = integrate::expm1_units(L);
-        // At the allowance the rough side is open and the fine logarithm, here L, settles it.
-        const Offset offsets[] = {
-            {rough + 1, Side::below, 0},
-            {rough, Side::below, 1},
-            {-rough, Side::above, 1},
-            {-rough - 1, Side::above, 0},
-        };
-        for (const Offset& o : offsets) {
-            int calls = 0;
-            const Side side = integrate::side_from_gap(e + o.d, L, [&] {
-                ++calls;
-                return L;
-            });
-            EXPECT_EQ(side, o.side) << static_cast<double>(L) << " " << static_cast<double>(o.d);
-            EXPECT_EQ(calls, o.fine_calls);
+    const i128 off = i128{1} << 54;  // the rough logarithm taken 2^54 off: the fine one disagrees
+    const Probe probes[] = {
+        {-off, true, rough + 1, Side::below},
+        {-off, true, rough, Side::above},
+        {off, true, -rough - 1, Side::above},
+        {off, true, -rough, Side::below},
+        // Within its allowance from both sides: the fine one agrees.
+        {0, true, rough + 1, Side::below},
+        {0, true, rough, Side::below},
+        {0, true, -rough, Side::above},
+        {0, true, -rough - 1, Side::above},
+    };
+    for (const Q& q : kQs) {
+        const i128 L = integrate::fine_log(q.significand, q.binade);
+        for (const Probe& p : probes) {
+            const i128 rough_log = L + p.rough_off;
+            const i128 u = integrate::expm1_units(p.from_rough ? rough_log : L) + p.offset;
+            EXPECT_EQ(integrate::side_from_gap(u, rough_log, q.significand, q.binade), p.side)
+                << q.binade << " " << static_cast<double>(p.offset);
         }
     }
 }
 
 TEST(SideFromGap, TheFineLogarithmDecidesBeyondItsAllowanceAndOpenSidesRoundDown) {
     const i128 fine = integrate::kFineAllowance;
-    // The rough logarithm off by 2^52 in either direction leaves the side open.
-    const i128 rough_off = i128{1} << 52;
-    for (const i128 L : {i128{0}, i128{1} << 100, -(i128{1} << 113) + 7, (i128{1} << 114) - 1}) {
-        const i128 e = integrate::expm1_units(L);
-        const Offset offsets[] = {
-            {fine + 1, Side::below, 1}, {fine, Side::below, 1},      {0, Side::below, 1},
-            {-fine, Side::below, 1},    {-fine - 1, Side::above, 1},
-        };
-        for (const i128 off : {rough_off, -rough_off}) {
-            for (const Offset& o : offsets) {
-                int calls = 0;
-                const Side side = integrate::side_from_gap(e + o.d, L + off, [&] {
-                    ++calls;
-                    return L;
-                });
-                EXPECT_EQ(side, o.side) << static_cast<double>(o.d);
-                EXPECT_EQ(calls, o.fine_calls);
+    const i128 off = i128{1} << 52;  // the rough logarithm leaves the side open
+    for (const Q& q : kQs) {
+        const i128 L = integrate::fine_log(q.significand, q.binade);
+        for (const i128 rough_off : {off, -off}) {
+            const Probe probes[] = {
+                {rough_off, false, fine + 1, Side::below},  {rough_off, false, fine, Side::below},
+                {rough_off, false, 0, Side::below},         {rough_off, false, -fine, Side::below},
+                {rough_off, false, -fine - 1, Side::above},
+            };
+            for (const Probe& p : probes) {
+                const i128 u = integrate::expm1_units(L) + p.offset;
+                EXPECT_EQ(integrate::side_from_gap(u, L + p.rough_off, q.significand, q.binade),
+                          p.side)
+                    << q.binade << " " << static_cast<double>(p.offset);
             }
         }
     }
 }
 
 TEST(SideFromGap, FarGapsGoByTheirSign) {
-    const i128 largest = (i128{1} << 114) - 1;
-    for (const i128 L : {largest, -largest, i128{0}}) {
-        const auto never = [] {
-            ADD_FAILURE() << "fine logarithm formed";
-            return i128{0};
-        };
-        EXPECT_EQ(integrate::side_from_gap(kFarGap, L, never), Side::below);
-        EXPECT_EQ(integrate::side_from_gap(-kFarGap, L, never), Side::above);
+    for (const Q& q : kQs) {
+        const i128 L = integrate::fine_log(q.significand, q.binade);
+        EXPECT_EQ(integrate::side_from_gap(kFarGap, L, q.significand, q.binade), Side::below);
+        EXPECT_EQ(integrate::side_from_gap(-kFarGap, L, q.significand, q.binade), Side::above);
     }
 }
 
@@ -174,47 +181,59 @@ ExtParts step(ExtParts f, int direction) {
                                  : ExtParts{false, f.significand - 1, f.exponent};
 }
 
-// A target y a fraction of a unit from nearest, the unit being the one on that side.
-__float128 target(ExtParts nearest, double fraction) {
-    const bool halved = nearest.significand == kTop && fraction < 0;
-    const __float128 units =
-        static_cast<__float128>(nearest.significand) + (halved ? fraction / 2 : fraction);
-    return ldexpq(units, nearest.exponent);
+ExtParts steps(ExtParts f, int n) {
+    for (int i = 0; i < (n < 0 ? -n : n); ++i) {
+        f = step(f, n);
+    }
+    return f;
 }
 
-TEST(WalkToNearest, ReachesTheNearestValueFromThreeUnitsAwayAcrossBinades) {
-    const ExtParts nearests[] = {
-        {false, kTop + 0x5555555555555555ULL, -63},  // inside a binade
-        {false, kTop, -63},                          // its bottom: a shorter unit below
-        {false, kTop + 1, -63},
-        {false, kAllOnes, 40},  // its top
-        {false, kAllOnes - 1, 40},
-        // The ends of the range of y, q from 2^-16445 to 2^16384.
-        {false, kTop, -3289 - 63},
-        {false, kAllOnes, 3276 - 63},
-    };
-    for (const ExtParts& nearest : nearests) {
-        for (const double fraction : {-0.49, -0.1, 0.0, 0.1, 0.49}) {
-            const __float128 y = target(nearest, fraction);
-            int asked = 0;
-            const auto side_of = [&](u128 mid, int mid_exponent) {
-                ++asked;
-                return y < ldexpq(static_cast<__float128>(mid), mid_exponent) ? Side::below
-                                                                              : Side::above;
-            };
-            for (int offset = -3; offset <= 3; ++offset) {
-                ExtParts start = nearest;
-                for (int n = 0; n < (offset < 0 ? -offset : offset); ++n) {
-                    start = step(start, offset);
-                }
-                asked = 0;
-                const ExtParts f = integrate::walk_to_nearest(start, side_of);
-                EXPECT_TRUE(f.significand == nearest.significand && f.exponent == nearest.exponent)
-                    << nearest.significand << " " << fraction << " " << offset;
-                // Two questions at the end; one for each unit moved up, two for each down.
-                EXPECT_EQ(asked, 2 + (offset < 0 ? -offset : 2 * offset)) << offset;
-            }
+// y to 113 bits, rounded to a 64-bit significand, where it lies clear of a midpoint.
+ExtParts nearest_of(__float128 y) {
+    const int binade = ilogbq(y);
+    const __float128 units = ldexpq(y, 63 - binade);
+    EXPECT_GT(fabsq(units - floorq(units) - static_cast<__float128>(0.5)), 0x1p-40);
+    const auto significand = static_cast<unsigned __int128>(rintq(units));
+    return significand >> 64 ? ExtParts{false, kTop, binade - 62}
+                             : ExtParts{false, static_cast<u64>(significand), binade - 63};
+}
+
+bool same(const ExtParts& a, const ExtParts& b) {
+    return a.significand == b.significand && a.exponent == b.exponent;
+}
+
+// q^kFifth for q = significand * 2^exponent, kFifth = ((2^66 + 1) / 5) * 2^-66 exactly.
+__float128 power(const ExtParts& q) {
+    const __float128 fifth = ldexpq(static_cast<__float128>(((u128{1} << 66) + 1) / 5), -66);
+    return powq(ldexpq(static_cast<__float128>(q.significand), q.exponent), fifth);
+}
+
+// q = 2^(5k) puts y = 2^(k (1 + 2^-66)) just above 2^k, or for k below 0 just below, some
+// hundredths or tenths of a unit per k: walks that cross the ends of binades both ways. And q
+// anywhere else.
+TEST(WalkToNearest, ReachesTheNearestValueFromThreeUnitsAway) {
+    std::vector<ExtParts> qs;
+    for (const int k : {-3289, -20, -6, -3, -2, -1, 1, 2, 6, 20, 3276}) {
+        qs.push_back({false, kTop, 5 * k - 63});
+    }
+    for (const u64 significand : {kTop + u64{0x0f0f0f0f0f0f0f0f}, kAllOnes - 12345}) {
+        for (const int exponent : {-16000, -63, -60, 1000}) {
+            qs.push_back({false, significand, exponent});
         }
+    }
+    for (const ExtParts& q : qs) {
+        const ExtParts nearest = nearest_of(power(q));
+        const integrate::Midpoints midpoints(q);
+        for (int offset = -3; offset <= 3; ++offset) {
+            EXPECT_TRUE(
+                same(integrate::walk_to_nearest(steps(nearest, offset), midpoints), nearest))
+                << q.significand << " " << q.exponent << " " << offset;
+        }
+        // The walk is bounded: from further away it stops short.
+        EXPECT_TRUE(
+            same(integrate::walk_to_nearest(steps(nearest, 5), midpoints), step(nearest, 1)));
+        EXPECT_TRUE(
+            same(integrate::walk_to_nearest(steps(nearest, -5), midpoints), step(nearest, -1)));
     }
 }
 
