@@ -21,11 +21,11 @@ namespace integrate {
 // Where y lies against a midpoint M.
 enum class Side { below, above };
 
-// The rough logarithm's 2^52 units, and under 8 more: 2^53.
+// The rough logarithm's 2^52 units, 2 more from the slope, 3 and 1: under 2^52 + 6, so 2^53.
 inline constexpr i128 kRoughAllowance = i128{1} << 53;
-// The fine logarithm's 3 units, and under 5 more: 64, generously. Where u - expm1(L) lies within
-// 64 + 8 units of 0, y lies within (72 / 5) * 2^-102 < 2^-98 units of its last place of M, as
-// u - expm1(L) = e^L * ((M / y)^5 - 1) is about 5 (M / y - 1) and y is at least 2^63 such units.
+// The fine logarithm's 3 units and 4 more: under 8, so 64 is ample. A difference of 64 or less
+// leaves y within 72 / (5 * 2^102) < 2^-98 units of M, as u - expm1(L) = e^L * ((M / y)^5 - 1)
+// is about 5 (M - y) / y, and y is below 2^64 of its units.
 inline constexpr i128 kFineAllowance = 64;
 
 // What a gap of 2^-41 or more stands for: beyond every gap formed exactly (below 2^125), and
