@@ -71,7 +71,8 @@ TEST(RelativeGap, IsExactWithinItsRangeAndFarBeyondIt) {
     const Big q257 = shifted(kTop, 257);         // q = 2^320 at g = 257
     const Big q257top = shifted(kAllOnes, 257);  // q = (2^64 - 1) * 2^257
     const GapCase cases[] = {
-        // g outside [166, 320]: no shift is made, the sign alone is known.
+        // g either side of each end of [166, 320]: outside it no shift is made, and the sign alone
+        // is known; inside it the gap is formed and found far.
         {"g 165", shifted(1, 320), kAllOnes, 165, kFarGap},
         {"g 166", shifted(1, 320), kAllOnes, 166, kFarGap},
         {"g 320", shifted(1, 330) - shifted(1, 0), kTop, 320, -kFarGap},
