@@ -16,8 +16,9 @@ using wide::u64;
 constexpr i128 kLn2_113 =
     static_cast<i128>((u128{0x162e42fefa39eULL} << 64) | 0xf35793c7673007e6ULL);
 
-// ln(significand / 2^63) * 2^127, from 2 atanh(s), s = (m - 1) / (m + 1) <= 1/3: every
-// truncation is downwards, some 40 terms of less than 3 units each.
+// ln(significand / 2^63) * 2^127, from 2 atanh(s), s = (m - 1) / (m + 1) <= 1/3. The power falls
+// ninefold or more a term, to 0 within 40 terms; every truncation is downwards, less than 3 units
+// a term.
 u128 log_significand_127(u64 significand) {
     const u64 a = significand - (u64{1} << 63);
     const u128 b = u128{significand} + (u64{1} << 63);

@@ -20,8 +20,9 @@ ExtParts step_factor_estimate(const ExtParts& q) {
     // r within 2^-38 of x^(1/5), from x rounded to a double.
     int binade_of_root = 0;
     const Ext r{fifth_root_estimate(model::store(x), binade_of_root)};
-    // One Newton step: 2 * 2^-76 from the error of r, 4 roundings in x / r^4 worth 0.8 * 2^-64
-    // after the division by 5, and 2^-64 for the last: root within 1.8 * 2^-64 of x^(1/5).
+    // One Newton step: 2 * 2^-76 from the error of r; the three roundings of x / r^4, 4 * 2^-64
+    // as r * r counts twice, 0.8 * 2^-64 after the division by 5; and 2^-64 for the last one:
+    // root within 1.8 * 2^-64 of x^(1/5).
     const Ext r2 = r * r;
     const Ext root = r + (x / (r2 * r2) - r) / Ext{5.0};
     // y = q^(1/5) * e^(ln(q^(1/5)) * 2^-66), with ln(q^(1/5)) taken as (k + 0.5) ln 2, within
