@@ -1,7 +1,7 @@
 // Fuzz target: RKF45 on any case the dialogue lets through: finite values, a mass ratio and a
 // tolerance above 0, |TF| above |TI| and a step size other than 0, all from the fuzz bytes.
 // Checks that no accepted point and nothing left in TI and Y is non-finite. A run that is still
-// going after a few thousand accepted steps is cut short by the callback, as a break would.
+// going after a few thousand accepted steps is cut short by the callback.
 
 #include <cmath>
 #include <cstddef>
@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kValues = 9;  // MU, Y(1) to Y(4), TI, TF, H, TOL
 constexpr int kStepCap = 5000;
-
-struct StepCapReached {};
 
 bool finite_state(const model::State& Y) {
     return std::isfinite(Y[1]) && std::isfinite(Y[2]) && std::isfinite(Y[3]) && std::isfinite(Y[4]);
@@ -53,14 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!std::isfinite(t) || !finite_state(state)) {
             std::abort();
         }
-        if (++accepted > kStepCap) {
-            throw StepCapReached{};
-        }
+        return ++accepted <= kStepCap;
     };
-    try {
-        integrate::RKF45(NEQ, TI, TF, H, TOL, Y, on_accept);
-    } catch (const StepCapReached&) {
-    }
+    integrate::RKF45(NEQ, TI, TF, H, TOL, Y, on_accept);
     if (!std::isfinite(TI) || !finite_state(Y)) {
         std::abort();
     }

@@ -32,6 +32,7 @@ const std::vector<Point>& orbit_points() {
         std::vector<Point> recorded{{p.TI, p.Y}};
         integrate::RKF45(4, p.TI, p.TF, p.H, 1e-8, p.Y, [&](double t, const model::State& Y) {
             recorded.push_back({t, Y});
+            return true;
         });
         return recorded;
     }();

@@ -58,7 +58,9 @@ Outcome gsl_run(const integrate_bench::Case& c, Equations& eq) {
             break;
         }
     }
-    const Outcome out{evolve->count + evolve->failed_steps, std::hypot(y[0] - c.x, y[2])};
+    // Every attempt, the failed ones included (they are also in failed_steps): 6 evaluations each
+    // and one at the start.
+    const Outcome out{evolve->count, std::hypot(y[0] - c.x, y[2])};
     gsl_odeiv2_evolve_free(evolve);
     gsl_odeiv2_control_free(control);
     gsl_odeiv2_step_free(step);
@@ -76,6 +78,10 @@ void BM_GSL_rkf45(benchmark::State& state) {
         out = gsl_run(c, eq);
         evaluations_per_run = eq.evaluations;
         benchmark::DoNotOptimize(out);
+    }
+    if (static_cast<unsigned long>(evaluations_per_run) != 6 * out.attempts + 1) {
+        state.SkipWithError("GSL's attempts do not account for its evaluations");
+        return;
     }
     using benchmark::Counter;
     const auto attempts = static_cast<double>(out.attempts);

@@ -58,7 +58,7 @@ void set_counters(benchmark::State& state, const integrate_bench::Case& c, const
     model::State Yc{0, c.x, 0, 0, c.vy};
     double TI = 0;
     integrate::rkf45_loop(counted, 4, TI, c.TF, integrate_bench::kH, integrate_bench::kTOL, Yc,
-                          [](double, const model::State&) {});
+                          [](double, const model::State&) { return true; });
     const double attempts = static_cast<double>((evaluations - 1) / 6);
     using benchmark::Counter;
     state.counters[integrate_bench::kAttempts] = attempts;
@@ -81,7 +81,10 @@ void BM_RKF45(benchmark::State& state) {
         double TI = 0;
         points = 0;
         integrate::RKF45(4, TI, c.TF, integrate_bench::kH, integrate_bench::kTOL, Y,
-                         [&points](double, const model::State&) { ++points; });
+                         [&points](double, const model::State&) {
+                             ++points;
+                             return true;
+                         });
         benchmark::DoNotOptimize(Y);
     }
     set_counters(state, c, Y);
@@ -105,7 +108,12 @@ void BM_Floor(benchmark::State& state) {
         points = 0;
         integrate::rkf45_loop(
             model::DERIV, std::integral_constant<int, 4>{}, TI, c.TF, integrate_bench::kH,
-            integrate_bench::kTOL, Y, [&points](double, const model::State&) { ++points; }, update);
+            integrate_bench::kTOL, Y,
+            [&points](double, const model::State&) {
+                ++points;
+                return true;
+            },
+            update);
         return Y;
     };
     long points = 0;

@@ -111,6 +111,7 @@ IconOrbit icon_orbit() {
     integrate::RKF45(NEQ, params.TI, params.TF, params.H, TOL, params.Y,
                      [&](double, const model::State& Y) {
                          orbit.points.push_back({Y[1], Y[3]});
+                         return true;
                      });
     return orbit;
 }

@@ -68,9 +68,6 @@ class DrawingPace {
     screen::Clock::time_point start_;
 };
 
-// Thrown by the plot once the drawing has its steps; RKF45 leaves TI and Y at the last point.
-struct DrawingFinished {};
-
 void plot_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings) {
     CaseParams& p = state.params;
     screen.cls();
@@ -100,22 +97,19 @@ void plot_orbit(screen::Screen& screen, DialogueState& state, const RunSettings&
     if (settings.pace_seconds) {
         pace.emplace(*settings.pace_seconds, p.TI);
     }
-    try {
-        integrate::RKF45(state.NEQ, p.TI, p.TF, p.H, state.TOL, p.Y,
-                         [&](double t, const model::State& Y) {
-                             screen.pset(Y[1], Y[3]);
-                             if (trace != nullptr) {
-                                 trace->step(t, Y);
-                             }
-                             if (pace) {
-                                 pace->hold(screen, t);
-                             }
-                             if (max_steps && ++steps == *max_steps) {
-                                 throw DrawingFinished{};
-                             }
-                         });
-    } catch (const DrawingFinished&) {
-    }
+    // The drawing ends with the run or once it has its steps, RKF45 leaving TI and Y at the last
+    // point; a break or the end of the keys ends it by throwing from the screen.
+    integrate::RKF45(state.NEQ, p.TI, p.TF, p.H, state.TOL, p.Y,
+                     [&](double t, const model::State& Y) {
+                         screen.pset(Y[1], Y[3]);
+                         if (trace != nullptr) {
+                             trace->step(t, Y);
+                         }
+                         if (pace) {
+                             pace->hold(screen, t);
+                         }
+                         return !(max_steps && ++steps == *max_steps);
+                     });
 }
 
 }  // namespace

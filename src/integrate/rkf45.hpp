@@ -10,12 +10,13 @@
 namespace integrate {
 
 // Called once per accepted step, after TI has been advanced: t is the new TI, Y the new state.
-using AcceptedStep = std::function<void(double t, const model::State& Y)>;
+// Returns whether the run goes on.
+using AcceptedStep = std::function<bool(double t, const model::State& Y)>;
 
 // Returns when the next step size would be below 1E-10 in magnitude (normally once TF is
 // reached), or without taking it at a step whose error measure or next size is not finite or
-// that is too short to move TI. TI and Y are advanced in place and always hold the last accepted
-// point; NEQ (1 to 10), TF, H and TOL are read only.
+// that is too short to move TI, or once on_accept returns false. TI and Y are advanced in place
+// and always hold the last accepted point; NEQ (1 to 10), TF, H and TOL are read only.
 void RKF45(const std::int16_t& NEQ, double& TI, const double& TF, const double& H,
            const double& TOL, model::State& Y, const AcceptedStep& on_accept);
 

@@ -37,8 +37,8 @@ struct ScaledStep {
     }
 };
 
-// on_accept(t, Y) is called once per accepted step; update may stand in for the step-size update
-// (the benchmarks replay a recorded one).
+// on_accept(t, Y) is called once per accepted step and returns whether to go on; update may stand
+// in for the step-size update (the benchmarks replay a recorded one).
 template <Derivative D, Count N, class Accept, class Update = ScaledStep>
 void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H, const double& TOL,
                 model::State& Y, Accept&& on_accept, Update&& update = {}) {
@@ -93,7 +93,9 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
             Y[i] = YSAVE[i];
         }
         TI = TNEW;
-        on_accept(TI, Y);
+        if (!on_accept(TI, Y)) {
+            return;
+        }
         // A step that would pass TF is clipped to end on it; so is one that points away from TF,
         // which only a first step beyond TF can leave behind, and which would run on for ever.
         const Ext rest = Ext{TF} - TI;

@@ -77,6 +77,7 @@ TEST(BuiltinCase, EachRunsOnePeriodOfAClosedOrbitInsideItsWindow) {
         const std::int16_t NEQ = 4;
         integrate::RKF45(NEQ, TI, p.TF, p.H, 1E-8, Y, [&](double, const model::State& at) {
             inside = inside && at[1] > p.XLL && at[1] < p.XUR && at[3] > p.YLL && at[3] < p.YUR;
+            return true;
         });
         EXPECT_EQ(TI, p.TF) << SEL;
         EXPECT_TRUE(inside) << SEL;

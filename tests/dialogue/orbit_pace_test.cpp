@@ -99,7 +99,10 @@ std::vector<double> step_times(dialogue::DialogueState state) {
     std::vector<double> times;
     dialogue::CaseParams& p = state.params;
     integrate::RKF45(state.NEQ, p.TI, p.TF, p.H, state.TOL, p.Y,
-                     [&times](double t, const model::State&) { times.push_back(t); });
+                     [&times](double t, const model::State&) {
+                         times.push_back(t);
+                         return true;
+                     });
     return times;
 }
 

@@ -35,7 +35,10 @@ long allocations_in_run(double TF) {
     model::State Y{0, 0.300000161, 0, 0, -2.536145497};
     double TI = 0;
     long points = 0;
-    const integrate::AcceptedStep count = [&points](double, const model::State&) { ++points; };
+    const integrate::AcceptedStep count = [&points](double, const model::State&) {
+        ++points;
+        return true;
+    };
     const long before = allocations;
     integrate::RKF45(4, TI, TF, 0.01, 1e-8, Y, count);
     return allocations - before;

@@ -60,6 +60,7 @@ TEST_P(IntegrateFaults, EndsWithFiniteValuesOnly) {
         if (++accepted > kStepCap) {
             throw StepCapReached{};
         }
+        return true;
     };
     EXPECT_NO_THROW(integrate::RKF45(NEQ, TI, run.tf, run.h, run.tol, Y, on_accept))
         << "still running after " << kStepCap << " accepted steps";

@@ -253,6 +253,7 @@ TEST(Rkf45, PublicEntryPointGivesTheSameRun) {
         same = same && n < reference.accepted.size() && reference.accepted[n].t == t &&
                reference.accepted[n].Y == y;
         ++n;
+        return true;
     });
     EXPECT_TRUE(same);
     EXPECT_EQ(n, reference.accepted.size());

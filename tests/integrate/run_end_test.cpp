@@ -2,11 +2,13 @@
 // breaks down or overflows mid-run, a step size that overflows) end at their last accepted
 // point, with nothing non-finite handed on or left in TI and Y; so do runs whose steps could not
 // move TI, and a run whose first step passes TF is brought back to it. Also a callback that
-// throws.
+// throws, and one that declines to go on.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 #include <vector>
 
@@ -85,6 +87,7 @@ Recorded run_with(const Breaking& deriv, double H = 0.01, double TF = 2.0) {
     const std::int16_t NEQ = 2;
     integrate::rkf45_loop(deriv, NEQ, r.TI, TF, H, 1e-8, r.Y, [&r](double t, const State& Y) {
         r.accepted.push_back({t, Y});
+        return true;
     });
     return r;
 }
@@ -107,8 +110,10 @@ TEST(NonFinite, OverflowingStepSizeEndsTheRun) {
     double TI = 0;
     std::vector<double> times;
     const std::int16_t NEQ = 2;
-    integrate::rkf45_loop(still, NEQ, TI, 1e308, 1e300, 1e-8, Y,
-                          [&](double t, const State&) { times.push_back(t); });
+    integrate::rkf45_loop(still, NEQ, TI, 1e308, 1e300, 1e-8, Y, [&](double t, const State&) {
+        times.push_back(t);
+        return true;
+    });
     ASSERT_FALSE(times.empty());
     EXPECT_EQ(times.back(), TI);
     EXPECT_TRUE(std::isfinite(TI));
@@ -129,11 +134,40 @@ TEST(NonFinite, ThrowingCallbackLeavesTheAcceptedPoint) {
         if (++seen == 3) {
             throw std::runtime_error("break");
         }
+        return true;
     };
     EXPECT_THROW(integrate::RKF45(4, TI, 5.0, 0.01, 1e-8, Y, stop_at_third), std::runtime_error);
     EXPECT_EQ(seen, 3);
     EXPECT_EQ(TI, last_t);
     EXPECT_EQ(Y, last);
+}
+
+// A callback that returns false ends the run at the point it was handed, after the evaluations a
+// whole run makes up to there and no more.
+TEST(Callback, DecliningToGoOnEndsTheRunAtThatPoint) {
+    const State start{0, 0.300000161, 0, 0, -2.536145497};
+    const Recorded whole = integrate_test::run(kMu, start, 0.0, 5.0, 0.01, 1e-8);
+    for (const std::size_t stop : {std::size_t{1}, std::size_t{3}, std::size_t{200}}) {
+        model::MU = kMu;
+        State Y = start;
+        double TI = 0;
+        long evaluations = 0;
+        std::size_t seen = 0;
+        const auto counted = [&evaluations](const double& T, const State& y, State& yp) {
+            ++evaluations;
+            model::DERIV(T, y, yp);
+        };
+        const std::int16_t NEQ = 4;
+        integrate::rkf45_loop(counted, NEQ, TI, 5.0, 0.01, 1e-8, Y,
+                              [&seen, stop](double, const State&) { return ++seen < stop; });
+        const integrate_test::Point& at = whole.accepted[stop - 1];
+        EXPECT_EQ(seen, stop);
+        EXPECT_EQ(TI, at.t);
+        EXPECT_EQ(Y, at.Y);
+        // Six for each attempt so far, and one at the start of the next.
+        const auto next = std::find(whole.attempt_starts.begin(), whole.attempt_starts.end(), at.t);
+        EXPECT_EQ(evaluations, 6 * (next - whole.attempt_starts.begin()) + 1) << stop;
+    }
 }
 
 // From the start of case 1 the first step of 0.005 is accepted beyond TF = 0.001 and the next

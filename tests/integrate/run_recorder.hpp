@@ -63,6 +63,7 @@ inline Recorded run(double mu, const model::State& start, double TI, double TF, 
                                   throw std::runtime_error("run does not end");
                               }
                               r.accepted.push_back({t, Y});
+                              return true;
                           });
     return r;
 }

@@ -14,7 +14,7 @@
 #include <limits>
 #include <random>
 
-#include "integrate/fixed_log.hpp"
+#include "integrate/exact_factor.hpp"
 
 namespace {
 
@@ -40,7 +40,17 @@ double from_midpoint(__float128 p) {
 
 struct Tally {
     long operands = 0, factor_mismatches = 0, step_mismatches = 0, undecided = 0;
+    long far_estimates = 0;
 };
+
+// How many 64-bit values from a to b, up to 9.
+int units_apart(Ext a, Ext b) {
+    int n = 0;
+    for (; a != b && n < 9; ++n) {
+        a = std::nextafter(a, b);
+    }
+    return n;
+}
 
 // Checks step_factor and scaled_step on q, and the driver's form of scaled_step on the double
 // ratio TOL20 / ERRMAX nearest to q.
@@ -55,6 +65,10 @@ void check(Tally& tally, Ext q, double HSAVE) {
     if (step_factor(q) != expected) {
         ++tally.factor_mismatches;
         ADD_FAILURE() << "q = " << static_cast<double>(q);
+    }
+    // The walk reaches the factor from the estimate only from 3 units away or nearer.
+    if (units_apart(arith::join(integrate::step_factor_estimate(arith::split(q))), expected) > 3) {
+        ++tally.far_estimates;
     }
     if (scaled_step(HSAVE, q) != arith::store(Ext{HSAVE} * expected)) {
         ++tally.step_mismatches;
@@ -86,6 +100,7 @@ void expect_clean(const Tally& tally, long at_least) {
     EXPECT_EQ(tally.factor_mismatches, 0);
     EXPECT_EQ(tally.step_mismatches, 0);
     EXPECT_EQ(tally.undecided, 0);
+    EXPECT_EQ(tally.far_estimates, 0);
 }
 
 TEST(StepFactor, FifthIsOneFifthRoundedUp) {
@@ -216,24 +231,6 @@ TEST(StepFactor, FifthRootEstimateIsWithinItsBound) {
         const __float128 exact = powq(x, static_cast<__float128>(1) / 5);
         ASSERT_LE(fabsq(r / exact - 1), 0x1p-38) << x;
         ASSERT_EQ(binade, ilogbq(exact)) << x;
-    }
-}
-
-// The two logarithms the exact comparison uses, against binary128's: ln(q) * 2^100.
-TEST(StepFactor, LogarithmsAreWithinTheirBounds) {
-    std::mt19937_64 rng(17);
-    std::uniform_int_distribution<std::uint64_t> bits;
-    std::uniform_int_distribution<int> binade(-16445, 16383);
-    for (int n = 0; n < 100000; ++n) {
-        const std::uint64_t significand = bits(rng) | (std::uint64_t{1} << 63);
-        const int b = n < 10 ? n - 5 : binade(rng);
-        const __float128 m = ldexpq(static_cast<__float128>(significand), -63);
-        const __float128 exact = ldexpq(logq(m) + b * logq(static_cast<__float128>(2)), 100);
-        const auto gap = [&](integrate::i128 v) {
-            return fabsq(static_cast<__float128>(v) - exact);
-        };
-        ASSERT_LE(gap(integrate::fine_log(significand, b)), 6) << n;
-        ASSERT_LE(gap(integrate::rough_log(significand, b)), 0x1p52) << n;
     }
 }
 

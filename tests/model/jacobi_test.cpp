@@ -77,6 +77,7 @@ TEST(Jacobi, DriftsAlongCase1OnlyByTheIntegrationError) {
     integrate::RKF45(4, TI, TF, H, TOL, Y, [&](double, const State& now) {
         worst = std::max(worst, std::fabs(model::jacobi_constant(now, kMu) - C0));
         ++steps;
+        return true;
     });
     EXPECT_GT(steps, 400);
     EXPECT_LT(worst, 2e-6);
