@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "model/builtin_cases.hpp"
+
 namespace integrate_bench {
 
 struct Case {
@@ -13,10 +15,14 @@ struct Case {
     double TF;
 };
 
+inline constexpr Case named(const char* name, const model::BuiltinCase& c) {
+    return {name, c.MU, c.x, c.ydot, c.TF};
+}
+
 inline constexpr std::array<Case, 3> kCases{{
-    {"L1", 0.012155092, 0.300000161, -2.536145497, 5.349501906},
-    {"L2", 0.012155085, 2.840829343, -2.747640074, 5.966659294 * 2},
-    {"L3", 0.012155092, -1.600000312, 2.066174572, 3.151928156 * 2},
+    named("L1", model::kBuiltinCases[0]),
+    named("L2", model::kBuiltinCases[1]),
+    named("L3", model::kBuiltinCases[2]),
 }};
 
 inline constexpr double kTOL = 1e-8;

@@ -19,7 +19,7 @@ namespace {
 using integrate_bench::kCases;
 
 void BM_DERIV(benchmark::State& state) {
-    model::MU = 0.012155092;
+    model::MU = model::kEarthMoonMU;
     model::State Y{0, 0.5, 0.1, 0.2, 0.3};
     model::State YP{};
     for (auto _ : state) {

@@ -57,7 +57,8 @@ struct StepError {
 };
 
 // One trial step of signed size HC from (TSAVE, YSAVE), with FK[1] the derivative at the start.
-// Fills FK[2..6], leaves the fifth-order solution in Y and the time of stage 6 in TI, and yields
+// Fills FK[2..6], leaves the fifth-order solution in Y and the time of stage 6 in T (which holds
+// each stage's time in turn, as Y its state, while the step is formed), and yields
 // ERRMAX = |HC| * max_i |error estimate_i| / max(|Y_i|, TOL) + 1E-20, or NaN where a component's
 // new value or error ratio is not finite, so that such a step is never accepted (a NaN ratio
 // would lose every comparison and drop out of the maximum).
@@ -70,7 +71,7 @@ struct StepError {
 template <Derivative D, Count N>
 [[gnu::always_inline]] inline StepError trial_step_error(D&& deriv, N NEQ, double HC, double TSAVE,
                                                          const model::State& YSAVE, Stages& FK,
-                                                         double TOL, model::State& Y, double& TI) {
+                                                         double TOL, model::State& Y, double& T) {
     using arith::Ext;
     using arith::store;
     // S[k]: the sum of stage k being formed; S[1] that of the fifth-order solution.
@@ -90,8 +91,8 @@ template <Derivative D, Count N>
         for (int k = j + 2; k <= kStages; ++k) {
             add(S[k], FK[j], BETA[k][j]);
         }
-        TI = store(Ext{TSAVE} + Ext{HC} * Ext{ALPHA[j + 1]});
-        deriv(TI, Y, FK[j + 1]);
+        T = store(Ext{TSAVE} + Ext{HC} * Ext{ALPHA[j + 1]});
+        deriv(T, Y, FK[j + 1]);
     }
 
     // The last stage's terms: the fifth-order solution and the error measure.
@@ -128,8 +129,8 @@ template <Derivative D, Count N>
 template <Derivative D, Count N>
 [[gnu::always_inline]] inline double trial_step(D&& deriv, N NEQ, double HC, double TSAVE,
                                                 const model::State& YSAVE, Stages& FK, double TOL,
-                                                model::State& Y, double& TI) {
-    return trial_step_error(deriv, NEQ, HC, TSAVE, YSAVE, FK, TOL, Y, TI).ERRMAX;
+                                                model::State& Y, double& T) {
+    return trial_step_error(deriv, NEQ, HC, TSAVE, YSAVE, FK, TOL, Y, T).ERRMAX;
 }
 
 }  // namespace integrate

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "integrate/rkf45.hpp"
+#include "model/builtin_cases.hpp"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -31,8 +32,9 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace {
 
 long allocations_in_run(double TF) {
-    model::MU = 0.012155092;
-    model::State Y{0, 0.300000161, 0, 0, -2.536145497};
+    constexpr model::BuiltinCase kCase1 = model::kBuiltinCases[0];
+    model::MU = kCase1.MU;
+    model::State Y = kCase1.start();
     double TI = 0;
     long points = 0;
     const integrate::AcceptedStep count = [&points](double, const model::State&) {
@@ -46,7 +48,7 @@ long allocations_in_run(double TF) {
 
 TEST(Allocation, NoneIsMadePerStep) {
     const long short_run = allocations_in_run(0.01);
-    const long whole_run = allocations_in_run(5.349501906);
+    const long whole_run = allocations_in_run(model::kBuiltinCases[0].TF);
     EXPECT_EQ(whole_run, short_run);
     EXPECT_EQ(whole_run, 0);
 }

@@ -13,9 +13,13 @@
 #include "integrate/rkf45.hpp"
 #include "model/deriv.hpp"
 
+#include "model/builtin_cases.hpp"
+#include "run_recorder.hpp"
+
 namespace {
 
-constexpr double kMuEarthMoon = 0.012155092;
+constexpr model::BuiltinCase kCase1 = model::kBuiltinCases[0];
+
 constexpr double kMax = std::numeric_limits<double>::max();
 constexpr double kTiny = std::numeric_limits<double>::denorm_min();
 // Far beyond what any of these runs needs when it ends as it should.
@@ -34,9 +38,8 @@ void PrintTo(const Case& run, std::ostream* os) {
     *os << run.name;
 }
 
-bool finite_state(const model::State& Y) {
-    return std::isfinite(Y[1]) && std::isfinite(Y[2]) && std::isfinite(Y[3]) && std::isfinite(Y[4]);
-}
+using integrate_test::finite_state;
+using model::kEarthMoonMU;
 
 class IntegrateFaults : public testing::TestWithParam<Case> {};
 
@@ -80,32 +83,27 @@ INSTANTIATE_TEST_SUITE_P(
     Edges, IntegrateFaults,
     testing::Values(
         // A start exactly on a primary: 0/0 in the attraction of that primary.
-        Case{"OnFirstPrimary", kMuEarthMoon, -kMuEarthMoon, 0, 0, 0, 0, 1, 0.01, 1E-8},
-        Case{"OnFirstPrimaryMoving", kMuEarthMoon, -kMuEarthMoon, 0.1, 0, 0.3, 0, 1, 0.01, 1E-8},
+        Case{"OnFirstPrimary", kEarthMoonMU, -kEarthMoonMU, 0, 0, 0, 0, 1, 0.01, 1E-8},
+        Case{"OnFirstPrimaryMoving", kEarthMoonMU, -kEarthMoonMU, 0.1, 0, 0.3, 0, 1, 0.01, 1E-8},
         Case{"OnSecondPrimary", 0.5, 0.5, 0, 0, 0, 0, 1, 0.01, 1E-8},
         // Tolerances: nothing can be accepted, or everything is.
-        Case{"Tol1Em300", kMuEarthMoon, 0.300000161, 0, 0, -2.536145497, 0, 5.349501906, 0.01,
-             1E-300},
-        Case{"Tol1Ep300", kMuEarthMoon, 0.300000161, 0, 0, -2.536145497, 0, 5.349501906, 0.01,
-             1E+300},
-        Case{"TolMax", kMuEarthMoon, 0.300000161, 0, 0, -2.536145497, 0, 5.349501906, 0.01, kMax},
+        Case{"Tol1Em300", kEarthMoonMU, kCase1.x, 0, 0, kCase1.ydot, 0, kCase1.TF, 0.01, 1E-300},
+        Case{"Tol1Ep300", kEarthMoonMU, kCase1.x, 0, 0, kCase1.ydot, 0, kCase1.TF, 0.01, 1E+300},
+        Case{"TolMax", kEarthMoonMU, kCase1.x, 0, 0, kCase1.ydot, 0, kCase1.TF, 0.01, kMax},
         // Step sizes.
-        Case{"H1Em300", kMuEarthMoon, 0.300000161, 0, 0, -2.536145497, 0, 5.349501906, 1E-300,
-             1E-8},
-        Case{"H1Ep300", kMuEarthMoon, 0.300000161, 0, 0, -2.536145497, 0, 5.349501906, 1E+300,
-             1E-8},
-        Case{"HMaxTolMax", kMuEarthMoon, 0.300000161, 0, 0, -2.536145497, 0, 5.349501906, kMax,
-             kMax},
+        Case{"H1Em300", kEarthMoonMU, kCase1.x, 0, 0, kCase1.ydot, 0, kCase1.TF, 1E-300, 1E-8},
+        Case{"H1Ep300", kEarthMoonMU, kCase1.x, 0, 0, kCase1.ydot, 0, kCase1.TF, 1E+300, 1E-8},
+        Case{"HMaxTolMax", kEarthMoonMU, kCase1.x, 0, 0, kCase1.ydot, 0, kCase1.TF, kMax, kMax},
         // Mass ratios.
-        Case{"Mu1Em300", 1E-300, 0.300000161, 0, 0, -2.536145497, 0, 5.349501906, 0.01, 1E-8},
-        Case{"Mu1Ep300", 1E+300, 0.300000161, 0, 0, -2.536145497, 0, 5.349501906, 0.01, 1E-8},
-        Case{"MuSubnormal", kTiny, 0.300000161, 0, 0, -2.536145497, 0, 5.349501906, 0.01, 1E-8},
+        Case{"Mu1Em300", 1E-300, kCase1.x, 0, 0, kCase1.ydot, 0, kCase1.TF, 0.01, 1E-8},
+        Case{"Mu1Ep300", 1E+300, kCase1.x, 0, 0, kCase1.ydot, 0, kCase1.TF, 0.01, 1E-8},
+        Case{"MuSubnormal", kTiny, kCase1.x, 0, 0, kCase1.ydot, 0, kCase1.TF, 0.01, 1E-8},
         // States at the ends of the range.
-        Case{"HugeState", kMuEarthMoon, 1E300, 1E300, 1E300, 1E300, 0, 1, 0.01, 1E-8},
-        Case{"SubnormalState", kMuEarthMoon, kTiny, kTiny, kTiny, kTiny, 0, 1, 0.01, 1E-8},
+        Case{"HugeState", kEarthMoonMU, 1E300, 1E300, 1E300, 1E300, 0, 1, 0.01, 1E-8},
+        Case{"SubnormalState", kEarthMoonMU, kTiny, kTiny, kTiny, kTiny, 0, 1, 0.01, 1E-8},
         // Times near the largest double.
-        Case{"TimesAcrossTheRange", kMuEarthMoon, 0.300000161, 0, 0, -2.536145497, -1E308, 1E308,
-             1E308, 1E+300},
+        Case{"TimesAcrossTheRange", kEarthMoonMU, kCase1.x, 0, 0, kCase1.ydot, -1E308, 1E308, 1E308,
+             1E+300},
         Case{"RestPastLargestTime", kTiny, kRestX, 0, 0, 0, 1.7E308, 1.79E308, 1E308,
              kTolSteadyStep},
         Case{"RestShrinkingSteps", kTiny, kRestX, 0, 0, 0, 0, 1E300, 1E300, 1E-19}),

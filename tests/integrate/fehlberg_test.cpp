@@ -3,6 +3,7 @@
 // reversal, and its orders on a problem with a known solution.
 
 #include "integrate/fehlberg.hpp"
+#include "model/builtin_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -176,19 +177,20 @@ int dominant_component(const Trial& t, double TOL) {
     return best;
 }
 
-const State kCase1{0, 0.300000161, 0, 0, -2.536145497};
-const State kCase2{0, 2.840829343, 0, 0, -2.747640074};
-const State kCase3{0, -1.600000312, 0, 0, 2.066174572};
+const State kCase1 = model::kBuiltinCases[0].start();
+const State kCase2 = model::kBuiltinCases[1].start();
+const State kCase3 = model::kBuiltinCases[2].start();
+constexpr double kMuCase2 = model::kBuiltinCases[1].MU;
 
 TEST(TrialStep, Case1FullStepIsTooCoarse) {
-    const Trial t = trial(0.012155092, kCase1, 0.01);
+    const Trial t = trial(model::kEarthMoonMU, kCase1, 0.01);
     EXPECT_NEAR(t.ERRMAX, 3.40e-8, 0.005e-8);
     EXPECT_EQ(dominant_component(t, 1e-8), 2);
     EXPECT_EQ(t.TI, 0.005);  // stage 6 sits at half the step
 }
 
 TEST(TrialStep, Case1RetriedStepMeetsTheTolerance) {
-    const Trial t = trial(0.012155092, kCase1, 0.00430);
+    const Trial t = trial(model::kEarthMoonMU, kCase1, 0.00430);
     EXPECT_NEAR(t.ERRMAX, 1.18e-9, 0.01e-9);
     EXPECT_NEAR(t.Y[1], 0.300, 0.0005);
     EXPECT_NEAR(t.Y[2], -0.0640, 0.00005);
@@ -197,16 +199,16 @@ TEST(TrialStep, Case1RetriedStepMeetsTheTolerance) {
 }
 
 TEST(TrialStep, Cases2And3AreSetByTheYPosition) {
-    const Trial t2 = trial(0.012155085, kCase2, 0.01);
+    const Trial t2 = trial(kMuCase2, kCase2, 0.01);
     EXPECT_NEAR(t2.ERRMAX, 1.36e-11, 0.005e-11);
     EXPECT_EQ(dominant_component(t2, 1e-8), 3);
-    const Trial t3 = trial(0.012155092, kCase3, 0.01);
+    const Trial t3 = trial(model::kEarthMoonMU, kCase3, 0.01);
     EXPECT_NEAR(t3.ERRMAX, 3.36e-11, 0.005e-11);
     EXPECT_EQ(dominant_component(t3, 1e-8), 3);
 }
 
 TEST(TrialStep, ZeroStepReturnsTheStartAndTheFloor) {
-    const Trial t = trial(0.012155092, kCase1, 0.0);
+    const Trial t = trial(model::kEarthMoonMU, kCase1, 0.0);
     for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(t.Y[i], kCase1[i]);
     }
@@ -215,8 +217,8 @@ TEST(TrialStep, ZeroStepReturnsTheStartAndTheFloor) {
 
 TEST(TrialStep, ReversedStepIsTheMirrorImage) {
     for (const double HC : {0.01, 0.0043, 0.03}) {
-        const Trial fwd = trial(0.012155092, kCase1, HC);
-        const Trial back = trial(0.012155092, kCase1, -HC);
+        const Trial fwd = trial(model::kEarthMoonMU, kCase1, HC);
+        const Trial back = trial(model::kEarthMoonMU, kCase1, -HC);
         EXPECT_EQ(back.ERRMAX, fwd.ERRMAX);
         EXPECT_EQ(back.Y[1], fwd.Y[1]);
         EXPECT_EQ(back.Y[2], -fwd.Y[2]);

@@ -21,21 +21,12 @@ namespace {
 using integrate_test::Recorded;
 using model::State;
 
-bool finite(const State& Y) {
-    for (int i = 1; i <= 4; ++i) {
-        if (!std::isfinite(Y[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void expect_clean_end(const Recorded& r) {
     EXPECT_TRUE(std::isfinite(r.TI));
-    EXPECT_TRUE(finite(r.Y));
+    EXPECT_TRUE(integrate_test::finite_state(r.Y));
     for (const auto& p : r.accepted) {
         EXPECT_TRUE(std::isfinite(p.t));
-        EXPECT_TRUE(finite(p.Y));
+        EXPECT_TRUE(integrate_test::finite_state(p.Y));
     }
     if (r.accepted.empty()) {
         EXPECT_EQ(r.Y, r.start);
@@ -45,7 +36,7 @@ void expect_clean_end(const Recorded& r) {
     }
 }
 
-constexpr double kMu = 0.012155092;
+constexpr double kMu = model::kEarthMoonMU;
 
 // The attraction of the primary is 0 / 0 at the very first evaluation.
 TEST(NonFinite, StartOnTheFirstPrimaryEndsAtOnce) {
@@ -123,7 +114,7 @@ TEST(NonFinite, OverflowingStepSizeEndsTheRun) {
 // A break thrown from the callback leaves the run at the point it was handed.
 TEST(NonFinite, ThrowingCallbackLeavesTheAcceptedPoint) {
     model::MU = kMu;
-    State Y{0, 0.300000161, 0, 0, -2.536145497};
+    State Y = model::kBuiltinCases[0].start();
     double TI = 0;
     int seen = 0;
     State last{};
@@ -145,7 +136,7 @@ TEST(NonFinite, ThrowingCallbackLeavesTheAcceptedPoint) {
 // A callback that returns false ends the run at the point it was handed, after the evaluations a
 // whole run makes up to there and no more.
 TEST(Callback, DecliningToGoOnEndsTheRunAtThatPoint) {
-    const State start{0, 0.300000161, 0, 0, -2.536145497};
+    const State start = model::kBuiltinCases[0].start();
     const Recorded whole = integrate_test::run(kMu, start, 0.0, 5.0, 0.01, 1e-8);
     for (const std::size_t stop : {std::size_t{1}, std::size_t{3}, std::size_t{200}}) {
         model::MU = kMu;
@@ -174,8 +165,8 @@ TEST(Callback, DecliningToGoOnEndsTheRunAtThatPoint) {
 // step, about 0.0036, is shorter than the way back: it is turned round to end on TF rather than
 // carrying the run away from TF for ever.
 TEST(EndlessInput, FirstStepPastTheEndComesBack) {
-    const Recorded r = integrate_test::run(kMu, State{0, 0.300000161, 0, 0, -2.536145497}, 0.0,
-                                           0.001, 0.005, 1e-8);
+    const Recorded r =
+        integrate_test::run(kMu, model::kBuiltinCases[0].start(), 0.0, 0.001, 0.005, 1e-8);
     ASSERT_EQ(r.accepted.size(), 2u);
     EXPECT_EQ(r.accepted[0].t, 0.005);
     EXPECT_NEAR(r.TI, 0.001, 1e-18);
@@ -184,8 +175,8 @@ TEST(EndlessInput, FirstStepPastTheEndComesBack) {
 // At TI = 1E15 a step of 0.01 is below half the spacing of doubles and cannot move TI: the run
 // ends at its start instead of stepping the state on at a standing time.
 TEST(EndlessInput, StepsThatCannotMoveTimeEndTheRun) {
-    const Recorded r = integrate_test::run(kMu, State{0, -1.600000312, 0, 0, 2.066174572}, 1e15,
-                                           1e15 + 10, 0.01, 1e-8);
+    const Recorded r =
+        integrate_test::run(kMu, model::kBuiltinCases[2].start(), 1e15, 1e15 + 10, 0.01, 1e-8);
     EXPECT_TRUE(r.accepted.empty());
     EXPECT_EQ(r.TI, 1e15);
     EXPECT_EQ(r.Y, r.start);

@@ -2,12 +2,14 @@
 // A whole RKF45 run as the tests see it: every accepted point, every derivative evaluation and
 // the start of every attempted step (the driver's first evaluation of each pass).
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
 
 #include "integrate/rkf45_loop.hpp"
+#include "model/builtin_cases.hpp"
 #include "model/deriv.hpp"
 
 namespace integrate_test {
@@ -23,9 +25,18 @@ struct Case {
     double TF;
 };
 
-inline constexpr Case kCase1{0.012155092, 0.300000161, -2.536145497, 5.349501906};
-inline constexpr Case kCase2{0.012155085, 2.840829343, -2.747640074, 5.966659294 * 2};
-inline constexpr Case kCase3{0.012155092, -1.600000312, 2.066174572, 3.151928156 * 2};
+inline constexpr Case case_of(int SEL) {
+    const model::BuiltinCase& c = model::kBuiltinCases[SEL - 1];
+    return {c.MU, c.x, c.ydot, c.TF};
+}
+inline constexpr Case kCase1 = case_of(1);
+inline constexpr Case kCase2 = case_of(2);
+inline constexpr Case kCase3 = case_of(3);
+
+// All four components are numbers.
+inline bool finite_state(const model::State& Y) {
+    return std::isfinite(Y[1]) && std::isfinite(Y[2]) && std::isfinite(Y[3]) && std::isfinite(Y[4]);
+}
 
 // Far more points than any run of the tests makes: a run that gets there would never end.
 inline constexpr std::size_t kMaxPoints = 1'000'000;

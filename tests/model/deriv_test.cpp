@@ -9,13 +9,15 @@
 #include <string>
 
 #include "arith/extended.hpp"
+#include "model/builtin_cases.hpp"
 
 namespace {
 
 using model::State;
 
-constexpr double kMuEarthMoon = 0.012155092;  // built-in cases 1 and 3
-constexpr double kMuCase2 = 0.012155085;
+using model::kBuiltinCases;
+constexpr double kMuEarthMoon = model::kEarthMoonMU;  // built-in cases 1 and 3
+constexpr double kMuCase2 = kBuiltinCases[1].MU;
 
 State at(double x, double vx, double y, double vy) {
     return State{0, x, vx, y, vy};
@@ -53,11 +55,11 @@ TEST_P(DerivAt, GivesTheExactDerivative) {
 
 INSTANTIATE_TEST_SUITE_P(
     Points, DerivAt,
-    testing::Values(Point{"StartOfCase1", kMuEarthMoon, at(0.300000161, 0, 0, -2.536145497),
+    testing::Values(Point{"StartOfCase1", kMuEarthMoon, kBuiltinCases[0].start(),
                           at(0, -0x1.dc4db8f4180b7p+3, -0x1.44a06a67c19f1p+1, 0), -14.88, 0},
-                    Point{"StartOfCase2", kMuCase2, at(2.840829343, 0, 0, -2.747640074),
+                    Point{"StartOfCase2", kMuCase2, kBuiltinCases[1].start(),
                           at(0, -0x1.63c1e6ea6776bp+1, -0x1.5fb2ab8181279p+1, 0), -2.78, 0},
-                    Point{"StartOfCase3", kMuEarthMoon, at(-1.600000312, 0, 0, 2.066174572),
+                    Point{"StartOfCase3", kMuEarthMoon, kBuiltinCases[2].start(),
                           at(0, 0x1.76863857aefd9p+1, 0x1.0878688b488cdp+1, 0), 2.93, 0},
                     Point{"GeneralPoint", kMuEarthMoon, at(0.5, 0.1, 0.2, 0.3),
                           at(0.1, -0x1.e7467980d9be4p+0, 0.3, -0x1.348a982ab053p+0), -1.90, -1.21}),

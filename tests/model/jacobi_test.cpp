@@ -10,13 +10,14 @@
 #include <cmath>
 
 #include "integrate/rkf45.hpp"
+#include "model/builtin_cases.hpp"
 #include "model/libration.hpp"
 
 namespace {
 
 using model::State;
 
-constexpr double kMu = 0.012155092;  // built-in cases 1 and 3
+constexpr double kMu = model::kEarthMoonMU;  // built-in cases 1 and 3
 
 __float128 reference(const State& Y, double MU) {
     const __float128 x = Y[1], xdot = Y[2], y = Y[3], ydot = Y[4], mu = MU;
@@ -29,11 +30,11 @@ __float128 reference(const State& Y, double MU) {
 // term, 2E-15, bound what rounding the distances and the sums can leave.
 TEST(Jacobi, AgreesWithBinary128) {
     const State states[] = {
-        {0, 0.300000161, 0, 0, -2.536145497},  // case 1's start: C near 0.022
-        {0, 2.840829343, 0, 0, -2.747640074},  // case 2's
-        {0, -1.600000312, 0, 0, 2.066174572},  // case 3's
-        {0, 0.98, 0.013, -0.004, -1.7},        // close to the Moon
-        {0, 0.5, 0, 0.5, 0},                   // at rest
+        model::kBuiltinCases[0].start(),  // C near 0.022
+        model::kBuiltinCases[1].start(),
+        model::kBuiltinCases[2].start(),
+        {0, 0.98, 0.013, -0.004, -1.7},  // close to the Moon
+        {0, 0.5, 0, 0.5, 0},             // at rest
     };
     for (const State& Y : states) {
         const double C = model::jacobi_constant(Y, kMu);
@@ -51,7 +52,7 @@ TEST(Jacobi, AtRestItIsTwiceThePotential) {
 // At L4 and L5 both distances are 1: 2 Omega = (1 - MU + MU^2) + 2 (1 - MU) + 2 MU = 3 - MU (1 -
 // MU), the smallest value 2 Omega takes.
 TEST(Jacobi, TwicePotentialAtTheTriangularPointsIsInClosedForm) {
-    for (const double mu : {kMu, 0.012155085, 0.1, 0.5}) {
+    for (const double mu : {kMu, model::kBuiltinCases[1].MU, 0.1, 0.5}) {
         const auto L = model::libration_points(mu);
         for (int i : {3, 4}) {
             EXPECT_NEAR(model::twice_potential(L[i].x, L[i].y, mu), 3 - mu * (1 - mu), 1e-15)
@@ -66,10 +67,10 @@ TEST(Jacobi, TwicePotentialAtTheTriangularPointsIsInClosedForm) {
 // |dC/dx| < 10): at most 425 * 5E-10 * 10 ~ 2E-6. (It moves by about 2.4E-8.)
 TEST(Jacobi, DriftsAlongCase1OnlyByTheIntegrationError) {
     model::MU = kMu;
-    State Y{0, 0.300000161, 0, 0, -2.536145497};
+    State Y = model::kBuiltinCases[0].start();
     const double C0 = model::jacobi_constant(Y, kMu);
     double TI = 0.0;
-    double TF = 5.349501906;
+    double TF = model::kBuiltinCases[0].TF;
     double H = 0.01;
     double TOL = 1e-8;
     double worst = 0.0;

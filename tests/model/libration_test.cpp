@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/builtin_cases.hpp"
+
 namespace {
 
 // The collinear equation in binary128, at x.
@@ -36,17 +38,18 @@ TEST(Libration, MatchesThePublishedEarthMoonPoints) {
 // Built-in cases 1 and 3 mark L1 and L3 of their mass ratio to seven digits; case 2's marker,
 // 1.115699521, is not L2 of its own mass ratio (about 1.1557).
 TEST(Libration, AgreesWithTheMarkersOfTheBuiltInCases) {
-    const auto L = model::libration_points(0.012155092);
+    const auto L = model::libration_points(model::kEarthMoonMU);
     EXPECT_NEAR(L[0].x, 0.836892919, 5e-8);
     EXPECT_NEAR(L[2].x, -1.005064527, 5e-8);
-    EXPECT_GT(std::fabs(model::libration_points(0.012155085)[1].x - 1.115699521), 0.03);
+    EXPECT_GT(std::fabs(model::libration_points(model::kBuiltinCases[1].MU)[1].x - 1.115699521),
+              0.03);
 }
 
 // Each collinear point is the root to within a unit or two, for mass ratios across the range, and
 // lies in its interval: f changes by about f'(x) times a unit of x between neighbouring doubles,
 // and near 0 the distances to the primaries, stored with units of 1, limit it instead.
 TEST(Libration, CollinearPointsAreRootsForEveryMassRatio) {
-    for (const double mu : {1e-9, 1e-6, 0.001, 0.012155092, 0.1, 0.3, 0.5}) {
+    for (const double mu : {1e-9, 1e-6, 0.001, model::kEarthMoonMU, 0.1, 0.3, 0.5}) {
         const auto L = model::libration_points(mu);
         EXPECT_LT(-mu, L[0].x) << mu;
         EXPECT_LT(L[0].x, 1 - mu) << mu;
