@@ -410,8 +410,9 @@ trace_on_terminal)
     done
     ;;
 pane_closed)
-    # The pane closed while an orbit is drawn and traced: the program ends of the hangup, and the
-    # trace's folder holds nothing, not even a hidden file.
+    # The pane closed while an orbit is drawn and traced: the program ends, of the hangup (the
+    # trace is dropped) or of the terminal's input ending first (as a break: the trace is kept),
+    # and the trace's folder holds nothing else, not even a hidden file.
     mkdir "$WORK/out"
     start 100 40 "--terminal --trace $WORK/out/t.csv"
     expect_drawing
@@ -422,8 +423,11 @@ pane_closed)
         sleep 0.1
     done
     kill -0 "$pid" 2>/dev/null && fail "trajek did not end when its pane was closed"
-    left=$(ls -A "$WORK/out")
+    left=$(ls -A "$WORK/out" | grep -vx 't.csv' || true)
     [[ -z $left ]] || fail "left behind: $left"
+    if [[ -e $WORK/out/t.csv ]]; then
+        [[ $(head -n 1 "$WORK/out/t.csv") == 't,x,xdot,y,ydot' ]] || fail "t.csv is no trace"
+    fi
     ;;
 signal_ignored)
     # A signal ignored when trajek starts (as nohup ignores SIGHUP) stays ignored.
