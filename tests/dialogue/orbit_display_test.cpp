@@ -18,7 +18,7 @@
 #include "dialogue/program.hpp"
 #include "dialogue_fixture.hpp"
 #include "output/output_folder.hpp"
-#include "png_pixels.hpp"
+#include "output/png_reader.hpp"
 
 namespace {
 
@@ -126,14 +126,14 @@ TEST_P(GoldenOrbit, MatchesTheCommittedPicture) {
                                     screen::SnapshotTargets{shot.string(), std::nullopt});
     std::ostringstream err;
     ASSERT_EQ(dialogue::run_program(backend, {}, err), 0);
-    const auto actual = dialogue_test::read_png(shot.string());
-    const auto golden = dialogue_test::read_png(std::string(TRAJEK_GOLDEN_DIR) + "/" + name);
+    const auto actual = output_test::read_png(shot.string());
+    const auto golden = output_test::read_png(std::string(TRAJEK_GOLDEN_DIR) + "/" + name);
     std::filesystem::remove(shot);
-    ASSERT_EQ(actual.width, screen::kWidth_px);
-    ASSERT_EQ(actual.height, screen::kGraphicsHeight_px);
+    ASSERT_EQ(actual.width, static_cast<png_uint_32>(screen::kWidth_px));
+    ASSERT_EQ(actual.height, static_cast<png_uint_32>(screen::kGraphicsHeight_px));
     ASSERT_EQ(golden.width, actual.width);
     ASSERT_EQ(golden.height, actual.height);
-    EXPECT_TRUE(actual.rgb == golden.rgb);
+    EXPECT_TRUE(output_test::rgb_pixels(actual) == output_test::rgb_pixels(golden));
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltinCases, GoldenOrbit, testing::Values(1, 2, 3));

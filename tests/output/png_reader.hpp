@@ -48,4 +48,16 @@ inline PngImage read_png(const std::string& path) {
     return out;
 }
 
+// The colour of every pixel, three bytes each, row-major: what the picture shows, whatever its
+// palette's order.
+inline std::vector<std::uint8_t> rgb_pixels(const PngImage& image) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(3 * image.indices.size());
+    for (const std::uint8_t index : image.indices) {
+        const png_color colour = image.palette.at(index);
+        rgb.insert(rgb.end(), {colour.red, colour.green, colour.blue});
+    }
+    return rgb;
+}
+
 }  // namespace output_test
