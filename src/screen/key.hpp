@@ -4,7 +4,8 @@
 
 namespace screen {
 
-enum class KeyCode { Char, Enter, Backspace, Left, Esc };
+// The numbers are a contract: the page's script sends keys as code * 256 + character.
+enum class KeyCode { Char = 0, Enter = 1, Backspace = 2, Left = 3, Esc = 4 };
 
 struct Key {
     KeyCode code = KeyCode::Char;

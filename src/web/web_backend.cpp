@@ -60,8 +60,14 @@ void WebBackend::present(const Frame& frame) {
 // The one place where the page's keys and break enter the program. A break cuts off the keys
 // typed ahead, as in the window: the program ends at its next check point.
 void WebBackend::take_page_input() {
+    // The page's script numbers the keys as these do (its kEnter and the rest, which a test
+    // compares with them); a number outside them is no key.
+    static_assert(static_cast<int>(KeyCode::Char) == 0 && static_cast<int>(KeyCode::Esc) == 4);
     for (int code = page_take_key(); code >= 0; code = page_take_key()) {
-        queue().push({static_cast<KeyCode>(code / 256), static_cast<char>(code % 256)});
+        const int kind = code / 256;
+        if (kind <= static_cast<int>(KeyCode::Esc)) {
+            queue().push({static_cast<KeyCode>(kind), static_cast<char>(code % 256)});
+        }
     }
     if (page_break_requested()) {
         queue().interrupt(End{EndReason::Break});

@@ -1,0 +1,24 @@
+'use strict';
+// The page's script sends keys as code * 256 + character, with the codes of screen::KeyCode: the
+// two lists are written in two languages, so this compares them.
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const root = path.join(__dirname, '..', '..');
+
+test('the page numbers the editing keys as the program does', () => {
+  const header = fs.readFileSync(path.join(root, 'src/screen/key.hpp'), 'utf8');
+  const body = /enum class KeyCode \{([^}]*)\}/.exec(header);
+  assert.ok(body, 'no KeyCode enumeration in key.hpp');
+  const program = Object.fromEntries(
+      body[1].split(',').map((item) => item.trim().split(/\s*=\s*/)).map(([n, v]) => [n, Number(v)]));
+  const page = fs.readFileSync(path.join(root, 'src/web/page.js'), 'utf8');
+  for (const name of ['Enter', 'Backspace', 'Left', 'Esc']) {
+    const constant = new RegExp(`const k${name} = (\\d+) \\* 256;`).exec(page);
+    assert.ok(constant, `page.js has no k${name}`);
+    assert.strictEqual(Number(constant[1]), program[name], `k${name}`);
+  }
+  assert.strictEqual(program.Char, 0, 'a character is sent as itself');
+});
