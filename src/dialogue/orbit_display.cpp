@@ -12,6 +12,7 @@
 
 #include "arith/extended.hpp"
 #include "integrate/rkf45.hpp"
+#include "screen/program_end.hpp"
 
 namespace dialogue {
 
@@ -68,7 +69,10 @@ class DrawingPace {
     screen::Clock::time_point start_;
 };
 
-void plot_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings) {
+// Draws the picture and integrates the case, counting the steps into record; returns how the
+// drawing ended when it was not by throwing.
+DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings,
+                      DrawingRecord& record) {
     CaseParams& p = state.params;
     screen.cls();
     screen.enter_graphics();
@@ -90,44 +94,85 @@ void plot_orbit(screen::Screen& screen, DialogueState& state, const RunSettings&
     }
     const std::optional<std::int64_t> max_steps = settings.max_steps;
     if (max_steps && *max_steps <= 0) {
-        return;
+        return DrawingEnd::MaxSteps;
     }
-    std::int64_t steps = 0;
+    std::int64_t& steps = record.accepted;
     std::optional<DrawingPace> pace;
     if (settings.pace_seconds) {
         pace.emplace(*settings.pace_seconds, p.TI);
     }
     // The drawing ends with the run or once it has its steps, RKF45 leaving TI and Y at the last
     // point; a break or the end of the keys ends it by throwing from the screen.
-    integrate::RKF45(state.NEQ, p.TI, p.TF, p.H, state.TOL, p.Y,
-                     [&](double t, const model::State& Y) {
-                         screen.pset(Y[1], Y[3]);
-                         if (trace != nullptr) {
-                             trace->step(t, Y);
-                         }
-                         if (pace) {
-                             pace->hold(screen, t);
-                         }
-                         return !(max_steps && ++steps == *max_steps);
-                     });
+    integrate::RKF45(
+        state.NEQ, p.TI, p.TF, p.H, state.TOL, p.Y,
+        [&](double t, const model::State& Y) {
+            screen.pset(Y[1], Y[3]);
+            if (trace != nullptr) {
+                trace->step(t, Y);
+            }
+            if (pace) {
+                pace->hold(screen, t);
+            }
+            ++steps;
+            return !(max_steps && steps == *max_steps);
+        },
+        &record.rejected);
+    if (max_steps && steps == *max_steps) {
+        return DrawingEnd::MaxSteps;
+    }
+    return DrawingEnd::Finished;
+}
+
+DrawingEnd drawing_end(const screen::End& end) {
+    switch (end.reason) {
+        case screen::EndReason::Break:
+            return DrawingEnd::Break;
+        case screen::EndReason::InputClosed:
+            return DrawingEnd::InputClosed;
+        case screen::EndReason::KeysUsedUp:
+            return DrawingEnd::KeysUsedUp;
+        case screen::EndReason::Signal:
+            break;
+    }
+    return DrawingEnd::Signal;
 }
 
 }  // namespace
 
-// The lines of a drawing reach the trace's file before anything that follows the drawing, a
-// snapshot on the same stream among them, however the drawing ends.
+// The lines of a drawing reach the trace's and the report's files before anything that follows the
+// drawing, a snapshot on the same stream among them, however the drawing ends.
 void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings) {
     Trace* const trace = settings.trace;
+    Report* const report = settings.report;
+    DrawingRecord record{
+        .SEL = state.SEL, .TOL = state.TOL, .MU = model::MU, .start = state.params};
+    const screen::Clock::time_point started = screen::Clock::now();
+    auto ended = [&](DrawingEnd end) {
+        if (trace != nullptr) {
+            trace->flush();
+        }
+        if (report != nullptr) {
+            record.t_end = state.params.TI;
+            record.Y_end = state.params.Y;
+            record.end = end;
+            record.wall_seconds =
+                std::chrono::duration<double>(screen::Clock::now() - started).count();
+            report->add(record);
+        }
+    };
     try {
-        plot_orbit(screen, state, settings);
+        ended(plot_orbit(screen, state, settings, record));
+    } catch (const screen::InputEnded& input) {
+        ended(drawing_end(input.end));
+        throw;
+    } catch (const screen::Fault&) {
+        ended(DrawingEnd::Fault);
+        throw;
     } catch (...) {
         if (trace != nullptr) {
             trace->flush();
         }
         throw;
-    }
-    if (trace != nullptr) {
-        trace->flush();
     }
 }
 
