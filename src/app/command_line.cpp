@@ -39,9 +39,10 @@ enum Option : int {
     kReport,
     kMaxSteps,
     kPace,
+    kLibration,
 };
 
-constexpr std::array<option, 14> kOptions{{
+constexpr std::array<option, 15> kOptions{{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"window", no_argument, nullptr, kWindow},
@@ -55,6 +56,7 @@ constexpr std::array<option, 14> kOptions{{
     {"report", required_argument, nullptr, kReport},
     {"max-steps", required_argument, nullptr, kMaxSteps},
     {"pace", required_argument, nullptr, kPace},
+    {"libration", no_argument, nullptr, kLibration},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -208,6 +210,9 @@ std::optional<CommandLine> read_option(int id, std::string_view value, std::stri
         }
         case kFullscreen:
             options.fullscreen = true;
+            return std::nullopt;
+        case kLibration:
+            options.libration = true;
             return std::nullopt;
         case kKeys:
         case kSnap:
@@ -368,6 +373,8 @@ The headless mode:
 The drawing:
       --max-steps=N     finish each drawing after N accepted steps
       --pace=SECONDS    draw so that one time unit of the orbit takes SECONDS
+      --libration       mark the five libration points of the case's mass
+                          ratio with grey crosses under the orbit
       --trace=FILE      write each orbit as CSV lines t,x,xdot,y,ydot with 17
                           significant digits, its initial state first, then
                           one line per accepted step, after a header line

@@ -60,7 +60,8 @@ int run(app::RunOptions& options) {
         return 1;
     }
     const dialogue::RunSettings settings{trace ? &*trace : nullptr, options.max_steps,
-                                         options.pace_seconds, run_report ? &*run_report : nullptr};
+                                         options.pace_seconds, run_report ? &*run_report : nullptr,
+                                         options.libration};
     int status = 1;
     try {
         status = dialogue::run_program(*backend, settings, std::cerr);

@@ -1,6 +1,7 @@
-// Everything is drawn in a fixed order, so that later items go over earlier ones: marker and
-// caption, the two header rows, the first primary, the second primary, the trajectory. The header
-// is printed before the integration starts and so keeps showing the initial values.
+// Everything is drawn in a fixed order, so that later items go over earlier ones: the libration
+// points when asked for, marker and caption, the two header rows, the first primary, the second
+// primary, the trajectory. The header is printed before the integration starts and so keeps showing
+// the initial values.
 
 #include "dialogue/orbit_display.hpp"
 
@@ -12,6 +13,7 @@
 
 #include "arith/extended.hpp"
 #include "integrate/rkf45.hpp"
+#include "model/libration.hpp"
 #include "screen/program_end.hpp"
 
 namespace dialogue {
@@ -24,6 +26,8 @@ constexpr int kLabelCol = 5;
 constexpr int kSecondLabelCol = 55;
 constexpr float kEarthRadius = 0.025f;  // world units
 constexpr float kMoonRadius = 0.01f;
+constexpr int kLibrationArm = 2;              // pixels each way: a 5 x 5 plus
+constexpr std::uint8_t kLibrationColour = 8;  // dark grey, under everything else
 
 void header_row(screen::Screen& screen, int row, std::string_view label, double value,
                 std::string_view second_label, double second_value) {
@@ -78,6 +82,11 @@ DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state, const RunSet
     screen.enter_graphics();
     screen.window(static_cast<float>(p.XLL), static_cast<float>(p.YLL), static_cast<float>(p.XUR),
                   static_cast<float>(p.YUR));
+    if (settings.libration) {
+        for (const model::LibrationPoint& L : model::libration_points(model::MU)) {
+            screen.cross(L.x, L.y, kLibrationArm, kLibrationColour);
+        }
+    }
     if (state.SEL != 4) {
         screen.pset(p.XMARK, 0.0);
         screen.locate(kCaptionRow, 1);

@@ -15,6 +15,7 @@ struct RunSettings {
     std::optional<std::int64_t> max_steps;  // a drawing is finished after this many accepted steps
     std::optional<double> pace_seconds;     // wall time per time unit of the orbit
     Report* report = nullptr;               // a line for each drawing, when there is one
+    bool libration = false;                 // L1 to L5 marked under the orbit
 };
 
 }  // namespace dialogue

@@ -54,6 +54,9 @@ class Screen {
     [[nodiscard]] static bool window_accepts(float x1, float y1, float x2, float y2);
     void pset(double x, double y);             // one pixel of colour 15; off-surface is skipped
     void circle(double x, double y, float r);  // one-pixel outline, radius r world units along y
+    // A plus sign in colour, its arms arm pixels long each way from the point's pixel; pixels off
+    // the surface are skipped.
+    void cross(double x, double y, int arm, std::uint8_t colour);
 
     // Back to text mode and the fault report on a new line.
     void report_fault(const Fault& fault);

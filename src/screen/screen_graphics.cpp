@@ -40,6 +40,16 @@ void Screen::pset(double x, double y) {
     }
 }
 
+void Screen::cross(double x, double y, int arm, std::uint8_t colour) {
+    check();
+    const Ext cx = window_ ? window_->x_px(x) : arith::rint(Ext{x});
+    const Ext cy = window_ ? window_->y_px(y) : arith::rint(Ext{y});
+    for (int i = -arm; i <= arm; ++i) {
+        put_pixel(frame_, cx + i, cy, colour);
+        put_pixel(frame_, cx, cy + i, colour);
+    }
+}
+
 void Screen::circle(double x, double y, float r) {
     check();
     const Ext cx = window_ ? window_->x_px(x) : arith::rint(Ext{x});

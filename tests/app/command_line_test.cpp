@@ -332,9 +332,9 @@ TEST(CommandLine, TheHelpFollowsTheGnuForm) {
             listed.push_back(match[2]);
         }
     }
-    const std::vector<std::string> options{"window", "terminal", "fullscreen", "headless", "keys",
-                                           "snap",   "text",     "max-steps",  "pace",     "trace",
-                                           "report", "help",     "version"};
+    const std::vector<std::string> options{
+        "window",    "terminal", "fullscreen", "headless", "keys",   "snap", "text",
+        "max-steps", "pace",     "libration",  "trace",    "report", "help", "version"};
     EXPECT_EQ(listed, options);
 }
 

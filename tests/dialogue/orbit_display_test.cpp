@@ -47,14 +47,17 @@ struct Frame1 {
     screen::HeadlessBackend backend{{}};
     screen::Screen screen{backend};
 
-    Frame1() {
+    explicit Frame1(const dialogue::RunSettings& settings = {}) {
         dialogue::DialogueState state;
         state.NEQ = 4;
         state.SEL = 1;
         state.TOL = 1e-8;
         dialogue::set_builtin_case(1, state.params);
         state.params.TF = state.params.TI;
-        dialogue::draw_orbit(screen, state, {});
+        dialogue::draw_orbit(screen, state, settings);
+    }
+    [[nodiscard]] std::uint8_t colour(int col, int row) const {
+        return screen.frame().pixels[static_cast<std::size_t>(row * screen::kWidth_px + col)];
     }
     [[nodiscard]] bool lit(int col, int row) const {
         return screen.frame().pixels[static_cast<std::size_t>(row * screen::kWidth_px + col)] ==
@@ -85,6 +88,28 @@ TEST(OrbitDisplay, CaseOneMarkerAndPrimariesFallOnTheirPixels) {
             }
         }
     }
+}
+
+// Case 1's window holds all five: L3 at the left edge, L1 under the built-in marker (which stays
+// white), L2 beyond the Moon, L4 and L5 above and below. Nothing else is grey.
+TEST(OrbitDisplay, TheLibrationPointsAreGreyCrossesUnderTheMarker) {
+    dialogue::RunSettings settings;
+    settings.libration = true;
+    const auto f = std::make_unique<Frame1>(settings);
+    const std::vector<std::pair<int, int>> centres = {
+        {533, 239}, {615, 239}, {63, 239}, {444, 74}, {444, 405}};
+    for (int row = 0; row < screen::kGraphicsHeight_px; ++row) {
+        for (int col = 0; col < screen::kWidth_px; ++col) {
+            bool cross = false;
+            for (const auto& [x, y] : centres) {
+                cross = cross || (row == y && std::abs(col - x) <= 2) ||
+                        (col == x && std::abs(row - y) <= 2);
+            }
+            const bool marker = col == 533 && row == 239;
+            EXPECT_EQ(f->colour(col, row) == 8, cross && !marker) << col << "," << row;
+        }
+    }
+    EXPECT_TRUE(f->lit(533, 239));
 }
 
 TEST(OrbitDisplay, CaseFourHasNoMarkerAndNothingOnTheLastRow) {
