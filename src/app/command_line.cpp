@@ -40,9 +40,10 @@ enum Option : int {
     kMaxSteps,
     kPace,
     kLibration,
+    kZvc,
 };
 
-constexpr std::array<option, 15> kOptions{{
+constexpr std::array<option, 16> kOptions{{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"window", no_argument, nullptr, kWindow},
@@ -57,6 +58,7 @@ constexpr std::array<option, 15> kOptions{{
     {"max-steps", required_argument, nullptr, kMaxSteps},
     {"pace", required_argument, nullptr, kPace},
     {"libration", no_argument, nullptr, kLibration},
+    {"zvc", no_argument, nullptr, kZvc},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -213,6 +215,9 @@ std::optional<CommandLine> read_option(int id, std::string_view value, std::stri
             return std::nullopt;
         case kLibration:
             options.libration = true;
+            return std::nullopt;
+        case kZvc:
+            options.zvc = true;
             return std::nullopt;
         case kKeys:
         case kSnap:
@@ -375,6 +380,8 @@ The drawing:
       --pace=SECONDS    draw so that one time unit of the orbit takes SECONDS
       --libration       mark the five libration points of the case's mass
                           ratio with grey crosses under the orbit
+      --zvc             shade where the body cannot be at its initial Jacobi
+                          constant, and draw the zero-velocity curves
       --trace=FILE      write each orbit as CSV lines t,x,xdot,y,ydot with 17
                           significant digits, its initial state first, then
                           one line per accepted step, after a header line

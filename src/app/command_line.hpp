@@ -27,6 +27,7 @@ struct RunOptions {
     std::optional<std::int64_t> max_steps;   // accepted steps after which a drawing is finished
     std::optional<double> pace_seconds;      // wall time per time unit of the orbit, > 0
     bool libration = false;                  // L1 to L5 marked on the orbit screen
+    bool zvc = false;                        // the zero-velocity curves on the orbit screen
 };
 
 struct ShowHelp {};

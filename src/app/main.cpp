@@ -59,9 +59,9 @@ int run(app::RunOptions& options) {
         std::cerr << message << '\n';
         return 1;
     }
-    const dialogue::RunSettings settings{trace ? &*trace : nullptr, options.max_steps,
-                                         options.pace_seconds, run_report ? &*run_report : nullptr,
-                                         options.libration};
+    const dialogue::RunSettings settings{
+        trace ? &*trace : nullptr,           options.max_steps, options.pace_seconds,
+        run_report ? &*run_report : nullptr, options.libration, options.zvc};
     int status = 1;
     try {
         status = dialogue::run_program(*backend, settings, std::cerr);

@@ -1,7 +1,7 @@
-// Everything is drawn in a fixed order, so that later items go over earlier ones: the libration
-// points when asked for, marker and caption, the two header rows, the first primary, the second
-// primary, the trajectory. The header is printed before the integration starts and so keeps showing
-// the initial values.
+// Everything is drawn in a fixed order, so that later items go over earlier ones: the region the
+// body cannot reach and the libration points when asked for, marker and caption, the two header
+// rows, the first primary, the second primary, the trajectory. The header is printed before the
+// integration starts and so keeps showing the initial values.
 
 #include "dialogue/orbit_display.hpp"
 
@@ -13,6 +13,7 @@
 
 #include "arith/extended.hpp"
 #include "integrate/rkf45.hpp"
+#include "model/jacobi.hpp"
 #include "model/libration.hpp"
 #include "screen/program_end.hpp"
 
@@ -28,6 +29,9 @@ constexpr float kEarthRadius = 0.025f;  // world units
 constexpr float kMoonRadius = 0.01f;
 constexpr int kLibrationArm = 2;              // pixels each way: a 5 x 5 plus
 constexpr std::uint8_t kLibrationColour = 8;  // dark grey, under everything else
+constexpr std::uint8_t kForbiddenColour = 1;  // dark blue
+constexpr std::uint8_t kCurveColour = 3;      // dark cyan: the zero-velocity curves
+constexpr int kNoRegionRow = 29;              // above the caption
 
 void header_row(screen::Screen& screen, int row, std::string_view label, double value,
                 std::string_view second_label, double second_value) {
@@ -73,6 +77,23 @@ class DrawingPace {
     screen::Clock::time_point start_;
 };
 
+// Where 2 Omega(x, y) is below the body's C, it would need a negative kinetic energy: the region is
+// shaded, its edge (the zero-velocity curves) drawn. A C at or below the least 2 Omega, at L4 and
+// L5, leaves no such region, and a line says so rather than nothing being drawn.
+void shade_forbidden_region(screen::Screen& screen, const model::State& Y) {
+    const double MU = model::MU;
+    const double C = model::jacobi_constant(Y, MU);
+    screen.shade([C, MU](double x, double y) { return model::twice_potential(x, y, MU) < C; },
+                 kForbiddenColour, kCurveColour);
+    const model::LibrationPoint L4 = model::libration_points(MU)[3];
+    if (!(model::twice_potential(L4.x, L4.y, MU) < C)) {
+        screen.locate(kNoRegionRow, 1);
+        screen.tab(kCaptionCol);
+        screen.print("no forbidden region at C =");
+        screen.print_number(C);
+    }
+}
+
 // Draws the picture and integrates the case, counting the steps into record; returns how the
 // drawing ended when it was not by throwing.
 DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings,
@@ -82,6 +103,9 @@ DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state, const RunSet
     screen.enter_graphics();
     screen.window(static_cast<float>(p.XLL), static_cast<float>(p.YLL), static_cast<float>(p.XUR),
                   static_cast<float>(p.YUR));
+    if (settings.zvc) {
+        shade_forbidden_region(screen, p.Y);
+    }
     if (settings.libration) {
         for (const model::LibrationPoint& L : model::libration_points(model::MU)) {
             screen.cross(L.x, L.y, kLibrationArm, kLibrationColour);

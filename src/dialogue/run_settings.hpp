@@ -16,6 +16,7 @@ struct RunSettings {
     std::optional<double> pace_seconds;     // wall time per time unit of the orbit
     Report* report = nullptr;               // a line for each drawing, when there is one
     bool libration = false;                 // L1 to L5 marked under the orbit
+    bool zvc = false;                       // the region the body cannot reach shaded under it
 };
 
 }  // namespace dialogue

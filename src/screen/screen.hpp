@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,11 @@ class Screen {
     // A plus sign in colour, its arms arm pixels long each way from the point's pixel; pixels off
     // the surface are skipped.
     void cross(double x, double y, int arm, std::uint8_t colour);
+    // Colours each pixel whose centre is inside (world coordinates, pixels without a window):
+    // edge where one of its four neighbours on the surface is not inside, else fill. Returns
+    // whether any pixel was inside.
+    bool shade(const std::function<bool(double x, double y)>& inside, std::uint8_t fill,
+               std::uint8_t edge);
 
     // Back to text mode and the fault report on a new line.
     void report_fault(const Fault& fault);

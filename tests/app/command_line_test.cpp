@@ -333,8 +333,8 @@ TEST(CommandLine, TheHelpFollowsTheGnuForm) {
         }
     }
     const std::vector<std::string> options{
-        "window",    "terminal", "fullscreen", "headless", "keys",   "snap", "text",
-        "max-steps", "pace",     "libration",  "trace",    "report", "help", "version"};
+        "window", "terminal",  "fullscreen", "headless", "keys",   "snap", "text",   "max-steps",
+        "pace",   "libration", "zvc",        "trace",    "report", "help", "version"};
     EXPECT_EQ(listed, options);
 }
 
