@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 
 #include "arith/extended.hpp"
@@ -22,7 +23,8 @@ class JsonObject {
             return;
         }
         std::array<char, kTraceNumberBytes> digits{};
-        raw(name, {digits.data(), write_trace_number(digits.data(), value)});
+        const char* end = write_trace_number(digits.data(), value);
+        raw(name, {digits.data(), static_cast<std::size_t>(end - digits.data())});
     }
     void integer(std::string_view name, std::int64_t value) { raw(name, std::to_string(value)); }
     // value needs no escapes: it is one of the program's own names.
