@@ -1,9 +1,9 @@
 // getopt_long parses the GNU way: --opt=value or --opt value, any unique prefix of a long option,
 // -- ends the options. It keeps its state in globals, so each parse starts it afresh (optind = 0)
 // on a copy of the arguments, which it may reorder. A value is taken whole, so a key script may
-// start with "-". A later --trace, --keys, --snap or --text replaces an earlier one. The key script
-// is parsed here, so that an unknown escape or a byte that is no key is a bad command line like
-// any other; so are two outputs that would write one file.
+// start with "-". A later --trace, --report, --keys, --snap or --text replaces an earlier one. The
+// key script is parsed here, so that an unknown escape or a byte that is no key is a bad command
+// line like any other; so are two outputs that would write one file.
 
 #include "app/command_line.hpp"
 
@@ -36,11 +36,14 @@ enum Option : int {
     kSnap,
     kText,
     kTrace,
+    kReport,
     kMaxSteps,
     kPace,
+    kLibration,
+    kZvc,
 };
 
-constexpr std::array<option, 13> kOptions{{
+constexpr std::array<option, 16> kOptions{{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"window", no_argument, nullptr, kWindow},
@@ -51,8 +54,11 @@ constexpr std::array<option, 13> kOptions{{
     {"snap", required_argument, nullptr, kSnap},
     {"text", required_argument, nullptr, kText},
     {"trace", required_argument, nullptr, kTrace},
+    {"report", required_argument, nullptr, kReport},
     {"max-steps", required_argument, nullptr, kMaxSteps},
     {"pace", required_argument, nullptr, kPace},
+    {"libration", no_argument, nullptr, kLibration},
+    {"zvc", no_argument, nullptr, kZvc},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -148,10 +154,11 @@ std::optional<double> seconds(std::string_view text) {
 
 // The first two outputs that would write one file, as "--text f and --trace ./f".
 std::optional<std::string> shared_output(const RunOptions& options) {
-    const std::array<std::pair<const char*, const std::optional<std::string>*>, 3> outputs{{
+    const std::array<std::pair<const char*, const std::optional<std::string>*>, 4> outputs{{
         {"--snap", &options.snapshot.png_path},
         {"--text", &options.snapshot.text_path},
         {"--trace", &options.trace_path},
+        {"--report", &options.report_path},
     }};
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {
@@ -160,8 +167,9 @@ std::optional<std::string> shared_output(const RunOptions& options) {
             if (!*first || !*second) {
                 continue;
             }
-            // "-" for the text grid and the trace is one stream: the trace, then the grid.
-            const bool one_stream = i == 1 && j == 2 && **first == "-" && **second == "-";
+            // "-" for the text grid and the trace or the report is one stream: the lines of the
+            // drawings, then the grid. The trace and the report would mix their lines.
+            const bool one_stream = i == 1 && j >= 2 && **first == "-" && **second == "-";
             if (!one_stream && output::same_output(**first, **second)) {
                 return std::string(first_option) + " " + output::printable(**first) + " and " +
                        second_option + " " + output::printable(**second);
@@ -205,6 +213,12 @@ std::optional<CommandLine> read_option(int id, std::string_view value, std::stri
         case kFullscreen:
             options.fullscreen = true;
             return std::nullopt;
+        case kLibration:
+            options.libration = true;
+            return std::nullopt;
+        case kZvc:
+            options.zvc = true;
+            return std::nullopt;
         case kKeys:
         case kSnap:
         case kText:
@@ -222,10 +236,11 @@ std::optional<CommandLine> read_option(int id, std::string_view value, std::stri
                 std::string(value);
             return std::nullopt;
         case kTrace:
+        case kReport:
             if (value.empty()) {
-                return usage_error("option --trace needs a file name");
+                return usage_error("option " + option_name(id) + " needs a file name");
             }
-            options.trace_path = std::string(value);
+            (id == kTrace ? options.trace_path : options.report_path) = std::string(value);
             return std::nullopt;
         case kMaxSteps:
             options.max_steps = step_count(value);
@@ -363,10 +378,20 @@ The headless mode:
 The drawing:
       --max-steps=N     finish each drawing after N accepted steps
       --pace=SECONDS    draw so that one time unit of the orbit takes SECONDS
+      --libration       mark the five libration points of the case's mass
+                          ratio with grey crosses under the orbit
+      --zvc             shade where the body cannot be at its initial Jacobi
+                          constant, and draw the zero-velocity curves
       --trace=FILE      write each orbit as CSV lines t,x,xdot,y,ydot with 17
                           significant digits, its initial state first, then
                           one line per accepted step, after a header line
                           ("-": standard output)
+      --report=FILE     write a JSON line for each drawing as it ends: the
+                          case, tolerance, accepted and rejected steps, final
+                          time and state, its change from the initial state,
+                          the Jacobi constant at the start and end and its
+                          drift, how the drawing ended and its wall time
+                          ("-": standard output, not with --trace -)
 
   -h, --help            display this help and exit
   -V, --version         output version information and exit

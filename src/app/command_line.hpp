@@ -1,7 +1,7 @@
 #pragma once
 // The command line: which screen to run on, the headless key script and snapshot files, the trace
-// file, the bounds and pace of a drawing, or --help / --version. Parsing has no side effects and
-// may be repeated; main acts on the result.
+// and report files, the bounds and pace of a drawing, or --help / --version. Parsing has no side
+// effects and may be repeated; main acts on the result.
 
 #include <cstdint>
 #include <deque>
@@ -19,12 +19,15 @@ enum class BackendKind { Automatic, Window, Terminal, Headless };
 
 struct RunOptions {
     BackendKind backend = BackendKind::Automatic;
-    bool fullscreen = false;                // the window starts fullscreen
-    std::deque<screen::ScriptEntry> keys;   // headless only
-    screen::SnapshotTargets snapshot;       // headless only
-    std::optional<std::string> trace_path;  // "-" is standard output
-    std::optional<std::int64_t> max_steps;  // accepted steps after which a drawing is finished
-    std::optional<double> pace_seconds;     // wall time per time unit of the orbit, > 0
+    bool fullscreen = false;                 // the window starts fullscreen
+    std::deque<screen::ScriptEntry> keys;    // headless only
+    screen::SnapshotTargets snapshot;        // headless only
+    std::optional<std::string> trace_path;   // "-" is standard output
+    std::optional<std::string> report_path;  // "-" is standard output
+    std::optional<std::int64_t> max_steps;   // accepted steps after which a drawing is finished
+    std::optional<double> pace_seconds;      // wall time per time unit of the orbit, > 0
+    bool libration = false;                  // L1 to L5 marked on the orbit screen
+    bool zvc = false;                        // the zero-velocity curves on the orbit screen
 };
 
 struct ShowHelp {};

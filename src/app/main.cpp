@@ -1,4 +1,5 @@
-// The entry point: reads the command line, opens the trace and the screen, and runs the program.
+// The entry point: reads the command line, opens the trace, the report and the screen, and runs the
+// program.
 // An output that cannot be written is reported in one line on standard error, after the screen
 // has been given back, and the program ends with status 1.
 
@@ -14,6 +15,7 @@
 #include "app/command_line.hpp"
 #include "app/screen_openers.hpp"
 #include "dialogue/program.hpp"
+#include "dialogue/run_report.hpp"
 #include "dialogue/run_settings.hpp"
 #include "dialogue/trace.hpp"
 #include "output/output_file.hpp"
@@ -30,13 +32,17 @@ int run(app::RunOptions& options) {
     if (options.trace_path) {
         trace.emplace(*options.trace_path);
     }
-    // The trace is kept however the run ended, unless it is the output that failed, and once: a
-    // window whose display is lost keeps it on its own.
-    auto keep_trace = [&trace]() -> int {
-        if (trace && !trace->failed()) {
+    std::optional<dialogue::Report> run_report;
+    if (options.report_path) {
+        run_report.emplace(*options.report_path);
+    }
+    // Each output is kept however the run ended, unless it is the one that failed, and once: a
+    // window whose display is lost keeps them on its own.
+    auto keep = [](auto& output) -> int {
+        if (output && !output->failed()) {
             try {
-                trace->finish();
-                trace.reset();
+                output->finish();
+                output.reset();
             } catch (const output::OutputError& error) {
                 report(error);
                 return 1;
@@ -44,23 +50,25 @@ int run(app::RunOptions& options) {
         }
         return 0;
     };
+    auto keep_outputs = [&] { return keep(trace) | keep(run_report); };
     const app::BackendOpeners openers =
-        app::screen_openers(options, [&keep_trace] { keep_trace(); });
+        app::screen_openers(options, [&keep_outputs] { keep_outputs(); });
     std::string message;
     const std::unique_ptr<screen::Backend> backend = app::choose_backend(options, openers, message);
     if (!backend) {
         std::cerr << message << '\n';
         return 1;
     }
-    const dialogue::RunSettings settings{trace ? &*trace : nullptr, options.max_steps,
-                                         options.pace_seconds};
+    const dialogue::RunSettings settings{
+        trace ? &*trace : nullptr,           options.max_steps, options.pace_seconds,
+        run_report ? &*run_report : nullptr, options.libration, options.zvc};
     int status = 1;
     try {
         status = dialogue::run_program(*backend, settings, std::cerr);
     } catch (const std::exception& error) {
         report(error);
     }
-    if (keep_trace() != 0) {
+    if (keep_outputs() != 0) {
         status = 1;
     }
     return status;

@@ -4,6 +4,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "app/backend_modules.hpp"
 #include "app/icon.hpp"
 #include "app/screen_openers.hpp"
@@ -36,16 +42,23 @@ bool on_the_terminal(const std::string& path) {
 }  // namespace
 
 BackendOpeners screen_openers(const RunOptions& options, std::function<void()> keep_outputs) {
-    // The terminal screen is drawn on standard output, so it cannot also carry the trace.
-    auto open_terminal =
-        [trace = options.trace_path](std::string& why) -> std::unique_ptr<screen::Backend> {
-        if (trace == "-") {
-            why = "standard output carries the trace (--trace -)";
-            return nullptr;
-        }
-        if (trace && on_the_terminal(*trace)) {
-            why = "the terminal would carry the trace (--trace " + *trace + ")";
-            return nullptr;
+    // The terminal screen is drawn on standard output, so it cannot also carry the trace or the
+    // report.
+    auto open_terminal = [trace = options.trace_path, report = options.report_path](
+                             std::string& why) -> std::unique_ptr<screen::Backend> {
+        const std::array<std::pair<std::string_view, const std::optional<std::string>*>, 2> outputs{
+            {{"trace", &trace}, {"report", &report}}};
+        for (const auto& [name, path] : outputs) {
+            const std::string option = "--" + std::string(name);
+            if (*path == "-") {
+                why = "standard output carries the " + std::string(name) + " (" + option + " -)";
+                return nullptr;
+            }
+            if (*path && on_the_terminal(**path)) {
+                why = "the terminal would carry the " + std::string(name) + " (" + option + " " +
+                      **path + ")";
+                return nullptr;
+            }
         }
         const auto* module = load_backend_module<decltype(trajek_terminal_module)>(
             TRAJEK_TERMINAL_MODULE, screen::terminal::module_entry, why);

@@ -1,6 +1,7 @@
-// Everything is drawn in a fixed order, so that later items go over earlier ones: marker and
-// caption, the two header rows, the first primary, the second primary, the trajectory. The header
-// is printed before the integration starts and so keeps showing the initial values.
+// Everything is drawn in a fixed order, so that later items go over earlier ones: the region the
+// body cannot reach and the libration points when asked for, marker and caption, the two header
+// rows, the first primary, the second primary, the trajectory. The header is printed before the
+// integration starts and so keeps showing the initial values.
 
 #include "dialogue/orbit_display.hpp"
 
@@ -12,6 +13,9 @@
 
 #include "arith/extended.hpp"
 #include "integrate/rkf45.hpp"
+#include "model/jacobi.hpp"
+#include "model/libration.hpp"
+#include "screen/program_end.hpp"
 
 namespace dialogue {
 
@@ -23,6 +27,11 @@ constexpr int kLabelCol = 5;
 constexpr int kSecondLabelCol = 55;
 constexpr float kEarthRadius = 0.025f;  // world units
 constexpr float kMoonRadius = 0.01f;
+constexpr int kLibrationArm = 2;              // pixels each way: a 5 x 5 plus
+constexpr std::uint8_t kLibrationColour = 8;  // dark grey, under everything else
+constexpr std::uint8_t kForbiddenColour = 1;  // dark blue
+constexpr std::uint8_t kCurveColour = 3;      // dark cyan: the zero-velocity curves
+constexpr int kNoRegionRow = 29;              // above the caption
 
 void header_row(screen::Screen& screen, int row, std::string_view label, double value,
                 std::string_view second_label, double second_value) {
@@ -68,12 +77,40 @@ class DrawingPace {
     screen::Clock::time_point start_;
 };
 
-void plot_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings) {
+// Where 2 Omega(x, y) is below the body's C, it would need a negative kinetic energy: the region is
+// shaded, its edge (the zero-velocity curves) drawn. A C at or below the least 2 Omega, at L4 and
+// L5, leaves no such region, and a line says so rather than nothing being drawn.
+void shade_forbidden_region(screen::Screen& screen, const model::State& Y) {
+    const double MU = model::MU;
+    const double C = model::jacobi_constant(Y, MU);
+    screen.shade([C, MU](double x, double y) { return model::twice_potential(x, y, MU) < C; },
+                 kForbiddenColour, kCurveColour);
+    const model::LibrationPoint L4 = model::libration_points(MU)[3];
+    if (!(model::twice_potential(L4.x, L4.y, MU) < C)) {
+        screen.locate(kNoRegionRow, 1);
+        screen.tab(kCaptionCol);
+        screen.print("no forbidden region at C =");
+        screen.print_number(C);
+    }
+}
+
+// Draws the picture and integrates the case, counting the steps into record; returns how the
+// drawing ended when it was not by throwing.
+DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings,
+                      DrawingRecord& record) {
     CaseParams& p = state.params;
     screen.cls();
     screen.enter_graphics();
     screen.window(static_cast<float>(p.XLL), static_cast<float>(p.YLL), static_cast<float>(p.XUR),
                   static_cast<float>(p.YUR));
+    if (settings.zvc) {
+        shade_forbidden_region(screen, p.Y);
+    }
+    if (settings.libration) {
+        for (const model::LibrationPoint& L : model::libration_points(model::MU)) {
+            screen.cross(L.x, L.y, kLibrationArm, kLibrationColour);
+        }
+    }
     if (state.SEL != 4) {
         screen.pset(p.XMARK, 0.0);
         screen.locate(kCaptionRow, 1);
@@ -90,44 +127,85 @@ void plot_orbit(screen::Screen& screen, DialogueState& state, const RunSettings&
     }
     const std::optional<std::int64_t> max_steps = settings.max_steps;
     if (max_steps && *max_steps <= 0) {
-        return;
+        return DrawingEnd::MaxSteps;
     }
-    std::int64_t steps = 0;
+    std::int64_t& steps = record.accepted;
     std::optional<DrawingPace> pace;
     if (settings.pace_seconds) {
         pace.emplace(*settings.pace_seconds, p.TI);
     }
     // The drawing ends with the run or once it has its steps, RKF45 leaving TI and Y at the last
     // point; a break or the end of the keys ends it by throwing from the screen.
-    integrate::RKF45(state.NEQ, p.TI, p.TF, p.H, state.TOL, p.Y,
-                     [&](double t, const model::State& Y) {
-                         screen.pset(Y[1], Y[3]);
-                         if (trace != nullptr) {
-                             trace->step(t, Y);
-                         }
-                         if (pace) {
-                             pace->hold(screen, t);
-                         }
-                         return !(max_steps && ++steps == *max_steps);
-                     });
+    integrate::RKF45(
+        state.NEQ, p.TI, p.TF, p.H, state.TOL, p.Y,
+        [&](double t, const model::State& Y) {
+            screen.pset(Y[1], Y[3]);
+            if (trace != nullptr) {
+                trace->step(t, Y);
+            }
+            if (pace) {
+                pace->hold(screen, t);
+            }
+            ++steps;
+            return !(max_steps && steps == *max_steps);
+        },
+        &record.rejected);
+    if (max_steps && steps == *max_steps) {
+        return DrawingEnd::MaxSteps;
+    }
+    return DrawingEnd::Finished;
+}
+
+DrawingEnd drawing_end(const screen::End& end) {
+    switch (end.reason) {
+        case screen::EndReason::Break:
+            return DrawingEnd::Break;
+        case screen::EndReason::InputClosed:
+            return DrawingEnd::InputClosed;
+        case screen::EndReason::KeysUsedUp:
+            return DrawingEnd::KeysUsedUp;
+        case screen::EndReason::Signal:
+            break;
+    }
+    return DrawingEnd::Signal;
 }
 
 }  // namespace
 
-// The lines of a drawing reach the trace's file before anything that follows the drawing, a
-// snapshot on the same stream among them, however the drawing ends.
+// The lines of a drawing reach the trace's and the report's files before anything that follows the
+// drawing, a snapshot on the same stream among them, however the drawing ends.
 void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings) {
     Trace* const trace = settings.trace;
+    Report* const report = settings.report;
+    DrawingRecord record{
+        .SEL = state.SEL, .TOL = state.TOL, .MU = model::MU, .start = state.params};
+    const screen::Clock::time_point started = screen::Clock::now();
+    auto ended = [&](DrawingEnd end) {
+        if (trace != nullptr) {
+            trace->flush();
+        }
+        if (report != nullptr) {
+            record.t_end = state.params.TI;
+            record.Y_end = state.params.Y;
+            record.end = end;
+            record.wall_seconds =
+                std::chrono::duration<double>(screen::Clock::now() - started).count();
+            report->add(record);
+        }
+    };
     try {
-        plot_orbit(screen, state, settings);
+        ended(plot_orbit(screen, state, settings, record));
+    } catch (const screen::InputEnded& input) {
+        ended(drawing_end(input.end));
+        throw;
+    } catch (const screen::Fault&) {
+        ended(DrawingEnd::Fault);
+        throw;
     } catch (...) {
         if (trace != nullptr) {
             trace->flush();
         }
         throw;
-    }
-    if (trace != nullptr) {
-        trace->flush();
     }
 }
 

@@ -48,9 +48,13 @@ int run_program(screen::Backend& backend, const RunSettings& settings, std::ostr
         return 1;
     }
     if (end && end->reason == screen::EndReason::Signal) {
-        // The process is about to die, so the trace can be neither finished nor cleaned up later.
+        // The process is about to die, so the outputs can be neither finished nor cleaned up
+        // later.
         if (settings.trace != nullptr) {
             settings.trace->discard();
+        }
+        if (settings.report != nullptr) {
+            settings.report->discard();
         }
         return die_of(end->signal);
     }

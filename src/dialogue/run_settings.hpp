@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "dialogue/run_report.hpp"
 #include "dialogue/trace.hpp"
 
 namespace dialogue {
@@ -13,6 +14,9 @@ struct RunSettings {
     Trace* trace = nullptr;                 // every point of every orbit, when there is one
     std::optional<std::int64_t> max_steps;  // a drawing is finished after this many accepted steps
     std::optional<double> pace_seconds;     // wall time per time unit of the orbit
+    Report* report = nullptr;               // a line for each drawing, when there is one
+    bool libration = false;                 // L1 to L5 marked under the orbit
+    bool zvc = false;                       // the region the body cannot reach shaded under it
 };
 
 }  // namespace dialogue

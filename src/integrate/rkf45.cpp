@@ -7,12 +7,14 @@
 namespace integrate {
 
 void RKF45(const std::int16_t& NEQ, double& TI, const double& TF, const double& H,
-           const double& TOL, model::State& Y, const AcceptedStep& on_accept) {
+           const double& TOL, model::State& Y, const AcceptedStep& on_accept,
+           std::int64_t* rejected) {
     // The orbit's four components, known at compile time, let every loop over them unroll.
     if (NEQ == 4) {
-        rkf45_loop(model::DERIV, std::integral_constant<int, 4>{}, TI, TF, H, TOL, Y, on_accept);
+        rkf45_loop(model::DERIV, std::integral_constant<int, 4>{}, TI, TF, H, TOL, Y, on_accept,
+                   ScaledStep{}, rejected);
     } else {
-        rkf45_loop(model::DERIV, int{NEQ}, TI, TF, H, TOL, Y, on_accept);
+        rkf45_loop(model::DERIV, int{NEQ}, TI, TF, H, TOL, Y, on_accept, ScaledStep{}, rejected);
     }
 }
 

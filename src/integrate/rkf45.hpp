@@ -16,8 +16,10 @@ using AcceptedStep = std::function<bool(double t, const model::State& Y)>;
 // Returns when the next step size would be below 1E-10 in magnitude (normally once TF is
 // reached), or without taking it at a step whose error measure or next size is not finite or
 // that is too short to move TI, or once on_accept returns false. TI and Y are advanced in place
-// and always hold the last accepted point; NEQ (1 to 10), TF, H and TOL are read only.
+// and always hold the last accepted point; NEQ (1 to 10), TF, H and TOL are read only. rejected,
+// when given, is increased by one for each step tried and rejected, also when on_accept throws.
 void RKF45(const std::int16_t& NEQ, double& TI, const double& TF, const double& H,
-           const double& TOL, model::State& Y, const AcceptedStep& on_accept);
+           const double& TOL, model::State& Y, const AcceptedStep& on_accept,
+           std::int64_t* rejected = nullptr);
 
 }  // namespace integrate

@@ -38,10 +38,12 @@ struct ScaledStep {
 };
 
 // on_accept(t, Y) is called once per accepted step and returns whether to go on; update may stand
-// in for the step-size update (the benchmarks replay a recorded one).
+// in for the step-size update (the benchmarks replay a recorded one); rejected, when given, counts
+// the steps tried and rejected, as they fall, so that it holds their number however the run ends.
 template <Derivative D, Count N, class Accept, class Update = ScaledStep>
 void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H, const double& TOL,
-                model::State& Y, Accept&& on_accept, Update&& update = {}) {
+                model::State& Y, Accept&& on_accept, Update&& update = {},
+                std::int64_t* rejected = nullptr) {
     using arith::Ext;
     using arith::store;
     if (TABINIT == 0) {
@@ -87,6 +89,9 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
             return;
         }
         if (!accepted) {
+            if (rejected != nullptr) {
+                ++*rejected;
+            }
             continue;
         }
         for (int i = 1; i <= NEQ; ++i) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,14 @@ class Screen {
     [[nodiscard]] static bool window_accepts(float x1, float y1, float x2, float y2);
     void pset(double x, double y);             // one pixel of colour 15; off-surface is skipped
     void circle(double x, double y, float r);  // one-pixel outline, radius r world units along y
+    // A plus sign in colour, its arms arm pixels long each way from the point's pixel; pixels off
+    // the surface are skipped.
+    void cross(double x, double y, int arm, std::uint8_t colour);
+    // Colours each pixel whose centre is inside (world coordinates, pixels without a window):
+    // edge where one of its four neighbours on the surface is not inside, else fill. Returns
+    // whether any pixel was inside.
+    bool shade(const std::function<bool(double x, double y)>& inside, std::uint8_t fill,
+               std::uint8_t edge);
 
     // Back to text mode and the fault report on a new line.
     void report_fault(const Fault& fault);

@@ -1,5 +1,8 @@
 // The graphics surface: modes, the world window, points and circles.
 
+#include <cstddef>
+#include <vector>
+
 #include "arith/extended.hpp"
 #include "screen/circle_outline.hpp"
 #include "screen/screen.hpp"
@@ -38,6 +41,49 @@ void Screen::pset(double x, double y) {
     } else {
         put_pixel(frame_, arith::rint(Ext{x}), arith::rint(Ext{y}), kGraphicsColour);
     }
+}
+
+void Screen::cross(double x, double y, int arm, std::uint8_t colour) {
+    check();
+    const Ext cx = window_ ? window_->x_px(x) : arith::rint(Ext{x});
+    const Ext cy = window_ ? window_->y_px(y) : arith::rint(Ext{y});
+    for (int i = -arm; i <= arm; ++i) {
+        put_pixel(frame_, cx + i, cy, colour);
+        put_pixel(frame_, cx, cy + i, colour);
+    }
+}
+
+bool Screen::shade(const std::function<bool(double x, double y)>& inside, std::uint8_t fill,
+                   std::uint8_t edge) {
+    check();
+    const int width = kWidth_px;
+    const int height = frame_.height_px();
+    std::vector<bool> in(static_cast<std::size_t>(width * height));
+    bool any = false;
+    for (int row = 0; row < height; ++row) {
+        const double y = window_ ? window_->y_world(row) : row;
+        for (int col = 0; col < width; ++col) {
+            const double x = window_ ? window_->x_world(col) : col;
+            const bool here = inside(x, y);
+            in[static_cast<std::size_t>(row * width + col)] = here;
+            any = any || here;
+        }
+    }
+    const auto inside_at = [&](int col, int row) {
+        return col < 0 || col >= width || row < 0 || row >= height ||
+               in[static_cast<std::size_t>(row * width + col)];
+    };
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            if (!inside_at(col, row)) {
+                continue;
+            }
+            const bool boundary = !inside_at(col - 1, row) || !inside_at(col + 1, row) ||
+                                  !inside_at(col, row - 1) || !inside_at(col, row + 1);
+            frame_.pixels[static_cast<std::size_t>(row * width + col)] = boundary ? edge : fill;
+        }
+    }
+    return any;
 }
 
 void Screen::circle(double x, double y, float r) {

@@ -39,4 +39,12 @@ Ext WorldWindow::y_px(double y) const {
     return arith::rint(479 - (Ext{y} - ymin) * sy);
 }
 
+double WorldWindow::x_world(int col) const {
+    return arith::store(Ext{xmin} + Ext{static_cast<double>(col)} / sx);
+}
+
+double WorldWindow::y_world(int row) const {
+    return arith::store(Ext{ymin} + Ext{static_cast<double>(479 - row)} / sy);
+}
+
 }  // namespace screen

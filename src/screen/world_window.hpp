@@ -26,6 +26,10 @@ struct WorldWindow {
     // infinite or NaN, for the caller to skip.
     [[nodiscard]] arith::Ext x_px(double x) const;
     [[nodiscard]] arith::Ext y_px(double y) const;
+
+    // The world coordinates of a pixel's centre, the point x_px and y_px take to it exactly.
+    [[nodiscard]] double x_world(int col) const;
+    [[nodiscard]] double y_world(int row) const;
 };
 
 }  // namespace screen

@@ -287,6 +287,11 @@ TEST(CommandLine, TwoOutputsToOneFileAreRefused) {
         {{"--text", "-", "--trace", "/dev/stdout"}, "--text - and --trace /dev/stdout"},
         {{"--snap", "/proc/self/fd/1", "--trace", "/dev/stdout"},
          "--snap /proc/self/fd/1 and --trace /dev/stdout"},
+        {{"--report", f, "--trace", dotted}, "--trace " + dotted + " and --report " + f},
+        {{"--report", hard, "--snap", f}, "--snap " + f + " and --report " + hard},
+        {{"--text", "-", "--report", "-"}, ""},  // one stream: the report's lines, then the grid
+        {{"--trace", "-", "--report", "-"}, "--trace - and --report -"},
+        {{"--snap", "-", "--report", "/dev/stdout"}, "--snap - and --report /dev/stdout"},
     };
     for (const Row& row : rows) {
         std::vector<std::string_view> args{"--headless", "--keys", "x"};
@@ -327,9 +332,9 @@ TEST(CommandLine, TheHelpFollowsTheGnuForm) {
             listed.push_back(match[2]);
         }
     }
-    const std::vector<std::string> options{"window", "terminal", "fullscreen", "headless",
-                                           "keys",   "snap",     "text",       "max-steps",
-                                           "pace",   "trace",    "help",       "version"};
+    const std::vector<std::string> options{
+        "window", "terminal",  "fullscreen", "headless", "keys",   "snap", "text",   "max-steps",
+        "pace",   "libration", "zvc",        "trace",    "report", "help", "version"};
     EXPECT_EQ(listed, options);
 }
 

@@ -513,4 +513,106 @@ TEST(Executable, AnotherUsersLinkIsFollowedOnlyAsTheKernelAllowsIt) {
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"secret", "shared"}));
 }
 
+// The report's lines without the wall time, which is the only field that differs between runs.
+std::vector<std::string> report_lines_without_wall_time(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t wall = line.find(",\"wall_seconds\":");
+        EXPECT_NE(wall, std::string::npos) << line;
+        EXPECT_TRUE(line.ends_with("}")) << line;
+        lines.push_back(line.substr(0, wall));
+    }
+    return lines;
+}
+
+constexpr const char* kCase1Report =
+    R"({"case":1,"tol":1e-08,"accepted":424,"rejected":3,"t_end":5.3495019060000004,)"
+    R"("x_end":0.30000068294994126,"y_end":-1.2192385462311559e-05,)"
+    R"("xdot_end":-6.6625265814464468e-05,"ydot_end":-2.5361434721893481,)"
+    R"("position_change":1.2203552556644142e-05,"velocity_change":6.6656026756960559e-05,)"
+    R"("c_start":0.022498372287983431,"c_end":0.022498390656160001,)"
+    R"("c_drift":1.8368176570027206e-08,"end":"finished")";
+
+// A body dropped at rest halfway between the primaries and above them, and its report's start.
+constexpr const char* kDropKeys =
+    "x4\\n1D-8\\n.5\\n.5\\n0\\n0\\n.012155092\\n-1.5 -1.5\\n1.5 1.5\\n0\\n10\\n.01\\n";
+constexpr const char* kDropCase =
+    R"({"case":4,"x":0.5,"y":0.5,"xdot":0,"ydot":0,"mu":0.012155091999999999,"xll":-1.5,)"
+    R"("yll":-1.5,"xur":1.5,"yur":1.5,"ti":0,"tf":10,"h":0.01,"tol":1e-08,)";
+
+TEST(Executable, TheReportHasOneLinePerDrawingHoweverItEnds) {
+    struct Row {
+        std::string args;
+        std::vector<std::string> lines;  // each as far as its wall time, or its start and end
+    };
+    const std::string broken_at_start =
+        std::string(kDropCase) +
+        R"("accepted":0,"rejected":0,"t_end":0,"x_end":0.5,"y_end":0.5,"xdot_end":0,)"
+        R"("ydot_end":0,"position_change":0,"velocity_change":0,"c_start":3.2950944358799519,)"
+        R"("c_end":3.2950944358799519,"c_drift":0,"end":"break")";
+    const std::vector<Row> rows = {
+        {"--keys 'x1\\n1D-8\\n'", {kCase1Report}},
+        {"--keys 'x1\\n1D-8\\nky\\nx1\\n1D-8\\nkn\\n'", {kCase1Report, kCase1Report}},
+        {std::string("--keys '") + kDropKeys + "\\c'", {broken_at_start}},
+        {"--keys 'x1\\n1D-8\\n\\c'", {}},  // the break comes before the drawing starts
+        {"--max-steps 0 --keys 'x1\\n1D-8\\n'",
+         {R"({"case":1,"tol":1e-08,"accepted":0,"rejected":0,"t_end":0,"x_end":0.30000016099999999,)"
+          R"("y_end":0,"xdot_end":0,"ydot_end":-2.5361454970000001,"position_change":0,)"
+          R"("velocity_change":0,"c_start":0.022498372287983431,"c_end":0.022498372287983431,)"
+          R"("c_drift":0,"end":"max-steps")"}},
+    };
+    for (const Row& row : rows) {
+        const output_test::OutputFolder folder;
+        const Outcome o =
+            run("--headless " + row.args + " --report " + shell_quoted(folder.file("r.jsonl")));
+        EXPECT_EQ(o.status, 0) << row.args << o.err;
+        EXPECT_EQ(report_lines_without_wall_time(output_test::slurp(folder.file("r.jsonl"))),
+                  row.lines)
+            << row.args;
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"r.jsonl"}) << row.args;
+    }
+}
+
+TEST(Executable, AReportOfMaxStepsCountsThemAndEndsThere) {
+    const Outcome o = run("--headless --max-steps 7 --keys 'x1\\n1D-8\\n' --report -");
+    const std::vector<std::string> lines = report_lines_without_wall_time(o.out);
+    ASSERT_EQ(lines.size(), 1U) << o.out;
+    EXPECT_TRUE(lines[0].starts_with(R"({"case":1,"tol":1e-08,"accepted":7,"rejected":1,)"))
+        << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(R"("end":"max-steps")")) << lines[0];
+}
+
+// Every line is a JSON object that a JSON reader takes, its numbers reading back as doubles, and
+// C's drift along case 1 is within what the steps' errors allow (tests/model/jacobi_test.cpp:
+// 425 steps * TOL / 20 * |grad C| < 10, about 2E-6), measured by the report's own fields.
+TEST(Executable, TheReportIsJsonAndCDriftsOnlyByTheIntegrationError) {
+    const std::string check =
+        "import json, sys\n"
+        "lines = [json.loads(line) for line in sys.stdin]\n"
+        "assert len(lines) == 2, lines\n"
+        "case1, drop = lines\n"
+        "assert case1['end'] == 'finished' and drop['end'] == 'finished', lines\n"
+        "assert abs(case1['c_drift']) < 2e-6 and case1['c_drift'] != 0, case1\n"
+        "assert case1['c_end'] - case1['c_start'] == case1['c_drift'], case1\n"
+        "assert abs(drop['c_start'] - 3.2950944358799519) < 1e-15, drop\n"
+        "assert all(isinstance(l['wall_seconds'], float) and l['wall_seconds'] >= 0 "
+        "for l in lines), lines\n"
+        "print('ok')\n";
+    const Outcome o =
+        run(std::string("--headless --keys 'x1\\n1D-8\\nky\\n") + kDropKeys + "' --report -",
+            Setting{"| python3 -c " + shell_quoted(check) + " >'" + testing::TempDir() +
+                        "/trajek_exe_json_" + std::to_string(getpid()) + ".out'",
+                    "",
+                    {}});
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.status, 0);
+}
+
+TEST(Executable, AReportThatCannotBeWrittenFailsWithOneLine) {
+    const Outcome o = run(std::string(kCase1) + " --report -", Setting{">/dev/full", "", {}});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "trajek: cannot write standard output: No space left on device\n");
+}
+
 }  // namespace

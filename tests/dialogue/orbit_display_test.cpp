@@ -17,8 +17,10 @@
 #include "dialogue/orbit_display.hpp"
 #include "dialogue/program.hpp"
 #include "dialogue_fixture.hpp"
+#include "model/libration.hpp"
 #include "output/output_folder.hpp"
 #include "output/png_reader.hpp"
+#include "screen/world_window.hpp"
 
 namespace {
 
@@ -26,6 +28,8 @@ using dialogue_test::at;
 using dialogue_test::choose;
 using dialogue_test::grid;
 using dialogue_test::run_dialogue;
+
+std::vector<std::string> lines_of(const std::string& text);
 
 std::string pad(std::string text, int col) {
     text.resize(static_cast<std::size_t>(col - 1), ' ');
@@ -47,14 +51,17 @@ struct Frame1 {
     screen::HeadlessBackend backend{{}};
     screen::Screen screen{backend};
 
-    Frame1() {
+    explicit Frame1(const dialogue::RunSettings& settings = {}) {
         dialogue::DialogueState state;
         state.NEQ = 4;
         state.SEL = 1;
         state.TOL = 1e-8;
         dialogue::set_builtin_case(1, state.params);
         state.params.TF = state.params.TI;
-        dialogue::draw_orbit(screen, state, {});
+        dialogue::draw_orbit(screen, state, settings);
+    }
+    [[nodiscard]] std::uint8_t colour(int col, int row) const {
+        return screen.frame().pixels[static_cast<std::size_t>(row * screen::kWidth_px + col)];
     }
     [[nodiscard]] bool lit(int col, int row) const {
         return screen.frame().pixels[static_cast<std::size_t>(row * screen::kWidth_px + col)] ==
@@ -87,6 +94,106 @@ TEST(OrbitDisplay, CaseOneMarkerAndPrimariesFallOnTheirPixels) {
     }
 }
 
+// Case 1's window holds all five: L3 at the left edge, L1 under the built-in marker (which stays
+// white), L2 beyond the Moon, L4 and L5 above and below. Nothing else is grey.
+TEST(OrbitDisplay, TheLibrationPointsAreGreyCrossesUnderTheMarker) {
+    dialogue::RunSettings settings;
+    settings.libration = true;
+    const auto f = std::make_unique<Frame1>(settings);
+    const std::vector<std::pair<int, int>> centres = {
+        {533, 239}, {615, 239}, {63, 239}, {444, 74}, {444, 405}};
+    for (int row = 0; row < screen::kGraphicsHeight_px; ++row) {
+        for (int col = 0; col < screen::kWidth_px; ++col) {
+            bool cross = false;
+            for (const auto& [x, y] : centres) {
+                cross = cross || (row == y && std::abs(col - x) <= 2) ||
+                        (col == x && std::abs(row - y) <= 2);
+            }
+            const bool marker = col == 533 && row == 239;
+            EXPECT_EQ(f->colour(col, row) == 8, cross && !marker) << col << "," << row;
+        }
+    }
+    EXPECT_TRUE(f->lit(533, 239));
+}
+
+// Case 4 in the window -1.5 to 1.5 with Earth and Moon's MU, started at rest at (x, y), drawn with
+// the zero-velocity curves and nothing integrated.
+dialogue_test::DialogueRun at_rest(double x, double y) {
+    char keys[200];
+    std::snprintf(keys, sizeof keys,
+                  "%.17g\\n%.17g\\n0\\n0\\n.012155092\\n-1.5 -1.5\\n1.5 1.5\\n0\\n10\\n.01\\n", x,
+                  y);
+    dialogue::RunSettings settings;
+    settings.zvc = true;
+    settings.max_steps = 0;
+    return run_dialogue(choose(4) + keys, settings);
+}
+
+constexpr double kMoonMu = 0.012155092;
+
+struct Pixel {
+    int col, row;
+};
+
+Pixel pixel_of(double x, double y) {
+    const auto w = screen::WorldWindow::from_corners(-1.5F, -1.5F, 1.5F, 1.5F);
+    return {static_cast<int>(w->x_px(x)), static_cast<int>(w->y_px(y))};
+}
+
+constexpr std::uint8_t kForbidden = 1;
+constexpr std::uint8_t kCurve = 3;
+
+// At rest at L4, C is the least 2 Omega, 3 - MU (1 - MU): no point is forbidden, and row 29 says so
+// in the program's number format (2.98799265426153).
+TEST(ZeroVelocityCurves, AtRestAtL4ThereIsNoForbiddenRegionAndALineSaysSo) {
+    const auto L = model::libration_points(kMoonMu);
+    const auto run = at_rest(L[3].x, L[3].y);
+    ASSERT_TRUE(run.frame->graphics());
+    for (int row = 0; row < screen::kGraphicsHeight_px; ++row) {
+        for (int col = 0; col < screen::kWidth_px; ++col) {
+            const std::uint8_t c = run.pixel(col, row);
+            ASSERT_TRUE(c != kForbidden && c != kCurve) << col << "," << row;
+        }
+    }
+    const std::string row29 = lines_of(run.text).at(28);
+    EXPECT_EQ(row29, at(18, "no forbidden region at C = 2.98799265426153"));
+}
+
+// Just above the least 2 Omega (at rest a little above L4), the forbidden region is two small
+// islands about L4 and L5; the primaries' neighbourhoods and the far side are free.
+TEST(ZeroVelocityCurves, JustAboveTheLeastPotentialOnlyL4AndL5AreForbidden) {
+    const auto L = model::libration_points(kMoonMu);
+    const auto run = at_rest(L[3].x, L[3].y + 0.02);
+    for (const int i : {3, 4}) {
+        const Pixel p = pixel_of(L[i].x, L[i].y);
+        EXPECT_EQ(run.pixel(p.col, p.row), kForbidden) << "L" << i + 1;
+    }
+    for (const auto& [x, y] : {std::pair{1.45, 0.0}, std::pair{-1.45, 0.0}, std::pair{0.0, 0.0},
+                               std::pair{1 - kMoonMu, 0.05}, std::pair{L[3].x, 0.3}}) {
+        const Pixel p = pixel_of(x, y);
+        EXPECT_EQ(run.pixel(p.col, p.row), 0) << x << "," << y;
+    }
+    EXPECT_EQ(lines_of(run.text).at(28), "");
+}
+
+// A body dropped at rest is where its speed is zero: on its own curve, so an edge pixel of the
+// region is next to its start, the region beyond it.
+TEST(ZeroVelocityCurves, ABodyDroppedAtRestSitsOnItsOwnCurve) {
+    const auto run = at_rest(0.5, 0.5);
+    const Pixel start = pixel_of(0.5, 0.5);
+    bool curve_next = false;
+    for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
+            curve_next = curve_next || run.pixel(start.col + dc, start.row + dr) == kCurve;
+        }
+    }
+    EXPECT_TRUE(curve_next);
+    const Pixel far = pixel_of(0.5 * 1.2, 0.5 * 1.2);  // further out, 2 Omega lower: forbidden
+    EXPECT_EQ(run.pixel(far.col, far.row), kForbidden);
+    const Pixel near = pixel_of(0.5 * 0.8, 0.5 * 0.8);
+    EXPECT_EQ(run.pixel(near.col, near.row), 0);
+}
+
 TEST(OrbitDisplay, CaseFourHasNoMarkerAndNothingOnTheLastRow) {
     // Case 1 first, so that its marker and caption are still in the record.
     const std::string case4 = choose(4) +
@@ -113,19 +220,16 @@ TEST(OrbitDisplay, AKeyOnTheFinishedPictureReturnsToTextMode) {
     EXPECT_EQ(run.frame->rows(), screen::kTextRows);
 }
 
-// The whole program, headless, to the orbit screen of a built-in case, written as a PNG by the
-// headless mode and compared with the golden picture by what the two show.
-class GoldenOrbit : public testing::TestWithParam<int> {};
-
-TEST_P(GoldenOrbit, MatchesTheCommittedPicture) {
-    const int SEL = GetParam();
-    const std::string name = "case" + std::to_string(SEL) + ".png";
+// The whole program, headless, to an orbit screen, written as a PNG by the headless mode and
+// compared with the golden picture by what the two show.
+void expect_golden(const std::string& name, const std::string& keys,
+                   const dialogue::RunSettings& settings = {}) {
     const std::filesystem::path shot = std::filesystem::path(testing::TempDir()) /
                                        ("trajek_dialogue_" + std::to_string(getpid()) + "_" + name);
-    screen::HeadlessBackend backend(screen::parse_key_script(choose(SEL)),
+    screen::HeadlessBackend backend(screen::parse_key_script(keys),
                                     screen::SnapshotTargets{shot.string(), std::nullopt});
     std::ostringstream err;
-    ASSERT_EQ(dialogue::run_program(backend, {}, err), 0);
+    ASSERT_EQ(dialogue::run_program(backend, settings, err), 0);
     const auto actual = output_test::read_png(shot.string());
     const auto golden = output_test::read_png(std::string(TRAJEK_GOLDEN_DIR) + "/" + name);
     std::filesystem::remove(shot);
@@ -133,7 +237,25 @@ TEST_P(GoldenOrbit, MatchesTheCommittedPicture) {
     ASSERT_EQ(actual.height, static_cast<png_uint_32>(screen::kGraphicsHeight_px));
     ASSERT_EQ(golden.width, actual.width);
     ASSERT_EQ(golden.height, actual.height);
-    EXPECT_TRUE(output_test::rgb_pixels(actual) == output_test::rgb_pixels(golden));
+    EXPECT_TRUE(output_test::rgb_pixels(actual) == output_test::rgb_pixels(golden)) << name;
+}
+
+class GoldenOrbit : public testing::TestWithParam<int> {};
+
+TEST_P(GoldenOrbit, MatchesTheCommittedPicture) {
+    const int SEL = GetParam();
+    expect_golden("case" + std::to_string(SEL) + ".png", choose(SEL));
+}
+
+// A body dropped at rest halfway out, between the primaries' line and L4, with both views.
+TEST(GoldenViews, ZeroVelocityCurvesAndLibrationPointsMatchTheCommittedPicture) {
+    dialogue::RunSettings settings;
+    settings.zvc = true;
+    settings.libration = true;
+    expect_golden(
+        "rest_zvc_libration.png",
+        choose(4) + ".5\\n.5\\n0\\n0\\n.012155092\\n-1.5 -1.5\\n1.5 1.5\\n0\\n10\\n.01\\n",
+        settings);
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltinCases, GoldenOrbit, testing::Values(1, 2, 3));

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "integrate/fehlberg.hpp"
@@ -259,6 +261,37 @@ TEST(Rkf45, PublicEntryPointGivesTheSameRun) {
     EXPECT_EQ(n, reference.accepted.size());
     EXPECT_EQ(integrate::TABINIT, 1);
     EXPECT_EQ(Y, reference.Y);
+}
+
+// The driver's own count of rejected steps is the recorder's (attempts less accepted steps), and it
+// holds the rejections so far when the caller's callback throws.
+TEST(Rkf45, CountsTheStepsItRejects) {
+    for (const BuiltIn& b : kBuiltIns) {
+        model::MU = b.c.mu;
+        model::State Y = integrate_test::start_of(b.c);
+        double TI = 0;
+        std::int64_t rejected = 0;
+        integrate::RKF45(
+            4, TI, b.c.TF, 0.01, 1e-8, Y, [](double, const model::State&) { return true; },
+            &rejected);
+        EXPECT_EQ(rejected, b.rejected) << b.name;
+    }
+    const Recorded whole = run(kCase1);
+    ASSERT_EQ(whole.rejected(), 3);
+    model::MU = kCase1.mu;
+    model::State Y = integrate_test::start_of(kCase1);
+    double TI = 0;
+    std::int64_t rejected = 0;
+    std::size_t seen = 0;
+    const auto stop_at_last = [&](double, const model::State&) {
+        if (++seen == whole.accepted.size()) {
+            throw std::runtime_error("stopped");
+        }
+        return true;
+    };
+    EXPECT_THROW(integrate::RKF45(4, TI, kCase1.TF, 0.01, 1e-8, Y, stop_at_last, &rejected),
+                 std::runtime_error);
+    EXPECT_EQ(rejected, whole.rejected());
 }
 
 // The exact ends of the three built-in runs: a change to the arithmetic or to the order of

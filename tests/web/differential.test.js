@@ -53,8 +53,8 @@ function firstDifference(a, b) {
 
 async function compare(session) {
   const [want, got] = await Promise.all([
-    outputs(native, [], session.keys),
-    outputs(process.execPath, [nodeJs], session.keys),
+    outputs(native, session.args || [], session.keys),
+    outputs(process.execPath, [nodeJs, ...(session.args || [])], session.keys),
   ]);
   assert.strictEqual(got.status, want.status, `exit status; stderr: ${got.stderr}`);
   assert.strictEqual(got.stderr, want.stderr, 'standard error');
@@ -141,7 +141,14 @@ if (kind === 'outputs') {
   });
 } else {
   const count = Number(process.env.TRAJEK_DIFF_SESSIONS || 300);
-  const sessions = kind === 'screens' ? screensOnly : [...builtinCases, ...randomSessions(count)];
+  // The teaching views, on the built-in orbits (no forbidden region: its line) and on a body
+  // dropped at rest (a region, its curves and all five crosses).
+  const atRest = 'x4\\n1D-8\\n.5\\n.5\\n0\\n0\\n.012155092\\n-1.5 -1.5\\n1.5 1.5\\n0\\n10\\n.01\\n';
+  const views = [...builtinCases, { name: 'a body dropped at rest', keys: atRest }]
+    .map((session) => ({ ...session, name: `${session.name}, --zvc --libration`,
+                         args: ['--zvc', '--libration'] }));
+  const sessions = kind === 'screens' ? screensOnly
+                                      : [...builtinCases, ...views, ...randomSessions(count)];
   describe(`native and node give the same bytes (${kind})`, { concurrency }, () => {
     for (const session of sessions) {
       it(`${session.name}: ${session.keys}`, { timeout: 180000 }, () => compare(session));
