@@ -9,18 +9,29 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
+#include "backends/headless/key_script.hpp"
 #include "dialogue/program.hpp"
 #include "dialogue/run_settings.hpp"
 #include "dialogue/trace.hpp"
 #include "output/output_file.hpp"
 #include "output/png_writer.hpp"
+#include "web/page_bridge.hpp"
 #include "web/web_backend.hpp"
 
 namespace {
 
 std::unique_ptr<screen::web::WebBackend> backend;
 std::optional<dialogue::Trace> trace;  // of the run under way
+// The orbit display reads the pace as each drawing starts, so a change made on the page while the
+// program runs takes effect at the next drawing.
+dialogue::RunSettings settings;
+std::string key_script_error;  // why the last key script was refused
 
 void report(const std::exception& error) {
     std::cerr << "trajek: " << error.what() << '\n';
@@ -30,6 +41,11 @@ void report(const std::exception& error) {
 
 extern "C" {
 
+// Wall seconds per time unit of the orbit, as --pace gives them; 0 or less: as fast as it computes.
+EMSCRIPTEN_KEEPALIVE void trajek_set_pace(double seconds) {
+    settings.pace_seconds = seconds > 0 ? std::optional<double>(seconds) : std::nullopt;
+}
+
 // One run of the program, its trace written to trace_path (a device of the page's script); the
 // exit status. The page calls the functions below directly, not through ccall, as they are
 // called while this one is suspended.
@@ -38,7 +54,8 @@ EMSCRIPTEN_KEEPALIVE int trajek_run(const char* trace_path) {
     int status = 1;
     try {
         trace.emplace(trace_path);
-        status = dialogue::run_program(*backend, {&*trace, std::nullopt, std::nullopt}, std::cerr);
+        settings.trace = &*trace;
+        status = dialogue::run_program(*backend, settings, std::cerr);
         if (!trace->failed()) {
             trace->finish();
         }
@@ -46,8 +63,37 @@ EMSCRIPTEN_KEEPALIVE int trajek_run(const char* trace_path) {
         report(error);
         status = 1;
     }
+    settings.trace = nullptr;
     trace.reset();
     return status;
+}
+
+// Reads length bytes of a key script written as --keys takes it. Returns the keys as the page
+// queues them (page_take_key's codes, a break as kScriptBreakCode), ending in -1; or nullptr, and
+// trajek_key_script_error() says why.
+EMSCRIPTEN_KEEPALIVE const int* trajek_parse_keys(const char* text, int length) {
+    static std::vector<int> codes;
+    codes.clear();
+    try {
+        for (const screen::ScriptEntry& entry :
+             screen::parse_key_script(std::string_view(text, static_cast<std::size_t>(length)))) {
+            if (const auto* key = std::get_if<screen::Key>(&entry)) {
+                codes.push_back(static_cast<int>(key->code) * 256 +
+                                static_cast<unsigned char>(key->ch));
+            } else {
+                codes.push_back(screen::web::kScriptBreakCode);
+            }
+        }
+    } catch (const std::invalid_argument& error) {
+        key_script_error = error.what();
+        return nullptr;
+    }
+    codes.push_back(-1);
+    return codes.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* trajek_key_script_error() {
+    return key_script_error.c_str();
 }
 
 // Whatever the run has written so far reaches the page's script.

@@ -18,12 +18,14 @@ constexpr std::chrono::milliseconds kDisplayFrame{16};
 // The page's wait ends on every key and on the break: it needs no turn in between.
 WebBackend::WebBackend() : InteractiveBackend({kDisplayFrame, std::nullopt}) {}
 
-// A timeout is cut to what the browser's timers can hold.
-void WebBackend::poll(const Frame&, std::optional<std::chrono::milliseconds> timeout) {
+// A timeout is cut to what the browser's timers can hold. The text cursor shows while a line is
+// typed.
+void WebBackend::poll(const Frame& frame, std::optional<std::chrono::milliseconds> timeout) {
     if (timeout != std::chrono::milliseconds{0}) {
         page_wait_input(timeout ? static_cast<int>(std::min<std::chrono::milliseconds::rep>(
                                       timeout->count(), std::numeric_limits<int>::max()))
-                                : kNoTimeout);
+                                : kNoTimeout,
+                        frame.cursor.has_value());
     }
     take_page_input();
 }
@@ -61,7 +63,11 @@ void WebBackend::present(const Frame& frame) {
 // typed ahead, as in the window: the program ends at its next check point.
 void WebBackend::take_page_input() {
     for (int code = page_take_key(); code >= 0; code = page_take_key()) {
-        queue().push({static_cast<KeyCode>(code / 256), static_cast<char>(code % 256)});
+        if (code == kScriptBreakCode) {
+            queue().close(End{EndReason::Break});
+        } else {
+            queue().push({static_cast<KeyCode>(code / 256), static_cast<char>(code % 256)});
+        }
     }
     if (page_break_requested()) {
         queue().interrupt(End{EndReason::Break});

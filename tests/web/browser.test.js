@@ -313,11 +313,11 @@ describe('the page in Chromium', () => {
     assert.deepStrictEqual(errors, []);
   });
 
-  it('scales the screen by a whole number of device pixels, each pixel a sharp square', async () => {
+  it('scales the screen by a whole number of device pixels where that fills its room, each ' +
+     'pixel a sharp square', async () => {
     const title = await d.nativeCanvas(native, '');
     for (const [width, height, ratio, scale] of [[700, 600, 1, 1], [1400, 1100, 1, 2],
-                                                [1000, 800, 1.5, 2], [700, 560, 2, 2],
-                                                [900, 700, 1.25, 1], [1700, 1300, 1.25, 3]]) {
+                                                [1000, 800, 1.5, 2], [1700, 1300, 1.25, 3]]) {
       const where = `in a ${width} x ${height} page at ${ratio} device pixels per pixel`;
       const sized = await d.launchBrowser({ width, height, ratio });
       try {

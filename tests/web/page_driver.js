@@ -51,17 +51,26 @@ function onPath(name) {
   return fail(`no ${name} on PATH`);
 }
 
-// Headless Chromium with a fresh profile that is removed again by close().
-async function launchBrowser({ width = 1280, height = 1000, ratio = 1 } = {}) {
+// Headless Chromium with a fresh profile that is removed again by close(); `touch` emulates a
+// phone or tablet: a mobile viewport and touch events. Its pages draw as fast as they compute
+// until a page's speed is set otherwise.
+async function launchBrowser({ width = 1280, height = 1000, ratio = 1, touch = false } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-chromium-'));
   const context = await bounded(chromium.launchPersistentContext(profile, {
     executablePath: onPath('chromium'),
     headless: true,
     viewport: { width, height },
     deviceScaleFactor: ratio,
+    isMobile: touch,
+    hasTouch: touch,
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   }), 60000, 'Chromium starting');
+  await context.addInitScript(() => {
+    if (localStorage.getItem('trajek-pace') === null) {
+      localStorage.setItem('trajek-pace', '0');
+    }
+  });
   return {
     context,
     memory: () => processMemory(profile),
