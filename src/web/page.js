@@ -59,10 +59,24 @@ var trajekPage = (function () {
     element('hint').textContent = hint;
   }
 
+  // What the screen shows, for screen readers: the text grid, and a label for the picture that
+  // names it by its caption, the last line of an orbit's screen.
+  function describeScreen() {
+    const text = UTF8ToString(Module['_trajek_screen_text']());
+    element('grid').textContent = text;
+    const lines = text.split('\n').filter((line) => line.trim() !== '');
+    const orbit = text.split('\n').length > 26;
+    canvas.setAttribute('aria-label', orbit && lines.length > 0
+        ? `The orbit: ${lines[lines.length - 1].trim()}` : 'The program\'s screen, in text');
+  }
+
   function setState(state) {
     page.state = state;
     document.body.dataset.state = state;
     element('ended').hidden = state !== 'ended';
+    if (state === 'waiting' || state === 'ended') {
+      describeScreen();
+    }
     showHint();
   }
 

@@ -21,6 +21,7 @@
 #include "dialogue/trace.hpp"
 #include "output/output_file.hpp"
 #include "output/png_writer.hpp"
+#include "screen/frame.hpp"
 #include "web/page_bridge.hpp"
 #include "web/web_backend.hpp"
 
@@ -106,6 +107,14 @@ EMSCRIPTEN_KEEPALIVE void trajek_flush() {
         // The run meets the failure at its next write of the trace and reports it.
     }
     std::fflush(nullptr);
+}
+
+// The text grid as last shown, one line per row, as --text writes it: for the page's screen
+// readers.
+EMSCRIPTEN_KEEPALIVE const char* trajek_screen_text() {
+    static std::string text;
+    text = screen::text_dump(backend ? backend->shown_frame() : screen::Frame{});
+    return text.c_str();
 }
 
 // Writes the screen as last shown to a PNG in the page's memory file system; returns the file's

@@ -192,6 +192,9 @@ describe('the page as people use it', () => {
          assert.ok(times.wait - times.key >= 535,
                    `case 1 at 0.1 s per unit took ${(times.wait - times.key).toFixed(0)} ms`);
          await expectScreen(page, keys, 'the paced drawing');
+         // What a screen reader finds: the picture named by its caption, the text grid mirrored.
+         assert.match(await page.getAttribute('#screen', 'aria-label'), /L1 libration point/);
+         assert.match(await page.textContent('#grid'), /YDOT0 = -2\.536145497/);
          await page.reload();
          await d.waitIdle(page, 'the title after a reload', errors);
          assert.strictEqual(await page.inputValue('#pace'), '0.1', 'the speed was not kept');
