@@ -19,8 +19,9 @@ const { median } = d;
 const ms = (value) => `${value.toFixed(1)} ms`;
 const spread = (values) => `${ms(median(values))} (${ms(Math.min(...values))}–${ms(Math.max(...values))})`;
 
-// Everything the page loads, gzipped as a server would send it.
-const pageFiles = ['index.html', 'trajek.js', 'trajek.wasm', 'icon-32.png', 'icon-128.png'];
+// Everything a browser loads for the page (the touch icon only when the page is put on a home
+// screen), gzipped as a server would send it.
+const pageFiles = ['index.html', 'trajek.js', 'trajek.wasm', 'icon-32.png'];
 
 function sizes() {
   const gz = (file) => execFileSync('gzip', ['-9', '-c', path.join(site, file)]).length;
