@@ -182,7 +182,8 @@ var trajekPage = (function () {
     }
     // The page's controls keep the keys that work them; a keyboard reaches them with Tab.
     const target = event.target;
-    if (target instanceof HTMLSelectElement || target instanceof HTMLAnchorElement ||
+    if (target instanceof HTMLSelectElement || (target instanceof HTMLInputElement &&
+                                                target.id !== 'typed') || target instanceof HTMLAnchorElement ||
         (target instanceof HTMLButtonElement && [' ', 'Enter'].includes(event.key)) ||
         (event.key === 'Tab' && !atTitle())) {
       return;
@@ -406,6 +407,20 @@ var trajekPage = (function () {
     return stored !== null && Number.isFinite(seconds) && seconds >= 0 ? seconds : 0.5;
   }
 
+  // The key codes of a key script (bytes) as the headless mode reads it, or why it is refused.
+  function parseKeys(script) {
+    HEAPU8.set(script, Module['_trajek_key_script'](script.length));
+    const codes = Module['_trajek_parse_keys']();
+    if (codes === 0) {
+      return { error: UTF8ToString(Module['_trajek_key_script_error']()) };
+    }
+    const keysTyped = [];
+    for (let at = codes >> 2; HEAP32[at] >= 0; ++at) {
+      keysTyped.push(HEAP32[at]);
+    }
+    return { keys: keysTyped };
+  }
+
   // The address's fragment: keys=SCRIPT (the --keys escapes) and pace=SECONDS. Returns what to
   // type ahead, or null, having said why, when the link is malformed.
   function readLink() {
@@ -434,16 +449,8 @@ var trajekPage = (function () {
     if (script.length > kLinkLimit) {
       return refuse(`its keys are longer than ${kLinkLimit} bytes`);
     }
-    const codes = Module['ccall']('trajek_parse_keys', 'number', ['array', 'number'],
-                                  [script, script.length]);
-    if (codes === 0) {
-      return refuse(UTF8ToString(Module['_trajek_key_script_error']()));
-    }
-    const keysAhead = [];
-    for (let at = codes >> 2; HEAP32[at] >= 0; ++at) {
-      keysAhead.push(HEAP32[at]);
-    }
-    return { keys: keysAhead, pace };
+    const parsed = parseKeys(script);
+    return parsed.error ? refuse(parsed.error) : { keys: parsed.keys, pace };
   }
 
   // The page's address with the keys of this run so far, and the pace.
@@ -463,6 +470,44 @@ var trajekPage = (function () {
     }
   }
 
+  // The case form: filled from a built-in case with the program's own numbers, its Run types
+  // the dialogue's keys from the title, so that every refusal is the dialogue's own. Run during
+  // a run ends it first, as a break does, and types them in the next.
+  const caseFields = ['x', 'y', 'xdot', 'ydot', 'mu', 'xll', 'yll', 'xur', 'yur', 'ti', 'tf', 'h'];
+
+  function fillCase(sel) {
+    const form = element('case');
+    const at = Module['_trajek_builtin_case'](sel) >> 3;
+    caseFields.forEach((name, i) => { form.elements[name].value = String(HEAPF64[at + i]); });
+  }
+
+  page.caseScript = function () {
+    const v = (name) => element('case').elements[name].value.trim();
+    const lines = [v('tol'), v('x'), v('y'), v('xdot'), v('ydot'), v('mu'),
+                   `${v('xll')},${v('yll')}`, `${v('xur')},${v('yur')}`, v('ti'), v('tf'), v('h')];
+    return `x4\\n${lines.map((line) => line.replace(/\\/g, '\\\\')).join('\\n')}\\n`;
+  };
+
+  function runCase(event) {
+    event.preventDefault();
+    const parsed = parseKeys(new TextEncoder().encode(page.caseScript()));
+    if (parsed.error) {
+      say(`The form cannot be typed: ${parsed.error}.`);
+      return;
+    }
+    const typed = parsed.keys;
+    if (atTitle()) {
+      typed.forEach((code) => push(code, event.timeStamp));
+      return;
+    }
+    linkKeys = typed;
+    if (page.state === 'ended') {
+      startAgain();
+    } else {
+      requestBreak(event.timeStamp);
+    }
+  }
+
   function setUp() {
     canvas = element('screen');
     context = canvas.getContext('2d');
@@ -474,7 +519,7 @@ var trajekPage = (function () {
     new ResizeObserver(fit).observe(element('stage'));
     window.addEventListener('keydown', onKey);
     window.addEventListener('paste', (event) => {
-      if (event.target !== element('typed')) {
+      if (!(event.target instanceof HTMLInputElement)) {
         event.preventDefault();
         typeText(event.clipboardData.getData('text'), event.timeStamp);
       }
@@ -491,6 +536,9 @@ var trajekPage = (function () {
     }
     // A new link to this page changes only the fragment: it starts the page again, to replay it.
     window.addEventListener('hashchange', () => location.reload());
+    fillCase(1);
+    element('fill').addEventListener('change', () => fillCase(Number(element('fill').value)));
+    element('case').addEventListener('submit', runCase);
     element('pace').addEventListener('change', () => setPace(Number(element('pace').value), true));
     element('link').addEventListener('click', (event) => {
       event.stopPropagation();
@@ -591,7 +639,9 @@ var trajekPage = (function () {
       page.runs += 1;
       page.times.ended = performance.now();
       setState('ended');
-      await new Promise((resolve) => { restart = resolve; });
+      if (linkKeys.length === 0) {
+        await new Promise((resolve) => { restart = resolve; });
+      }
     }
   }
 

@@ -4,6 +4,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -16,9 +18,12 @@
 #include <vector>
 
 #include "backends/headless/key_script.hpp"
+#include "dialogue/builtin_cases.hpp"
+#include "dialogue/case_params.hpp"
 #include "dialogue/program.hpp"
 #include "dialogue/run_settings.hpp"
 #include "dialogue/trace.hpp"
+#include "model/deriv.hpp"
 #include "output/output_file.hpp"
 #include "output/png_writer.hpp"
 #include "screen/frame.hpp"
@@ -32,6 +37,7 @@ std::optional<dialogue::Trace> trace;  // of the run under way
 // The orbit display reads the pace as each drawing starts, so a change made on the page while the
 // program runs takes effect at the next drawing.
 dialogue::RunSettings settings;
+std::string key_script;        // the page's, to be read
 std::string key_script_error;  // why the last key script was refused
 
 void report(const std::exception& error) {
@@ -69,15 +75,20 @@ EMSCRIPTEN_KEEPALIVE int trajek_run(const char* trace_path) {
     return status;
 }
 
-// Reads length bytes of a key script written as --keys takes it. Returns the keys as the page
-// queues them (page_take_key's codes, a break as kScriptBreakCode), ending in -1; or nullptr, and
-// trajek_key_script_error() says why.
-EMSCRIPTEN_KEEPALIVE const int* trajek_parse_keys(const char* text, int length) {
+// Room for a key script of length bytes, which the page writes there for trajek_parse_keys.
+EMSCRIPTEN_KEEPALIVE char* trajek_key_script(int length) {
+    key_script.assign(static_cast<std::size_t>(length), '\0');
+    return key_script.data();
+}
+
+// Reads the key script, written as --keys takes it. Returns the keys as the page queues them
+// (page_take_key's codes, a break as kScriptBreakCode), ending in -1; or nullptr, and
+// trajek_key_script_error() says why. The page calls it directly, as trajek_run may be suspended.
+EMSCRIPTEN_KEEPALIVE const int* trajek_parse_keys() {
     static std::vector<int> codes;
     codes.clear();
     try {
-        for (const screen::ScriptEntry& entry :
-             screen::parse_key_script(std::string_view(text, static_cast<std::size_t>(length)))) {
+        for (const screen::ScriptEntry& entry : screen::parse_key_script(key_script)) {
             if (const auto* key = std::get_if<screen::Key>(&entry)) {
                 codes.push_back(static_cast<int>(key->code) * 256 +
                                 static_cast<unsigned char>(key->ch));
@@ -107,6 +118,20 @@ EMSCRIPTEN_KEEPALIVE void trajek_flush() {
         // The run meets the failure at its next write of the trace and reports it.
     }
     std::fflush(nullptr);
+}
+
+// The values of built-in case sel (1 to 3) in the order case 4 asks for them: x, y, xdot, ydot,
+// the mass ratio, the lower left and upper right corners (x, y each), TI, TF, H. For the page's
+// form; the mass ratio of the run under way stays.
+EMSCRIPTEN_KEEPALIVE const double* trajek_builtin_case(int sel) {
+    static std::array<double, 12> values;
+    dialogue::CaseParams params;
+    const double mu = model::MU;
+    dialogue::set_builtin_case(static_cast<std::int16_t>(sel), params);
+    values = {params.Y[1], params.Y[3], params.Y[2], params.Y[4], model::MU, params.XLL,
+              params.YLL,  params.XUR,  params.YUR,  params.TI,   params.TF, params.H};
+    model::MU = mu;
+    return values.data();
 }
 
 // The text grid as last shown, one line per row, as --text writes it: for the page's screen

@@ -224,6 +224,31 @@ describe('the page as people use it', () => {
     });
   });
 
+  it('types its case form into the dialogue, filled with a built-in case\'s numbers, from the ' +
+     'title or in a new run', async () => {
+    await withBrowser({}, async ({ context }) => {
+      const { page, errors } = await d.openPage(context, server.url);
+      await page.selectOption('#fill', '2');
+      assert.strictEqual(await page.inputValue('#case [name=x]'), '2.840829343');
+      assert.strictEqual(await page.inputValue('#case [name=tf]'), String(5.966659294 * 2));
+      await page.click('#run');
+      await d.waitIdle(page, 'the finished case from the form', errors);
+      const script = await page.evaluate(() => trajekPage.caseScript());
+      assert.match(script, /^x4\\n1D-8\\n2\.840829343\\n0\\n0\\n-2\.747640074\\n/);
+      await expectScreen(page, script, 'the form\'s case');
+      // On the finished picture, Run ends the run and types the form in the next; the dialogue
+      // refuses what it refuses.
+      await page.fill('#case [name=tol]', '-1');
+      await page.click('#run');
+      await page.waitForFunction(() => trajekPage.runs === 1 && trajekPage.state === 'waiting' &&
+                                       trajekPage.queued() === 0, null, { timeout: 30000 })
+          .catch(() => assert.fail('the form was not typed in a new run'));
+      await expectScreen(page, await page.evaluate(() => trajekPage.caseScript()),
+                         'the form with a refused tolerance');
+      assert.deepStrictEqual(errors, []);
+    });
+  });
+
   it('says in the page why the program cannot start: module missing, cut short, or a folder',
      async () => {
        const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-site-'));
