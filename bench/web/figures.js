@@ -21,7 +21,7 @@ const spread = (values) => `${ms(median(values))} (${ms(Math.min(...values))}–
 
 // Everything a browser loads for the page (the touch icon only when the page is put on a home
 // screen), gzipped as a server would send it.
-const pageFiles = ['index.html', 'trajek.js', 'trajek.wasm', 'icon-32.png'];
+const pageFiles = ['index.html', 'trajek.js', 'trajek.wasm', 'icon-32.png', 'trajek.webmanifest'];
 
 function sizes() {
   const gz = (file) => execFileSync('gzip', ['-9', '-c', path.join(site, file)]).length;

@@ -249,6 +249,30 @@ describe('the page as people use it', () => {
     });
   });
 
+  it('says what it is: title, description, icons, the manifest that installs it, the README and ' +
+     'the licences, all served', async () => {
+    await withBrowser({}, async ({ context }) => {
+      const { page } = await d.openPage(context, server.url);
+      assert.match(await page.title(), /TRAJEK .*three-body/);
+      assert.ok((await page.getAttribute('meta[name=description]', 'content')).length > 40);
+      const missing = await page.evaluate(async () => {
+        const manifestLink = document.querySelector('link[rel=manifest]').href;
+        const manifest = await (await fetch(manifestLink)).json();
+        const named = 'link[rel~=icon], link[rel=apple-touch-icon], #about a';
+        const files = [...document.querySelectorAll(named)].map((link) => link.href)
+            .concat(manifest.icons.map((icon) => new URL(icon.src, location.href).href));
+        const failed = [];
+        for (const file of files) {
+          if (!(await fetch(file)).ok) {
+            failed.push(file);
+          }
+        }
+        return failed;
+      });
+      assert.deepStrictEqual(missing, [], 'files the page names that are not served');
+    });
+  });
+
   it('says in the page why the program cannot start: module missing, cut short, or a folder',
      async () => {
        const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-site-'));
