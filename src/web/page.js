@@ -1,7 +1,9 @@
 // The page's side of the program, put in front of the generated module script. It owns the key
 // queue and the break flag, which the program reads whenever it has yielded to the browser; it
 // draws the frames the program hands over; and it starts a run of the program again on a key or
-// a click once a run has ended.
+// a click once a run has ended. Around the program it fits the screen to its room, turns taps,
+// the on-screen keys, a phone's keyboard and pastes into keys, types a link's key script and the
+// case form ahead, and sets the pace of the drawings.
 //
 // For tests and measurements, trajekPage.state tells what the program does ("loading",
 // "running", "waiting" for a key with none typed ahead, "ended", "failed" when it cannot start),
@@ -182,10 +184,10 @@ var trajekPage = (function () {
     }
     // The page's controls keep the keys that work them; a keyboard reaches them with Tab.
     const target = event.target;
-    if (target instanceof HTMLSelectElement || (target instanceof HTMLInputElement &&
-                                                target.id !== 'typed') || target instanceof HTMLAnchorElement ||
-        (target instanceof HTMLButtonElement && [' ', 'Enter'].includes(event.key)) ||
-        (event.key === 'Tab' && !atTitle())) {
+    const ownKeys = target instanceof HTMLSelectElement || target instanceof HTMLAnchorElement ||
+                    (target instanceof HTMLInputElement && target.id !== 'typed') ||
+                    (target instanceof HTMLButtonElement && [' ', 'Enter'].includes(event.key));
+    if (ownKeys || (event.key === 'Tab' && !atTitle())) {
       return;
     }
     if (page.state === 'ended') {
@@ -359,7 +361,6 @@ var trajekPage = (function () {
     const scale = whole >= 1 && (whole / fit) ** 2 >= 0.75 ? whole : fit;
     return [Math.max(1, Math.floor(640 * scale)), Math.max(1, Math.floor(480 * scale))];
   }
-  page.screenSize = screenSize;
 
   // The canvas keeps 640 x 480 pixels and fills the room between the controls, centred, on a
   // whole device pixel. The device pixel ratio follows the browser's zoom.
@@ -409,7 +410,9 @@ var trajekPage = (function () {
 
   // The key codes of a key script (bytes) as the headless mode reads it, or why it is refused.
   function parseKeys(script) {
-    HEAPU8.set(script, Module['_trajek_key_script'](script.length));
+    // The room is made first: making it may grow the memory, and with it HEAPU8.
+    const room = Module['_trajek_key_script'](script.length);
+    HEAPU8.set(script, room);
     const codes = Module['_trajek_parse_keys']();
     if (codes === 0) {
       return { error: UTF8ToString(Module['_trajek_key_script_error']()) };
@@ -527,12 +530,8 @@ var trajekPage = (function () {
     canvas.addEventListener('click', onTap);
     // A click leaves no focus on a button, so Enter and the blank go on reaching the program;
     // Tab still reaches every control.
-    for (const control of document.querySelectorAll('#bar button, #bar select')) {
-      control.addEventListener('mousedown', (event) => {
-        if (control instanceof HTMLButtonElement) {
-          event.preventDefault();
-        }
-      });
+    for (const button of document.querySelectorAll('#bar button')) {
+      button.addEventListener('mousedown', (event) => event.preventDefault());
     }
     // A new link to this page changes only the fragment: it starts the page again, to replay it.
     window.addEventListener('hashchange', () => location.reload());
