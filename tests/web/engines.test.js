@@ -14,14 +14,10 @@ const os = require('node:os');
 const path = require('node:path');
 const { describe, it, before, after } = require('node:test');
 const d = require('./page_driver');
-const { builtinCases } = require('./sessions');
+const { builtinCases, caseFour } = require('./sessions');
 
-const site = process.env.TRAJEK_SITE;
-const native = process.env.TRAJEK_NATIVE;
-assert.ok(site && fs.existsSync(path.join(site, 'index.html')), `TRAJEK_SITE (${site}) has no page`);
-assert.ok(native && fs.existsSync(native), `TRAJEK_NATIVE (${native}) is no file`);
+const { site, native } = d.environment();
 
-const caseFour = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n6.3\\n.01\\n';
 const sessions = [...builtinCases, { name: 'a case 4 session', keys: caseFour }];
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 

@@ -14,6 +14,20 @@ function fail(what) {
   throw new Error(what);
 }
 
+// What every browser test is given: the built page folder (TRAJEK_SITE) and the native trajek
+// (TRAJEK_NATIVE) whose snapshots the page must equal.
+function environment() {
+  const site = process.env.TRAJEK_SITE;
+  const native = process.env.TRAJEK_NATIVE;
+  if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
+    fail(`TRAJEK_SITE (${site}) has no page`);
+  }
+  if (!native || !fs.existsSync(native)) {
+    fail(`TRAJEK_NATIVE (${native}) is no file`);
+  }
+  return { site, native };
+}
+
 // Resolves with what `promise` gives, or fails after `ms` saying what did not happen.
 function bounded(promise, ms, what) {
   let timer;
@@ -231,5 +245,5 @@ function difference(actual, expected, width = 640) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-module.exports = { bounded, serve, launchBrowser, openPage, waitIdle, waitState, typeKeys,
+module.exports = { environment, bounded, serve, launchBrowser, openPage, waitIdle, waitState, typeKeys,
                    readCanvas, nativeCanvas, difference, run, onPath, median };
