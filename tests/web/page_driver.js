@@ -81,8 +81,12 @@ async function launchBrowser({ width = 1280, height = 1000, ratio = 1, touch = f
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   }), 60000, 'Chromium starting');
   await context.addInitScript(() => {
-    if (localStorage.getItem('trajek-pace') === null) {
-      localStorage.setItem('trajek-pace', '0');
+    try {
+      if (localStorage.getItem('trajek-pace') === null) {
+        localStorage.setItem('trajek-pace', '0');
+      }
+    } catch (error) {
+      // A page without storage (about:blank) draws nothing.
     }
   });
   return {
