@@ -19,16 +19,20 @@ const { median } = d;
 const ms = (value) => `${value.toFixed(1)} ms`;
 const spread = (values) => `${ms(median(values))} (${ms(Math.min(...values))}–${ms(Math.max(...values))})`;
 
+// Everything a browser loads for the page (the touch icon only when the page is put on a home
+// screen), gzipped as a server would send it.
+const pageFiles = ['index.html', 'trajek.js', 'trajek.wasm', 'icon-32.png', 'trajek.webmanifest'];
+
 function sizes() {
   const gz = (file) => execFileSync('gzip', ['-9', '-c', path.join(site, file)]).length;
-  const js = gz('trajek.js');
-  const wasm = gz('trajek.wasm');
-  return `${((js + wasm) / 1024).toFixed(1)} KiB (trajek.js ${(js / 1024).toFixed(1)}, ` +
-         `trajek.wasm ${(wasm / 1024).toFixed(1)})`;
+  const each = pageFiles.map((file) => [file, gz(file)]);
+  const total = each.reduce((sum, [, bytes]) => sum + bytes, 0);
+  return `${(total / 1024).toFixed(1)} KiB (` +
+         each.map(([file, bytes]) => `${file} ${(bytes / 1024).toFixed(1)}`).join(', ') + ')';
 }
 
 async function main() {
-  const rows = [['.js + .wasm, gzip -9', sizes()]];
+  const rows = [['the page\'s files, gzip -9', sizes()]];
   const server = await d.serve(site);
   const browser = await d.launchBrowser();
   try {

@@ -1,11 +1,14 @@
 // The page's side of the program, put in front of the generated module script. It owns the key
 // queue and the break flag, which the program reads whenever it has yielded to the browser; it
 // draws the frames the program hands over; and it starts a run of the program again on a key or
-// a click once a run has ended.
+// a click once a run has ended. Around the program it fits the screen to its room, turns taps,
+// the on-screen keys, a phone's keyboard and pastes into keys, types a link's key script and the
+// case form ahead, and sets the pace of the drawings.
 //
 // For tests and measurements, trajekPage.state tells what the program does ("loading",
-// "running", "waiting" for a key with none typed ahead, "ended"), also as the body's data-state,
-// and trajekPage.times holds performance.now() stamps of what happened last.
+// "running", "waiting" for a key with none typed ahead, "ended", "failed" when it cannot start),
+// also as the body's data-state, and trajekPage.times holds performance.now() stamps of what
+// happened last.
 
 var trajekPage = (function () {
   // Key codes as the program numbers them (screen::KeyCode): code * 256 + character.
@@ -13,6 +16,10 @@ var trajekPage = (function () {
   const kBackspace = 2 * 256;
   const kLeft = 3 * 256;
   const kEsc = 4 * 256;
+  const kScriptBreak = 5 * 256; // a Ctrl+Break typed ahead by a link
+  // The longest key script a link may carry, in bytes.
+  const kLinkLimit = 4096;
+  const paceKey = 'trajek-pace';
 
   const keys = [];
   let wakeProgram = null; // resolves the program's wait for input
@@ -23,6 +30,8 @@ var trajekPage = (function () {
 
   const page = {
     state: 'loading',
+    linePrompt: false, // the program waits for a line, not for any key
+    session: '', // the keys of this run, as a key script
     breakRequested: false,
     waits: 0, // how often the program has begun to wait for a key
     presents: 0, // how many pictures it has put on the canvas
@@ -34,11 +43,57 @@ var trajekPage = (function () {
   let canvas = null;
   let context = null;
   let image = null;
+  let keysTaken = 0; // by this run: none yet means the title waits
+  let linkKeys = []; // what the address gave to type ahead of the first run
+
+  const element = (id) => document.getElementById(id);
+
+  function say(text) {
+    element('notice').textContent = text;
+  }
+
+  function showHint() {
+    let hint = '';
+    if (page.state === 'waiting') {
+      hint = page.linePrompt ? 'Type the answer and press Enter.'
+                             : 'Press any key or tap the screen to go on.';
+    }
+    element('hint').textContent = hint;
+  }
+
+  // What the screen shows, for screen readers: the text grid, and a label for the picture that
+  // names it by its caption, the last line of an orbit's screen.
+  function describeScreen() {
+    const text = UTF8ToString(Module['_trajek_screen_text']());
+    element('grid').textContent = text;
+    const lines = text.split('\n').filter((line) => line.trim() !== '');
+    const orbit = text.split('\n').length > 26;
+    canvas.setAttribute('aria-label', orbit && lines.length > 0
+        ? `The orbit: ${lines[lines.length - 1].trim()}` : 'The program\'s screen, in text');
+  }
 
   function setState(state) {
     page.state = state;
     document.body.dataset.state = state;
-    document.getElementById('ended').hidden = state !== 'ended';
+    element('ended').hidden = state !== 'ended';
+    if (state === 'waiting' || state === 'ended') {
+      describeScreen();
+    }
+    showHint();
+  }
+
+  // The program cannot start: say why in the page, where the screen would be.
+  function failed(why) {
+    if (page.state === 'failed') {
+      return;
+    }
+    setState('failed');
+    const fromFolder = location.protocol === 'file:';
+    element('status').textContent = fromFolder
+        ? 'The page was opened from a folder, where the browser does not load its program.\n' +
+          'Serve the folder instead, e.g. python3 -m http.server 8000 in it, and open ' +
+          'http://127.0.0.1:8000/.'
+        : `The program could not start: ${why}.\nReload the page to try again.`;
   }
 
   function wake() {
@@ -56,6 +111,10 @@ var trajekPage = (function () {
                  event.code === 'ScrollLock' || event.code === 'KeyC')) {
       return 'break';
     }
+    // The numpad's decimal key types the program's decimal point whatever the layout.
+    if (event.code === 'NumpadDecimal' && !ctrl && !event.altKey && !event.metaKey) {
+      return 46;
+    }
     switch (event.key) {
       case 'Enter': return kEnter;
       case 'Backspace': return kBackspace;
@@ -72,17 +131,63 @@ var trajekPage = (function () {
     return null;
   }
 
-  function requestBreak(at) {
-    if (page.state === 'ended' || page.state === 'loading') {
+  // A key as a key script writes it, as --keys and the links read it.
+  function scriptOf(code) {
+    switch (code) {
+      case kEnter: return '\\n';
+      case kBackspace: return '\\b';
+      case kLeft: return '\\l';
+      case kEsc: return '\\e';
+      case kScriptBreak: return '\\c';
+      case 92: return '\\\\';
+    }
+    return String.fromCharCode(code);
+  }
+
+  function push(code, at) {
+    if (page.state === 'loading' || page.state === 'failed') {
       return;
     }
+    if (page.state === 'ended') {
+      startAgain();
+      return;
+    }
+    keys.push(code);
+    page.session += scriptOf(code);
+    page.times.key = at;
+    wake();
+  }
+
+  // Keys with no meaning to the program pass the title as any key, as a tap does.
+  const atTitle = () => page.state === 'waiting' && keysTaken === 0 && keys.length === 0;
+
+  function requestBreak(at) {
+    if (page.state === 'ended' || page.state === 'loading' || page.state === 'failed') {
+      return;
+    }
+    page.session += scriptOf(kScriptBreak);
     page.breakRequested = true;
     page.times.breakKey = at;
     wake();
   }
 
+  const shortcuts = { KeyS: 'save', KeyT: 'trace' };
+
   function onKey(event) {
     if (['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock'].includes(event.key)) {
+      return;
+    }
+    if (event.ctrlKey && event.altKey && shortcuts[event.code]) {
+      event.preventDefault();
+      element(shortcuts[event.code]).click();
+      return;
+    }
+    // The page's controls keep the keys that work them; a keyboard reaches them with Tab.
+    const target = event.target;
+    const ownKeys = target instanceof HTMLSelectElement || target instanceof HTMLAnchorElement ||
+                    (target instanceof HTMLInputElement && target.id !== 'typed') ||
+                    (target instanceof HTMLButtonElement && [' ', 'Enter'].includes(event.key));
+    if (ownKeys || (event.key === 'Tab' && !atTitle())) {
       return;
     }
     if (page.state === 'ended') {
@@ -90,7 +195,11 @@ var trajekPage = (function () {
       startAgain();
       return;
     }
-    const what = meaning(event);
+    let what = meaning(event);
+    if (what === null && atTitle() && !event.ctrlKey && !event.altKey && !event.metaKey &&
+        event.key !== 'Unidentified' && event.key !== 'Process') {
+      what = kEnter;
+    }
     if (what === null) {
       return;
     }
@@ -99,12 +208,74 @@ var trajekPage = (function () {
       requestBreak(event.timeStamp);
       return;
     }
-    if (page.state === 'loading') {
-      return;
+    push(what, event.timeStamp);
+  }
+
+  // Printable ASCII of a text as key codes; the rest types nothing.
+  function typeText(text, at) {
+    for (const ch of text) {
+      const code = ch.charCodeAt(0);
+      if (ch.length === 1 && code >= 0x20 && code <= 0x7e) {
+        push(code, at);
+      }
     }
-    keys.push(what);
-    page.times.key = event.timeStamp;
-    wake();
+  }
+
+  // A tap on the screen: any key where the program waits for one, else the keyboard to type. A
+  // tap during a drawing is none: it would pass the finished picture unseen.
+  function onTap(event) {
+    event.stopPropagation();
+    if (page.state === 'ended') {
+      startAgain();
+    } else if (page.linePrompt) {
+      element('typed').focus();
+    } else if (page.state === 'waiting') {
+      push(kEnter, event.timeStamp);
+    }
+  }
+
+  // The on-screen keys.
+  const keyRow = [...'1234567890.-ED,YN'].map((ch) => ({ label: ch, code: ch.charCodeAt(0) }))
+      .concat([{ label: '\u232b', code: kBackspace, name: 'Backspace' },
+               { label: '\u2190', code: kLeft, name: 'Left' },
+               { label: 'Esc', code: kEsc }, { label: 'Enter', code: kEnter }]);
+
+  function setUpTouch() {
+    const row = element('keys');
+    for (const key of keyRow) {
+      const code = key.code;
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = key.label;
+      button.setAttribute('aria-label', key.name || key.label);
+      button.dataset.key = key.name || key.label;
+      // The text field keeps the focus, and with it the phone's keyboard.
+      button.addEventListener('pointerdown', (event) => event.preventDefault());
+      button.addEventListener('click', (event) => {
+        event.stopPropagation();
+        push(code, event.timeStamp);
+      });
+      row.append(button);
+    }
+    const typed = element('typed');
+    // A phone's keyboard types into the field; each character goes on to the program as a key.
+    typed.addEventListener('input', (event) => {
+      if (event.inputType === 'deleteContentBackward') {
+        push(kBackspace, event.timeStamp);
+      } else {
+        typeText(typed.value, event.timeStamp);
+      }
+      typed.value = '';
+    });
+    row.addEventListener('submit', (event) => {
+      event.preventDefault();
+      push(kEnter, event.timeStamp);
+    });
+    const touched = () => document.body.classList.add('touch');
+    if (window.matchMedia('(pointer: coarse)').matches) {
+      touched();
+    }
+    window.addEventListener('touchstart', () => { touched(); fit(); }, { once: true });
   }
 
   function startAgain() {
@@ -181,33 +352,197 @@ var trajekPage = (function () {
     return 0;
   }
 
-  // The canvas keeps 640 x 480 pixels; on the page each becomes a square of a whole number of
-  // device pixels, the largest that fits, so that it stays sharp at any device pixel ratio. It
-  // stands centred, on a whole device pixel.
+  // The size of the screen on the page, in device pixels, for a room of that many. Each of its
+  // pixels becomes a square of a whole number of device pixels, sharp at any device pixel ratio,
+  // where that fills at least three quarters of the largest fit; otherwise the largest fit.
+  function screenSize(roomWidth, roomHeight) {
+    const fit = Math.min(roomWidth / 640, roomHeight / 480);
+    const whole = Math.floor(fit);
+    const scale = whole >= 1 && (whole / fit) ** 2 >= 0.75 ? whole : fit;
+    return [Math.max(1, Math.floor(640 * scale)), Math.max(1, Math.floor(480 * scale))];
+  }
+
+  // The canvas keeps 640 x 480 pixels and fills the room between the controls, centred, on a
+  // whole device pixel. The device pixel ratio follows the browser's zoom.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const bar = document.getElementById('bar').offsetHeight;
-    const roomWidth = Math.floor(document.documentElement.clientWidth * ratio);
-    const roomHeight = Math.floor((document.documentElement.clientHeight - bar) * ratio);
-    const scale = Math.max(1, Math.floor(Math.min(roomWidth / 640, roomHeight / 480)));
-    canvas.style.width = (640 * scale) / ratio + 'px';
-    canvas.style.height = (480 * scale) / ratio + 'px';
-    canvas.style.marginLeft = onDevicePixel(Math.floor((roomWidth - 640 * scale) / 2), ratio) + 'px';
+    const stage = element('stage');
+    const roomWidth = Math.floor(stage.clientWidth * ratio);
+    const roomHeight = Math.floor(stage.clientHeight * ratio);
+    const [width, height] = screenSize(roomWidth, roomHeight);
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
+    canvas.style.left = onDevicePixel(Math.floor((roomWidth - width) / 2), ratio) + 'px';
+    canvas.style.top = onDevicePixel(Math.floor((roomHeight - height) / 2), ratio) + 'px';
     window.matchMedia('(resolution: ' + ratio + 'dppx)')
         .addEventListener('change', fit, { once: true });
   }
 
+  // The speed of the drawings: seconds of wall time per time unit of the orbit, 0 for as fast as
+  // it computes. Kept between visits; a link's pace holds for its visit only.
+  function setPace(seconds, keep) {
+    const select = element('pace');
+    if (![...select.options].some((option) => Number(option.value) === seconds)) {
+      const option = new Option(`${seconds} s per time unit`, String(seconds));
+      select.add(option);
+    }
+    select.value = [...select.options].find((option) => Number(option.value) === seconds).value;
+    Module['_trajek_set_pace'](seconds);
+    if (keep) {
+      try {
+        localStorage.setItem(paceKey, String(seconds));
+      } catch (error) {
+        // Without storage the setting holds for this visit.
+      }
+    }
+  }
+
+  function storedPace() {
+    let stored = null;
+    try {
+      stored = localStorage.getItem(paceKey);
+    } catch (error) {
+      // No storage: the default.
+    }
+    const seconds = Number(stored);
+    return stored !== null && Number.isFinite(seconds) && seconds >= 0 ? seconds : 0.5;
+  }
+
+  // The key codes of a key script (bytes) as the headless mode reads it, or why it is refused.
+  function parseKeys(script) {
+    // The room is made first: making it may grow the memory, and with it HEAPU8.
+    const room = Module['_trajek_key_script'](script.length);
+    HEAPU8.set(script, room);
+    const codes = Module['_trajek_parse_keys']();
+    if (codes === 0) {
+      return { error: UTF8ToString(Module['_trajek_key_script_error']()) };
+    }
+    const keysTyped = [];
+    for (let at = codes >> 2; HEAP32[at] >= 0; ++at) {
+      keysTyped.push(HEAP32[at]);
+    }
+    return { keys: keysTyped };
+  }
+
+  // The address's fragment: keys=SCRIPT (the --keys escapes) and pace=SECONDS. Returns what to
+  // type ahead, or null, having said why, when the link is malformed.
+  function readLink() {
+    const fragment = location.hash.slice(1);
+    if (fragment === '') {
+      return { keys: [], pace: null };
+    }
+    const refuse = (why) => {
+      say(`This link is not replayed: ${why}.`);
+      return null;
+    };
+    let params;
+    try {
+      params = new URLSearchParams(fragment);
+    } catch (error) {
+      return refuse('its address cannot be read');
+    }
+    let pace = null;
+    if (params.has('pace')) {
+      pace = Number(params.get('pace'));
+      if (params.get('pace') === '' || !Number.isFinite(pace) || pace < 0) {
+        return refuse(`the pace ${JSON.stringify(params.get('pace'))} is no number of seconds`);
+      }
+    }
+    const script = new TextEncoder().encode(params.get('keys') || '');
+    if (script.length > kLinkLimit) {
+      return refuse(`its keys are longer than ${kLinkLimit} bytes`);
+    }
+    const parsed = parseKeys(script);
+    return parsed.error ? refuse(parsed.error) : { keys: parsed.keys, pace };
+  }
+
+  // The page's address with the keys of this run so far, and the pace.
+  page.link = function () {
+    const url = new URL(location.href);
+    url.hash = `keys=${encodeURIComponent(page.session)}&pace=${element('pace').value}`;
+    return url.href;
+  };
+
+  async function copyLink() {
+    const link = page.link();
+    try {
+      await navigator.clipboard.writeText(link);
+      say('The link is copied.');
+    } catch (error) {
+      window.prompt('The link to this session:', link);
+    }
+  }
+
+  // The case form: filled from a built-in case with the program's own numbers, its Run types
+  // the dialogue's keys from the title, so that every refusal is the dialogue's own. Run during
+  // a run ends it first, as a break does, and types them in the next.
+  const caseFields = ['x', 'y', 'xdot', 'ydot', 'mu', 'xll', 'yll', 'xur', 'yur', 'ti', 'tf', 'h'];
+
+  function fillCase(sel) {
+    const form = element('case');
+    const at = Module['_trajek_builtin_case'](sel) >> 3;
+    caseFields.forEach((name, i) => { form.elements[name].value = String(HEAPF64[at + i]); });
+  }
+
+  page.caseScript = function () {
+    const v = (name) => element('case').elements[name].value.trim();
+    const lines = [v('tol'), v('x'), v('y'), v('xdot'), v('ydot'), v('mu'),
+                   `${v('xll')},${v('yll')}`, `${v('xur')},${v('yur')}`, v('ti'), v('tf'), v('h')];
+    return `x4\\n${lines.map((line) => line.replace(/\\/g, '\\\\')).join('\\n')}\\n`;
+  };
+
+  function runCase(event) {
+    event.preventDefault();
+    const parsed = parseKeys(new TextEncoder().encode(page.caseScript()));
+    if (parsed.error) {
+      say(`The form cannot be typed: ${parsed.error}.`);
+      return;
+    }
+    const typed = parsed.keys;
+    if (atTitle()) {
+      typed.forEach((code) => push(code, event.timeStamp));
+      return;
+    }
+    linkKeys = typed;
+    if (page.state === 'ended') {
+      startAgain();
+    } else {
+      requestBreak(event.timeStamp);
+    }
+  }
+
   function setUp() {
-    canvas = document.getElementById('screen');
+    canvas = element('screen');
     context = canvas.getContext('2d');
     image = context.createImageData(640, 480);
+    element('status').textContent = '';
+    setUpTouch();
     fit();
     window.addEventListener('resize', fit);
+    new ResizeObserver(fit).observe(element('stage'));
     window.addEventListener('keydown', onKey);
-    // The buttons never take the focus, so Enter and the blank always reach the program.
+    window.addEventListener('paste', (event) => {
+      if (!(event.target instanceof HTMLInputElement)) {
+        event.preventDefault();
+        typeText(event.clipboardData.getData('text'), event.timeStamp);
+      }
+    });
+    canvas.addEventListener('click', onTap);
+    // A click leaves no focus on a button, so Enter and the blank go on reaching the program;
+    // Tab still reaches every control.
     for (const button of document.querySelectorAll('#bar button')) {
       button.addEventListener('mousedown', (event) => event.preventDefault());
     }
+    // A new link to this page changes only the fragment: it starts the page again, to replay it.
+    window.addEventListener('hashchange', () => location.reload());
+    fillCase(1);
+    element('fill').addEventListener('change', () => fillCase(Number(element('fill').value)));
+    element('case').addEventListener('submit', runCase);
+    element('pace').addEventListener('change', () => setPace(Number(element('pace').value), true));
+    element('link').addEventListener('click', (event) => {
+      event.stopPropagation();
+      copyLink();
+    });
     document.getElementById('break').addEventListener('click', (event) => {
       event.stopPropagation();
       requestBreak(event.timeStamp);
@@ -244,7 +579,11 @@ var trajekPage = (function () {
   };
 
   page.takeKey = function () {
-    return keys.length > 0 ? keys.shift() : -1;
+    if (keys.length === 0) {
+      return -1;
+    }
+    keysTaken += 1;
+    return keys.shift();
   };
 
   // A message to itself comes back as soon as the browser has handled what was waiting, with no
@@ -257,7 +596,8 @@ var trajekPage = (function () {
   };
 
   // Without a timeout (-1) this is a wait for a key, which the state shows; with one, a pause.
-  page.waitInput = function (timeoutMs) {
+  // linePrompt: the program waits for a line, not for any key.
+  page.waitInput = function (timeoutMs, linePrompt) {
     if (keys.length > 0 || page.breakRequested) {
       return Promise.resolve();
     }
@@ -269,6 +609,7 @@ var trajekPage = (function () {
     }
     return new Promise((resolve) => {
       wakeProgram = resolve;
+      page.linePrompt = linePrompt;
       page.waits += 1;
       page.times.wait = performance.now();
       if (page.times.title === null) {
@@ -281,23 +622,45 @@ var trajekPage = (function () {
   async function runForever() {
     for (;;) {
       keys.length = 0;
+      keysTaken = 0;
+      page.session = '';
       page.breakRequested = false;
+      page.linePrompt = false;
       setState('running');
+      for (const code of linkKeys) {
+        keys.push(code);
+        page.session += scriptOf(code);
+      }
+      linkKeys = [];
       trajekTrace.start();
       page.lastStatus = await Module.ccall('trajek_run', 'number', ['string'], [tracePath],
                                            { async: true });
       page.runs += 1;
       page.times.ended = performance.now();
       setState('ended');
-      await new Promise((resolve) => { restart = resolve; });
+      if (linkKeys.length === 0) {
+        await new Promise((resolve) => { restart = resolve; });
+      }
     }
   }
 
   Module['onRuntimeInitialized'] = function () {
+    if (page.state === 'failed') {
+      return;
+    }
     makeTraceDevice();
     setUp();
+    const link = readLink();
+    setPace(link && link.pace !== null ? link.pace : storedPace(), false);
+    linkKeys = link ? link.keys : [];
     runForever();
   };
+
+  Module['onAbort'] = (what) => failed(String(what || 'it was stopped'));
+  // Browsers load no module for a page opened from a folder, or not in every case.
+  if (location.protocol === 'file:') {
+    failed('opened from a folder');
+  }
 
   return page;
 })();

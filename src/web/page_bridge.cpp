@@ -16,8 +16,8 @@ EM_JS(void, js_present, (const std::uint8_t* rgba), {
 EM_ASYNC_JS(void, js_yield, (), {
     await trajekPage.yieldToBrowser();
 });
-EM_ASYNC_JS(void, js_wait_input, (int timeout_ms), {
-    await trajekPage.waitInput(timeout_ms);
+EM_ASYNC_JS(void, js_wait_input, (int timeout_ms, int line_prompt), {
+    await trajekPage.waitInput(timeout_ms, line_prompt !== 0);
 });
 EM_JS(int, js_take_key, (), {
     return trajekPage.takeKey();
@@ -37,8 +37,8 @@ void page_yield() {
     js_yield();
 }
 
-void page_wait_input(int timeout_ms) {
-    js_wait_input(timeout_ms);
+void page_wait_input(int timeout_ms, bool line_prompt) {
+    js_wait_input(timeout_ms, line_prompt ? 1 : 0);
 }
 
 int page_take_key() {

@@ -16,10 +16,15 @@ void page_yield();
 inline constexpr int kNoTimeout = -1;
 
 // Blocks, without spending time, until a key or a break is waiting in the page, or until
-// timeout_ms have passed (kNoTimeout: no limit, a wait for a key).
-void page_wait_input(int timeout_ms);
+// timeout_ms have passed (kNoTimeout: no limit, a wait for a key; line_prompt: for a typed line,
+// which the page offers a keyboard for, rather than for any key).
+void page_wait_input(int timeout_ms, bool line_prompt);
 
-// The next typed key as code * 256 + character (KeyCode values), or -1 when none is waiting.
+// A Ctrl+Break typed ahead by a key script: the input ends once the keys before it are read.
+inline constexpr int kScriptBreakCode = 5 * 256;
+
+// The next typed key as code * 256 + character (KeyCode values), kScriptBreakCode, or -1 when
+// none is waiting.
 int page_take_key();
 
 // True once Ctrl+Break or the Break button was pressed.

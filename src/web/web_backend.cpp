@@ -18,12 +18,14 @@ constexpr std::chrono::milliseconds kDisplayFrame{16};
 // The page's wait ends on every key and on the break: it needs no turn in between.
 WebBackend::WebBackend() : InteractiveBackend({kDisplayFrame, std::nullopt}) {}
 
-// A timeout is cut to what the browser's timers can hold.
-void WebBackend::poll(const Frame&, std::optional<std::chrono::milliseconds> timeout) {
+// A timeout is cut to what the browser's timers can hold. The text cursor shows while a line is
+// typed.
+void WebBackend::poll(const Frame& frame, std::optional<std::chrono::milliseconds> timeout) {
     if (timeout != std::chrono::milliseconds{0}) {
         page_wait_input(timeout ? static_cast<int>(std::min<std::chrono::milliseconds::rep>(
                                       timeout->count(), std::numeric_limits<int>::max()))
-                                : kNoTimeout);
+                                : kNoTimeout,
+                        frame.cursor.has_value());
     }
     take_page_input();
 }
@@ -61,11 +63,13 @@ void WebBackend::present(const Frame& frame) {
 // typed ahead, as in the window: the program ends at its next check point.
 void WebBackend::take_page_input() {
     // The page's script numbers the keys as these do (its kEnter and the rest, which a test
-    // compares with them); a number outside them is no key.
-    static_assert(static_cast<int>(KeyCode::Char) == 0 && static_cast<int>(KeyCode::Esc) == 4);
+    // compares with them), a script's Ctrl+Break after them; a number outside them is no key.
+    static_assert(static_cast<int>(KeyCode::Esc) * 256 < kScriptBreakCode);
     for (int code = page_take_key(); code >= 0; code = page_take_key()) {
         const int kind = code / 256;
-        if (kind <= static_cast<int>(KeyCode::Esc)) {
+        if (code == kScriptBreakCode) {
+            queue().close(End{EndReason::Break});
+        } else if (kind <= static_cast<int>(KeyCode::Esc)) {
             queue().push({static_cast<KeyCode>(kind), static_cast<char>(code % 256)});
         }
     }

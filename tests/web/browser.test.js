@@ -10,15 +10,11 @@ const os = require('node:os');
 const path = require('node:path');
 const { describe, it, before, after } = require('node:test');
 const d = require('./page_driver');
-const { builtinCases } = require('./sessions');
+const { builtinCases, caseFour } = require('./sessions');
 const { decodePng, scaled } = require('./png');
 
-const site = process.env.TRAJEK_SITE;
-const native = process.env.TRAJEK_NATIVE;
-assert.ok(site && fs.existsSync(path.join(site, 'index.html')), `TRAJEK_SITE (${site}) has no page`);
-assert.ok(native && fs.existsSync(native), `TRAJEK_NATIVE (${native}) is no file`);
+const { site, native } = d.environment();
 
-const caseFour = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n6.3\\n.01\\n';
 // A drawing of about a second, with a trace of 6 MB.
 const longDrawing = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n400\\n.01\\n';
 // A long drawing: one that runs for ever, in effect, with its points soon off the screen.
@@ -313,11 +309,11 @@ describe('the page in Chromium', () => {
     assert.deepStrictEqual(errors, []);
   });
 
-  it('scales the screen by a whole number of device pixels, each pixel a sharp square', async () => {
+  it('scales the screen by a whole number of device pixels where that fills its room, each ' +
+     'pixel a sharp square', async () => {
     const title = await d.nativeCanvas(native, '');
     for (const [width, height, ratio, scale] of [[700, 600, 1, 1], [1400, 1100, 1, 2],
-                                                [1000, 800, 1.5, 2], [700, 560, 2, 2],
-                                                [900, 700, 1.25, 1], [1700, 1300, 1.25, 3]]) {
+                                                [1000, 800, 1.5, 2], [1700, 1300, 1.25, 3]]) {
       const where = `in a ${width} x ${height} page at ${ratio} device pixels per pixel`;
       const sized = await d.launchBrowser({ width, height, ratio });
       try {

@@ -8,7 +8,7 @@ const path = require('node:path');
 
 const root = path.join(__dirname, '..', '..');
 
-test('the page numbers the editing keys as the program does', () => {
+test('the page numbers the editing keys and a script\'s break as the program does', () => {
   const header = fs.readFileSync(path.join(root, 'src/screen/key.hpp'), 'utf8');
   const body = /enum class KeyCode \{([^}]*)\}/.exec(header);
   assert.ok(body, 'no KeyCode enumeration in key.hpp');
@@ -21,4 +21,8 @@ test('the page numbers the editing keys as the program does', () => {
     assert.strictEqual(Number(constant[1]), program[name], `k${name}`);
   }
   assert.strictEqual(program.Char, 0, 'a character is sent as itself');
+  const bridge = fs.readFileSync(path.join(root, 'src/web/page_bridge.hpp'), 'utf8');
+  const scriptBreak = /kScriptBreakCode = (\d+) \* 256;/.exec(bridge);
+  assert.ok(scriptBreak, 'page_bridge.hpp has no kScriptBreakCode');
+  assert.match(page, new RegExp(`const kScriptBreak = ${scriptBreak[1]} \\* 256;`));
 });

@@ -14,6 +14,20 @@ function fail(what) {
   throw new Error(what);
 }
 
+// What every browser test is given: the built page folder (TRAJEK_SITE) and the native trajek
+// (TRAJEK_NATIVE) whose snapshots the page must equal.
+function environment() {
+  const site = process.env.TRAJEK_SITE;
+  const native = process.env.TRAJEK_NATIVE;
+  if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
+    fail(`TRAJEK_SITE (${site}) has no page`);
+  }
+  if (!native || !fs.existsSync(native)) {
+    fail(`TRAJEK_NATIVE (${native}) is no file`);
+  }
+  return { site, native };
+}
+
 // Resolves with what `promise` gives, or fails after `ms` saying what did not happen.
 function bounded(promise, ms, what) {
   let timer;
@@ -51,17 +65,30 @@ function onPath(name) {
   return fail(`no ${name} on PATH`);
 }
 
-// Headless Chromium with a fresh profile that is removed again by close().
-async function launchBrowser({ width = 1280, height = 1000, ratio = 1 } = {}) {
+// Headless Chromium with a fresh profile that is removed again by close(); `touch` emulates a
+// phone or tablet: a mobile viewport and touch events. Its pages draw as fast as they compute
+// until a page's speed is set otherwise.
+async function launchBrowser({ width = 1280, height = 1000, ratio = 1, touch = false } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-chromium-'));
   const context = await bounded(chromium.launchPersistentContext(profile, {
     executablePath: onPath('chromium'),
     headless: true,
     viewport: { width, height },
     deviceScaleFactor: ratio,
+    isMobile: touch,
+    hasTouch: touch,
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   }), 60000, 'Chromium starting');
+  await context.addInitScript(() => {
+    try {
+      if (localStorage.getItem('trajek-pace') === null) {
+        localStorage.setItem('trajek-pace', '0');
+      }
+    } catch (error) {
+      // A page without storage (about:blank) draws nothing.
+    }
+  });
   return {
     context,
     memory: () => processMemory(profile),
@@ -222,5 +249,5 @@ function difference(actual, expected, width = 640) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-module.exports = { bounded, serve, launchBrowser, openPage, waitIdle, waitState, typeKeys,
+module.exports = { environment, bounded, serve, launchBrowser, openPage, waitIdle, waitState, typeKeys,
                    readCanvas, nativeCanvas, difference, run, onPath, median };

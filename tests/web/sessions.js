@@ -16,6 +16,8 @@ function generator(seed) {
 }
 
 const builtinCases = [1, 2, 3].map((n) => ({ name: `built-in case ${n}`, keys: `x${n}\\n1D-8\\n` }));
+// A case-4 session of the browser tests: an orbit of about 6 time units on the whole screen.
+const caseFour = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n6.3\\n.01\\n';
 
 // Screens that print no computed number: title, menu, refused selections, prompts, editing.
 const screensOnly = [
@@ -82,4 +84,4 @@ function randomSessions(count, firstSeed = 1) {
   return Array.from({ length: count }, (_, i) => randomSession(firstSeed + i));
 }
 
-module.exports = { builtinCases, screensOnly, randomSessions };
+module.exports = { builtinCases, caseFour, screensOnly, randomSessions };

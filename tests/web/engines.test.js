@@ -1,0 +1,170 @@
+// The page in the other browser engines, from Debian's packages: Firefox (firefox-esr, through
+// WebDriver BiDi with puppeteer-core) and WebKit (WebKitWebDriver and its MiniBrowser, through
+// selenium-webdriver; it needs an X display, so the test runs under tests/e2e/under_xvfb.sh).
+// Each built-in case and a case-4 session, typed as keys, and each replayed from a link, must be
+// the native program's headless snapshot, pixel for pixel, as in Chromium.
+//   TRAJEK_SITE    the built page folder
+//   TRAJEK_NATIVE  the native trajek
+'use strict';
+const assert = require('node:assert');
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const net = require('node:net');
+const os = require('node:os');
+const path = require('node:path');
+const { describe, it, before, after } = require('node:test');
+const d = require('./page_driver');
+const { builtinCases, caseFour } = require('./sessions');
+
+const { site, native } = d.environment();
+
+const sessions = [...builtinCases, { name: 'a case 4 session', keys: caseFour }];
+const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+// The page's canvas as base64 RGBA, and whether the program waits with nothing typed ahead.
+const canvasScript = `
+  const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+  let text = '';
+  for (let i = 0; i < data.length; i += 0x8000) {
+    text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+  }
+  return btoa(text);`;
+const idleScript = `return typeof trajekPage !== 'undefined' && trajekPage.state === 'waiting' &&
+                           trajekPage.queued() === 0 &&
+                           trajekPage.times.wait >= (trajekPage.times.key || 0);`;
+
+// The keys of a key script, each a printable character or the name of a key.
+function keysOf(script) {
+  const named = { n: 'Enter', e: 'Escape', b: 'Backspace', l: 'ArrowLeft' };
+  const keys = [];
+  for (let i = 0; i < script.length; ++i) {
+    if (script[i] === '\\') {
+      ++i;
+      keys.push(named[script[i]] || script[i]);
+    } else {
+      keys.push(script[i]);
+    }
+  }
+  return keys;
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer().listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+    probe.on('error', reject);
+  });
+}
+
+// Firefox: a profile in a HOME of its own.
+async function firefox() {
+  const puppeteer = require('puppeteer-core');
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-firefox-'));
+  const browser = await d.bounded(puppeteer.launch({
+    browser: 'firefox', executablePath: d.onPath('firefox-esr'), headless: true,
+    env: { ...process.env, HOME: home },
+  }), 60000, 'Firefox starting');
+  const page = (await browser.pages())[0] || (await browser.newPage());
+  await page.setViewport({ width: 1280, height: 1000 });
+  return {
+    open: (url) => d.bounded(page.goto(url), 20000, `Firefox loading ${url}`),
+    run: (script) => page.evaluate(new Function(script)),
+    press: async (key) => (key.length === 1 ? page.keyboard.type(key) : page.keyboard.press(key)),
+    close: async () => {
+      await browser.close();
+      fs.rmSync(home, { recursive: true, force: true });
+    },
+  };
+}
+
+// WebKit: WebKitWebDriver on a free port, driving the MiniBrowser.
+async function webkit() {
+  const { Builder, Key } = require('selenium-webdriver');
+  const port = await freePort();
+  const server = spawn(d.onPath('WebKitWebDriver'), [`--port=${port}`], { stdio: 'ignore' });
+  const ended = new Promise((resolve) => server.on('exit', resolve));
+  try {
+    const driver = await d.bounded((async () => {
+      for (const until = Date.now() + 20000; ; await new Promise((r) => setTimeout(r, 200))) {
+        try {
+          return await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+            browserName: 'MiniBrowser',
+            'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
+          }).build();
+        } catch (error) {
+          if (Date.now() > until) {
+            throw error;
+          }
+        }
+      }
+    })(), 60000, 'WebKit starting');
+    const named = { Enter: Key.ENTER, Escape: Key.ESCAPE, Backspace: Key.BACK_SPACE,
+                    ArrowLeft: Key.ARROW_LEFT };
+    return {
+      open: (url) => d.bounded(driver.get(url), 20000, `WebKit loading ${url}`),
+      run: (script) => driver.executeScript(script),
+      press: (key) => driver.actions().sendKeys(named[key] || key).perform(),
+      close: async () => {
+        await driver.quit();
+        server.kill();
+        await ended;
+      },
+    };
+  } catch (error) {
+    server.kill();
+    throw error;
+  }
+}
+
+async function waitIdle(engine, what) {
+  for (const until = Date.now() + 30000; !(await engine.run(idleScript));
+       await new Promise((resolve) => setTimeout(resolve, 20))) {
+    if (Date.now() > until) {
+      assert.fail(`${what} did not happen within 30 s`);
+    }
+  }
+}
+
+async function expectScreen(engine, keys, where) {
+  const canvas = Buffer.from(await engine.run(canvasScript), 'base64');
+  const difference = d.difference(canvas, await d.nativeCanvas(native, keys));
+  assert.strictEqual(difference.count, 0,
+                     `${where}: ${difference.count} pixels differ from the native snapshot of ` +
+                     `${keys}, the first at ${difference.first}`);
+}
+
+let server;
+before(async () => {
+  server = await d.serve(site);
+});
+after(() => server?.close());
+
+for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
+  describe(`the page in ${name}`, () => {
+    let engine;
+    before(async () => {
+      engine = await start();
+    });
+    after(() => engine?.close());
+
+    for (const { name: session, keys } of sessions) {
+      it(`draws ${session} typed as keys, and from a link, as the native program does`,
+         async () => {
+           await engine.open('about:blank');
+           await engine.open(`${server.url}#pace=0`);
+           await waitIdle(engine, `${name}'s title`);
+           for (const key of keysOf(keys)) {
+             await engine.press(key);
+           }
+           await waitIdle(engine, `${name}'s wait after ${keys}`);
+           await expectScreen(engine, keys, `${name}, typed`);
+           await engine.open('about:blank');
+           await engine.open(`${server.url}#keys=${encodeURIComponent(keys)}&pace=0`);
+           await waitIdle(engine, `${name}'s wait after the link of ${keys}`);
+           await expectScreen(engine, keys, `${name}, from a link`);
+         });
+    }
+  });
+}

@@ -1,0 +1,34 @@
+// The README's pictures of the page: a phone and a desktop, each on a finished case 1, taken with
+// Debian's headless Chromium against the built page.
+//   node tools/page_screenshots.js [SITE] [DIR]   (build/web/site and docs unless given)
+'use strict';
+const path = require('node:path');
+const d = require('../tests/web/page_driver');
+
+const root = path.join(__dirname, '..');
+const site = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
+const dir = path.resolve(process.argv[3] || path.join(root, 'docs'));
+
+async function shoot(server, name, options) {
+  const browser = await d.launchBrowser(options);
+  try {
+    const { page, errors } = await d.openPage(browser.context, `${server.url}#keys=x1%5Cn1D-8%5Cn`);
+    await d.waitIdle(page, 'the finished case 1', errors);
+    await page.screenshot({ path: path.join(dir, name) });
+  } finally {
+    await browser.close();
+  }
+}
+
+(async () => {
+  const server = await d.serve(site);
+  try {
+    await shoot(server, 'page-phone.png', { width: 390, height: 844, ratio: 1, touch: true });
+    await shoot(server, 'page-desktop.png', { width: 1366, height: 768, ratio: 1 });
+  } finally {
+    server.close();
+  }
+})().catch((error) => {
+  console.error(error.message);
+  process.exitCode = 1;
+});
