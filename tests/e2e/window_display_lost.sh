@@ -78,7 +78,7 @@ window_shown() {
     [ -n "$WID" ]
 }
 wait_for 30 "server_killed: no window on the private display" window_shown
-x xdotool windowfocus --sync "$WID" || fail "server_killed: the window did not get the focus"
+timeout 10 xdotool windowfocus --sync "$WID" || fail "server_killed: the window did not get the focus"
 type_script 'x1\n1D-8\n'
 sleep 1
 kill -9 "$SERVER"
