@@ -70,6 +70,13 @@ class Screen {
     [[nodiscard]] const Frame& frame() const;
 
   private:
+    // A point's pixel, rounded but not limited to the surface (see WorldWindow).
+    struct PixelPos {
+        arith::Ext x_px;
+        arith::Ext y_px;
+    };
+    [[nodiscard]] PixelPos pixel_of(double x, double y) const;
+
     void check();  // the cheap check point: lets the backend refresh, throws once input ended
     void set_mode(bool graphics);
     void clear();

@@ -34,19 +34,22 @@ void Screen::window(float x1, float y1, float x2, float y2) {
 }
 
 // Without a world window, coordinates are pixels.
+Screen::PixelPos Screen::pixel_of(double x, double y) const {
+    if (window_) {
+        return {window_->x_px(x), window_->y_px(y)};
+    }
+    return {arith::rint(Ext{x}), arith::rint(Ext{y})};
+}
+
 void Screen::pset(double x, double y) {
     check();
-    if (window_) {
-        put_pixel(frame_, window_->x_px(x), window_->y_px(y), kGraphicsColour);
-    } else {
-        put_pixel(frame_, arith::rint(Ext{x}), arith::rint(Ext{y}), kGraphicsColour);
-    }
+    const auto [x_px, y_px] = pixel_of(x, y);
+    put_pixel(frame_, x_px, y_px, kGraphicsColour);
 }
 
 void Screen::cross(double x, double y, int arm, std::uint8_t colour) {
     check();
-    const Ext cx = window_ ? window_->x_px(x) : arith::rint(Ext{x});
-    const Ext cy = window_ ? window_->y_px(y) : arith::rint(Ext{y});
+    const auto [cx, cy] = pixel_of(x, y);
     for (int i = -arm; i <= arm; ++i) {
         put_pixel(frame_, cx + i, cy, colour);
         put_pixel(frame_, cx, cy + i, colour);
@@ -88,8 +91,7 @@ bool Screen::shade(const std::function<bool(double x, double y)>& inside, std::u
 
 void Screen::circle(double x, double y, float r) {
     check();
-    const Ext cx = window_ ? window_->x_px(x) : arith::rint(Ext{x});
-    const Ext cy = window_ ? window_->y_px(y) : arith::rint(Ext{y});
+    const auto [cx, cy] = pixel_of(x, y);
     const float sy = window_ ? window_->sy : 1.0F;
     Ext radius = arith::rint(arith::fabs(Ext{r} * sy));
     if (arith::isnan(radius)) {
