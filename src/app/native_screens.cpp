@@ -15,6 +15,7 @@
 #include "app/screen_openers.hpp"
 #include "backends/terminal/terminal_module.hpp"
 #include "backends/window/window_module.hpp"
+#include "output/printable.hpp"
 
 namespace app {
 
@@ -56,7 +57,7 @@ BackendOpeners screen_openers(const RunOptions& options, std::function<void()> k
             }
             if (*path && on_the_terminal(**path)) {
                 why = "the terminal would carry the " + std::string(name) + " (" + option + " " +
-                      **path + ")";
+                      output::printable(**path) + ")";
                 return nullptr;
             }
         }
