@@ -557,12 +557,14 @@ var trajekPage = (function () {
         note = name;
         continue;
       }
+      const row = document.createElement('div');
       const term = document.createElement('dt');
       term.textContent = name;
       const figure = document.createElement('dd');
       figure.textContent = value;
       figure.dataset.figure = name;
-      rows.push(term, figure);
+      row.append(term, figure);
+      rows.push(row);
     }
     figures.replaceChildren(...rows);
     element('no-region').textContent = note;
