@@ -236,16 +236,15 @@ void display_orbit(screen::Screen& screen, DialogueState& state, const RunSettin
     // The flag falls however the wait ends, a break included.
     struct AtPicture {
         DrawingProgress* progress;
-        explicit AtPicture(DrawingProgress* p) : progress(p) { set(true); }
-        ~AtPicture() { set(false); }
-        AtPicture(const AtPicture&) = delete;
-        AtPicture& operator=(const AtPicture&) = delete;
-        void set(bool on) const {
+        ~AtPicture() {
             if (progress != nullptr) {
-                progress->at_picture = on;
+                progress->at_picture = false;
             }
         }
-    } at_picture(settings.progress);
+    } const at_picture{settings.progress};
+    if (at_picture.progress != nullptr) {
+        at_picture.progress->at_picture = true;
+    }
     screen.wait_key();
     screen.leave_graphics();
 }
