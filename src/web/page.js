@@ -383,6 +383,24 @@ var trajekPage = (function () {
         .addEventListener('change', fit, { once: true });
   }
 
+  // A setting kept between visits; without storage it holds for this visit.
+  function keepSetting(key, value) {
+    try {
+      localStorage.setItem(key, value);
+    } catch (error) {
+      // No storage.
+    }
+  }
+
+  // The setting kept, or null: none kept, or no storage.
+  function keptSetting(key) {
+    try {
+      return localStorage.getItem(key);
+    } catch (error) {
+      return null;
+    }
+  }
+
   // The speed of the drawings: seconds of wall time per time unit of the orbit, 0 for as fast as
   // it computes. Kept between visits; a link's pace holds for its visit only.
   function setPace(seconds, keep) {
@@ -394,21 +412,12 @@ var trajekPage = (function () {
     select.value = [...select.options].find((option) => Number(option.value) === seconds).value;
     Module['_trajek_set_pace'](seconds);
     if (keep) {
-      try {
-        localStorage.setItem(paceKey, String(seconds));
-      } catch (error) {
-        // Without storage the setting holds for this visit.
-      }
+      keepSetting(paceKey, String(seconds));
     }
   }
 
   function storedPace() {
-    let stored = null;
-    try {
-      stored = localStorage.getItem(paceKey);
-    } catch (error) {
-      // No storage: the default.
-    }
+    const stored = keptSetting(paceKey);
     const seconds = Number(stored);
     return stored !== null && Number.isFinite(seconds) && seconds >= 0 ? seconds : 0.5;
   }
@@ -511,21 +520,12 @@ var trajekPage = (function () {
     }
     Module['_trajek_set_views'](views.zvc ? 1 : 0, views.libration ? 1 : 0);
     if (keep) {
-      try {
-        localStorage.setItem(viewsKey, viewsText());
-      } catch (error) {
-        // Without storage the setting holds for this visit.
-      }
+      keepSetting(viewsKey, viewsText());
     }
   }
 
   function storedViews() {
-    let stored = null;
-    try {
-      stored = localStorage.getItem(viewsKey);
-    } catch (error) {
-      // No storage: the default.
-    }
+    const stored = keptSetting(viewsKey);
     return (stored !== null && readViews(stored)) || readViews('');
   }
 

@@ -122,6 +122,31 @@ describe('the teaching views in the page', () => {
        assert.deepStrictEqual(errors, []);
      });
 
+  it('drops a body by a tap on a phone, where the key row\'s Enter stays any key', async () => {
+    const phone = await d.launchBrowser({ width: 390, height: 844, ratio: 3, touch: true });
+    try {
+      const { page, errors } = await d.openPage(phone.context,
+                                                `${server.url}#keys=x1%5Cn1D-8%5Cn&pace=0`);
+      await page.tap('#keys button[data-key="Enter"]');
+      await d.waitIdle(page, 'the question after the key row\'s Enter', errors);
+      assert.ok(await page.evaluate(() => trajekPage.linePrompt), 'Enter dropped a body');
+      await page.fill('#typed', 'y');
+      await page.tap('#keys button[data-key="Enter"]');
+      await page.tap('#screen');
+      await d.waitIdle(page, 'the menu after a tap on the title', errors);
+      await d.typeKeys(page, '1\n1D-8\n');
+      await d.waitIdle(page, 'the second case 1', errors);
+      await page.tap('#screen');
+      await d.waitIdle(page, 'the drawing of the body dropped by a tap', errors);
+      const typed = linkKeys(await page.evaluate(() => trajekPage.link()));
+      assert.match(typed, /^x1\\n1D-8\\n\\ny\\n\\n1\\n1D-8\\n\\nY\\nx4\\n/);
+      await expectScreen(page, typed, 'the body dropped by a tap', []);
+      assert.deepStrictEqual(errors, []);
+    } finally {
+      await phone.close();
+    }
+  });
+
   it('takes a click off the plot area, and one on any other wait, as any key', async () => {
     const { page, errors } = await open('pace=0&views=zvc');
     await page.click('#screen', { position: { x: 20, y: 20 } });
