@@ -28,15 +28,14 @@
 #include "output/png_writer.hpp"
 #include "screen/frame.hpp"
 #include "web/page_bridge.hpp"
+#include "web/page_views.hpp"
 #include "web/web_backend.hpp"
 
 namespace {
 
 std::unique_ptr<screen::web::WebBackend> backend;
 std::optional<dialogue::Trace> trace;  // of the run under way
-// The orbit display reads the pace as each drawing starts, so a change made on the page while the
-// program runs takes effect at the next drawing.
-dialogue::RunSettings settings;
+dialogue::RunSettings& settings = web::page_settings();
 std::string key_script;        // the page's, to be read
 std::string key_script_error;  // why the last key script was refused
 
