@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 namespace dialogue {
@@ -11,16 +13,21 @@ namespace dialogue {
 namespace {
 
 // Lines are handed to the file once this much is kept: a write per block, not per line.
-constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
 }  // namespace
 
 Trace::Trace(const std::string& path)
     : file_(path),
       live_(::isatty(::fileno(file_.stream())) == 1),
-      lines_(kBlockBytes + kTraceLineBytes) {
-    // At once, ahead of anything else the run writes to the same stream.
-    file_.write("t,x,xdot,y,ydot\n");
+      lines_(kBlockBytes + kTraceLineRoom) {
+    constexpr std::string_view header = "t,x,xdot,y,ydot\n";
+    kept_ = static_cast<std::size_t>(std::ranges::copy(header, lines_.data()).out - lines_.data());
+    // On a shared stream at once, ahead of anything else the run writes to it; on a terminal
+    // before the first line is seen.
+    if (!file_.unbuffered() || live_) {
+        flush();
+    }
 }
 
 void Trace::step(double t, const model::State& Y) {
@@ -45,17 +52,17 @@ void Trace::finish() {
 }
 
 char* write_trace_line(char* out, double t, const model::State& Y) {
-    out = write_trace_number(out, t);
+    out = write_trace_number_in_room(out, t);
     for (int i = 1; i <= 4; ++i) {
         *out++ = ',';
-        out = write_trace_number(out, Y[i]);
+        out = write_trace_number_in_room(out, Y[i]);
     }
     *out++ = '\n';
     return out;
 }
 
 std::string trace_line(double t, const model::State& Y) {
-    std::array<char, kTraceLineBytes> line{};
+    std::array<char, kTraceLineRoom> line{};
     return {line.data(), write_trace_line(line.data(), t, Y)};
 }
 

@@ -95,72 +95,82 @@ std::optional<Decimal> seventeen_digits(double value) {
     return std::nullopt;
 }
 
-// The 8 digits of a number below 10^8, leading zeros included, from out on. All of them at once,
-// in the bytes of one 64-bit word, the first digit in the lowest: the halves of 4 digits split
-// into pairs, the pairs into digits, each by a multiply that divides exactly for the values a
-// lane holds (by 100 below 10^4, by 10 below 100).
-void write_eight_digits(char* out, std::uint32_t digits) {
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+// The 8 digits of a number below 10^8, in the bytes of one 64-bit word, the first digit in the
+// lowest, each byte the digit's value. All at once: the halves of 4 digits split into pairs, the
+// pairs into digits, each by a multiply that divides exactly for the values a lane holds (by 100
+// below 10^4, by 10 below 100).
+std::uint64_t eight_digits(std::uint32_t digits) {
     std::uint64_t lanes = digits / 10'000 | std::uint64_t{digits % 10'000} << 32;
     const std::uint64_t hundreds = (lanes * 10'486 >> 20) & 0x0000'007F'0000'007F;
     lanes = (lanes - hundreds * 100) << 16 | hundreds;
     const std::uint64_t tens = (lanes * 103 >> 10) & 0x000F'000F'000F'000F;
-    lanes = (lanes - tens * 10) << 8 | tens;
-    lanes |= 0x3030'3030'3030'3030;  // '0' in every byte
-    std::memcpy(out, &lanes, 8);
+    return (lanes - tens * 10) << 8 | tens;
 }
 
-// The 17 digits of a number below 10^17, leading zeros included, from out on.
-void write_digits(char* out, std::uint64_t digits) {
+constexpr std::uint64_t kZeros = 0x3030'3030'3030'3030;  // '0' in every byte
+
+// The 17 digits of a decimal as characters: the first, and the other 16 in the bytes of a 128-bit
+// word, the first of them in the lowest; and how many are left without the trailing zeros.
+struct Digits {
+    char first;
+    U128 rest;
+    int kept;
+};
+
+Digits digits_of(std::uint64_t digits) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
     const std::uint64_t high = digits / 100'000'000;  // below 10^9
-    out[0] = static_cast<char>('0' + high / 100'000'000);
-    write_eight_digits(out + 1, static_cast<std::uint32_t>(high % 100'000'000));
-    write_eight_digits(out + 9, static_cast<std::uint32_t>(digits % 100'000'000));
+    const std::uint64_t middle = eight_digits(static_cast<std::uint32_t>(high % 100'000'000));
+    const std::uint64_t low = eight_digits(static_cast<std::uint32_t>(digits % 100'000'000));
+    // A trailing zero is a byte of value 0 at the top of its word.
+    const int kept = low != 0      ? 17 - __builtin_clzll(low) / 8
+                     : middle != 0 ? 9 - __builtin_clzll(middle) / 8
+                                   : 1;
+    return {static_cast<char>('0' + high / 100'000'000),
+            U128{low | kZeros} << 64 | (middle | kZeros), kept};
+}
+
+void store(char* out, U128 bytes) {
+    std::memcpy(out, &bytes, sizeof bytes);
 }
 
 // "%g": the digits without their trailing zeros, in fixed notation for exponents from -4 to 16,
-// otherwise with an exponent of at least two digits.
+// otherwise with an exponent of at least two digits. Whole words are stored from registers, the
+// later over the earlier, never read back: up to 33 bytes from out on.
 char* write_decimal(char* out, Decimal decimal) {
     const int exponent = decimal.exponent;
-    const bool fixed = exponent >= -4 && exponent < kDigits;
-    if (fixed && exponent < 0) {
-        *out++ = '0';
-        *out++ = '.';
-        for (int i = -1; i > exponent; --i) {
-            *out++ = '0';
+    const Digits digits = digits_of(decimal.digits);
+    if (exponent >= 0 && exponent < kDigits) {
+        // The digits after the point go one place to the right of where they are first stored.
+        const int whole = exponent + 1;
+        *out = digits.first;
+        store(out + 1, digits.rest);
+        if (digits.kept <= whole) {
+            return out + whole;
         }
-        write_digits(out, decimal.digits);
-        int kept = kDigits;
-        while (out[kept - 1] == '0') {
-            --kept;
-        }
-        return out + kept;
+        store(out + whole + 1, digits.rest >> (8 * (whole - 1)));
+        out[whole] = '.';
+        return out + digits.kept + 1;
     }
-    // The digits go one place to the right, and those before the point move back into it.
-    write_digits(out + 1, decimal.digits);
-    int kept = kDigits;
-    while (kept > 1 && out[kept] == '0') {
-        --kept;
+    if (exponent < 0 && exponent >= -4) {
+        std::memcpy(out, "0.000000", 8);
+        char* const first = out + 1 - exponent;
+        *first = digits.first;
+        store(first + 1, digits.rest);
+        return first + digits.kept;
     }
-    const int whole = fixed ? exponent + 1 : 1;
-    for (int i = 0; i < whole; ++i) {
-        out[i] = out[i + 1];
+    out[0] = digits.first;
+    out[1] = '.';
+    store(out + 2, digits.rest);
+    char* end = out + (digits.kept > 1 ? digits.kept + 1 : 1);
+    *end++ = 'e';
+    *end++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude >= 100) {
+        *end++ = static_cast<char>('0' + magnitude / 100);
     }
-    char* end = out + whole;
-    if (kept > whole) {
-        *end = '.';
-        end = out + 1 + kept;
-    }
-    if (!fixed) {
-        *end++ = 'e';
-        *end++ = exponent < 0 ? '-' : '+';
-        const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude >= 100) {
-            *end++ = static_cast<char>('0' + magnitude / 100);
-        }
-        *end++ = static_cast<char>('0' + magnitude / 10 % 10);
-        *end++ = static_cast<char>('0' + magnitude % 10);
-    }
+    *end++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *end++ = static_cast<char>('0' + magnitude % 10);
     return end;
 }
 
@@ -181,7 +191,9 @@ char* write_from_library(char* out, double value) {
 
 }  // namespace
 
-char* write_trace_number(char* out, double value) {
+static_assert(kTraceNumberRoom >= 1 + 33, "a sign and the words of a decimal");
+
+char* write_trace_number_in_room(char* out, double value) {
     const auto bits = __builtin_bit_cast(std::uint64_t, value);
     const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
     const bool normal = magnitude >= (std::uint64_t{1} << 52) && (magnitude >> 52) != 0x7FF;
@@ -194,6 +206,14 @@ char* write_trace_number(char* out, double value) {
         *out++ = '-';
     }
     return write_decimal(out, *decimal);
+}
+
+char* write_trace_number(char* out, double value) {
+    std::array<char, kTraceNumberRoom> room;
+    const auto length =
+        static_cast<std::size_t>(write_trace_number_in_room(room.data(), value) - room.data());
+    std::memcpy(out, room.data(), length);
+    return out + length;
 }
 
 }  // namespace dialogue
