@@ -52,11 +52,7 @@ void Trace::finish() {
 }
 
 char* write_trace_line(char* out, double t, const model::State& Y) {
-    out = write_trace_number_in_room(out, t);
-    for (int i = 1; i <= 4; ++i) {
-        *out++ = ',';
-        out = write_trace_number_in_room(out, Y[i]);
-    }
+    out = write_trace_numbers_in_room(out, {t, Y[1], Y[2], Y[3], Y[4]});
     *out++ = '\n';
     return out;
 }

@@ -16,6 +16,7 @@ __extension__ typedef unsigned __int128 U128;
 constexpr int kDigits = 17;
 constexpr std::uint64_t kLowest = 10'000'000'000'000'000;  // 10^16, the least 17-digit number
 constexpr std::uint64_t kBeyond = 10 * kLowest;
+constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
 
 // value * 10^scale = m * 5^scale * 2^(e + scale) is computed exactly in 128 bits while
 // m * 5^scale fits, that is for scale from 0 to 32: values from 1E-16 to below 1E17, where every
@@ -45,7 +46,7 @@ struct Decimal {
 
 // A positive normal value rounded to 17 significant digits, to nearest with ties to even, as
 // printf rounds the exact value; nothing outside the range the exact product covers.
-std::optional<Decimal> seventeen_digits(double value) {
+[[gnu::always_inline]] inline std::optional<Decimal> seventeen_digits(double value) {
     const auto bits = __builtin_bit_cast(std::uint64_t, value);
     const int biased = static_cast<int>(bits >> 52);
     const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
@@ -117,17 +118,19 @@ struct Digits {
     int kept;
 };
 
-Digits digits_of(std::uint64_t digits) {
+[[gnu::always_inline]] inline Digits digits_of(std::uint64_t digits) {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
-    const std::uint64_t high = digits / 100'000'000;  // below 10^9
-    const std::uint64_t middle = eight_digits(static_cast<std::uint32_t>(high % 100'000'000));
-    const std::uint64_t low = eight_digits(static_cast<std::uint32_t>(digits % 100'000'000));
+    // The three parts each straight from the whole, side by side.
+    const std::uint64_t first = digits / kLowest;
+    const std::uint64_t high = digits / 100'000'000;
+    const std::uint64_t middle =
+        eight_digits(static_cast<std::uint32_t>(high - first * 100'000'000));
+    const std::uint64_t low = eight_digits(static_cast<std::uint32_t>(digits - high * 100'000'000));
     // A trailing zero is a byte of value 0 at the top of its word.
     const int kept = low != 0      ? 17 - __builtin_clzll(low) / 8
                      : middle != 0 ? 9 - __builtin_clzll(middle) / 8
                                    : 1;
-    return {static_cast<char>('0' + high / 100'000'000),
-            U128{low | kZeros} << 64 | (middle | kZeros), kept};
+    return {static_cast<char>('0' + first), U128{low | kZeros} << 64 | (middle | kZeros), kept};
 }
 
 void store(char* out, U128 bytes) {
@@ -137,9 +140,7 @@ void store(char* out, U128 bytes) {
 // "%g": the digits without their trailing zeros, in fixed notation for exponents from -4 to 16,
 // otherwise with an exponent of at least two digits. Whole words are stored from registers, the
 // later over the earlier, never read back: up to 33 bytes from out on.
-char* write_decimal(char* out, Decimal decimal) {
-    const int exponent = decimal.exponent;
-    const Digits digits = digits_of(decimal.digits);
+char* write_decimal(char* out, int exponent, const Digits& digits) {
     if (exponent >= 0 && exponent < kDigits) {
         // The digits after the point go one place to the right of where they are first stored.
         const int whole = exponent + 1;
@@ -189,23 +190,52 @@ char* write_from_library(char* out, double value) {
 #endif
 }
 
+// The value's magnitude as a decimal, where the exact product covers it.
+[[gnu::always_inline]] inline std::optional<Decimal> decimal_of(double value) {
+    const std::uint64_t magnitude = __builtin_bit_cast(std::uint64_t, value) & ~kSign;
+    const bool normal = magnitude >= (std::uint64_t{1} << 52) && (magnitude >> 52) != 0x7FF;
+    return normal ? seventeen_digits(__builtin_bit_cast(double, magnitude)) : std::nullopt;
+}
+
+// The digits of a value that has no decimal are not written.
+constexpr Decimal kNoDecimal{kLowest, 0};
+
+[[gnu::always_inline]] inline char* write_value(char* out, double value,
+                                                const std::optional<Decimal>& decimal,
+                                                const Digits& digits) {
+    if (!decimal) {
+        return write_from_library(out, value);
+    }
+    if ((__builtin_bit_cast(std::uint64_t, value) & kSign) != 0) {
+        *out++ = '-';
+    }
+    return write_decimal(out, decimal->exponent, digits);
+}
+
 }  // namespace
 
 static_assert(kTraceNumberRoom >= 1 + 33, "a sign and the words of a decimal");
 
 char* write_trace_number_in_room(char* out, double value) {
-    const auto bits = __builtin_bit_cast(std::uint64_t, value);
-    const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
-    const bool normal = magnitude >= (std::uint64_t{1} << 52) && (magnitude >> 52) != 0x7FF;
-    const std::optional<Decimal> decimal =
-        normal ? seventeen_digits(__builtin_bit_cast(double, magnitude)) : std::optional<Decimal>{};
-    if (!decimal) {
-        return write_from_library(out, value);
+    const std::optional<Decimal> decimal = decimal_of(value);
+    return write_value(out, value, decimal, digits_of(decimal.value_or(kNoDecimal).digits));
+}
+
+char* write_trace_numbers_in_room(char* out, const std::array<double, kTraceNumbers>& values) {
+    std::array<std::optional<Decimal>, kTraceNumbers> decimals;
+    for (std::size_t i = 0; i < kTraceNumbers; ++i) {
+        decimals[i] = decimal_of(values[i]);
     }
-    if (magnitude != bits) {
-        *out++ = '-';
+    std::array<Digits, kTraceNumbers> digits;
+    for (std::size_t i = 0; i < kTraceNumbers; ++i) {
+        digits[i] = digits_of(decimals[i].value_or(kNoDecimal).digits);
     }
-    return write_decimal(out, *decimal);
+    out = write_value(out, values[0], decimals[0], digits[0]);
+    for (std::size_t i = 1; i < kTraceNumbers; ++i) {
+        *out++ = ',';
+        out = write_value(out, values[i], decimals[i], digits[i]);
+    }
+    return out;
 }
 
 char* write_trace_number(char* out, double value) {
