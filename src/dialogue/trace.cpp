@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -13,7 +12,7 @@ namespace dialogue {
 namespace {
 
 // Lines are handed to the file once this much is kept: a write per block, not per line.
-constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
 
 }  // namespace
 
@@ -22,7 +21,7 @@ Trace::Trace(const std::string& path)
       live_(::isatty(::fileno(file_.stream())) == 1),
       lines_(kBlockBytes + kTraceLineRoom) {
     constexpr std::string_view header = "t,x,xdot,y,ydot\n";
-    kept_ = static_cast<std::size_t>(std::ranges::copy(header, lines_.data()).out - lines_.data());
+    kept_ = header.copy(lines_.data(), header.size());
     // On a shared stream at once, ahead of anything else the run writes to it; on a terminal
     // before the first line is seen.
     if (!file_.unbuffered() || live_) {
