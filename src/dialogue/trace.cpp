@@ -12,7 +12,7 @@ namespace dialogue {
 namespace {
 
 // Lines are handed to the file once this much is kept: a write per block, not per line.
-constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
+constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
 
 }  // namespace
 

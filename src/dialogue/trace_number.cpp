@@ -70,11 +70,10 @@ struct Decimal {
             whole = static_cast<std::uint64_t>(n << -shift);  // an integer below 10^18
         } else if (shift < 64) {
             // The whole part within the low half's reach, as for values from about 10^-3 on.
-            const auto low = static_cast<std::uint64_t>(n);
-            whole = (static_cast<std::uint64_t>(n >> 64) << (64 - shift)) | (low >> shift);
-            const std::uint64_t rest = low & ((std::uint64_t{1} << shift) - 1);
-            const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-            up = rest > half || (rest == half && (whole & 1) != 0);
+            // The bits cut off, from the top of a word: a half is its top bit alone.
+            whole = static_cast<std::uint64_t>(n >> shift);
+            const std::uint64_t rest = static_cast<std::uint64_t>(n) << (64 - shift);
+            up = rest > (std::uint64_t{1} << 63) - (whole & 1);
         } else {
             whole = static_cast<std::uint64_t>(n >> shift);
             const U128 rest = n & ((U128{1} << shift) - 1);
