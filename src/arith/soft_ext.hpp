@@ -105,6 +105,13 @@ TRAJEK_SOFT_EXT_INLINE constexpr U128 wide_product(std::uint64_t a, std::uint64_
     return join_halves(high, (middle << 32) | (low & kLow32));
 }
 
+// 1 where the bits below those kept, `rest` against `half` of their unit, round the kept ones up
+// to nearest, ties to even. Without a branch: which way it goes is as good as random.
+TRAJEK_SOFT_EXT_INLINE constexpr std::uint64_t rounds_up(std::uint64_t kept, std::uint64_t rest,
+                                                         std::uint64_t half) {
+    return std::uint64_t{rest > half} | (std::uint64_t{rest == half} & kept & 1);
+}
+
 struct Division {
     std::uint64_t quotient;
     std::uint64_t remainder;
@@ -208,7 +215,7 @@ class SoftExt {
         std::uint64_t kept = sig_ >> shift;
         const std::uint64_t rest = sig_ & ((std::uint64_t{1} << shift) - 1);
         const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        kept += rest > half || (rest == half && (kept & 1) != 0);
+        kept += soft_ext_detail::rounds_up(kept, rest, half);
         // The leading bit of a normal result adds 1 to its biased exponent, a carry one more:
         // up to the pattern of infinity from just below 2^1024.
         const std::uint64_t biased = exp() >= -1022 ? static_cast<std::uint64_t>(exp() + 1022) : 0;
@@ -236,7 +243,7 @@ class SoftExt {
         std::uint64_t kept = sig_ >> shift;
         const std::uint64_t rest = sig_ & ((std::uint64_t{1} << shift) - 1);
         const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        kept += rest > half || (rest == half && (kept & 1) != 0);
+        kept += soft_ext_detail::rounds_up(kept, rest, half);
         // As for a double: the leading bit and a carry go into the biased exponent.
         const std::uint64_t biased = exp() >= -126 ? static_cast<std::uint64_t>(exp() + 126) : 0;
         return __builtin_bit_cast(float, sign | static_cast<std::uint32_t>((biased << 23) + kept));
@@ -352,11 +359,10 @@ class SoftExt {
         }
         auto kept = static_cast<std::uint64_t>(sig >> 64);
         const auto rest = static_cast<std::uint64_t>(sig);
-        if (rest > soft_ext_detail::kTop || (rest == soft_ext_detail::kTop && (kept & 1) != 0)) {
-            if (++kept == 0) {
-                kept = soft_ext_detail::kTop;
-                ++exponent;
-            }
+        kept += soft_ext_detail::rounds_up(kept, rest, soft_ext_detail::kTop);
+        if (kept == 0) [[unlikely]] {  // all ones, rounded up
+            kept = soft_ext_detail::kTop;
+            ++exponent;
         }
         if (exponent > kMaxExp) [[unlikely]] {
             return infinity(negative);
@@ -369,7 +375,7 @@ class SoftExt {
         sig = soft_ext_detail::shift_right_jamming(sig, kMinExp - exponent);
         auto kept = static_cast<std::uint64_t>(sig >> 64);
         const auto rest = static_cast<std::uint64_t>(sig);
-        kept += rest > soft_ext_detail::kTop || (rest == soft_ext_detail::kTop && (kept & 1) != 0);
+        kept += soft_ext_detail::rounds_up(kept, rest, soft_ext_detail::kTop);
         if (kept == 0) {
             return SoftExt(negative, 0, 0);
         }
@@ -403,36 +409,36 @@ class SoftExt {
         // exceeds 64 (then or-ed into bit 0). A difference cancels more than one leading bit
         // only for a gap of at most 1, where nothing is lost.
         const int gap = exponent - (swap ? a.exp() : b.exp());
-        std::uint64_t aligned = 0;
-        std::uint64_t lost = 0;
-        if (gap == 0) {
-            aligned = small;
-        } else if (gap < 64) {
-            aligned = small >> gap;
-            lost = small << (64 - gap);
-        } else if (gap == 64) {
-            lost = small;
-        } else if (gap < 128) {
-            lost = (small >> (gap - 64)) | ((small << (128 - gap)) != 0);
-        } else {
-            lost = 1;
+        // The common gaps, below 64, take no branch (shifting by 63 - gap, then by 1, leaves
+        // nothing for a gap of 0), as neither do the carry of a sum and the renormalisation of a
+        // difference: their ways are as good as random.
+        std::uint64_t aligned = small >> (gap & 63);
+        std::uint64_t lost = (small << (63 - (gap & 63))) << 1;
+        if (gap >= 64) [[unlikely]] {
+            aligned = 0;
+            if (gap == 64) {
+                lost = small;
+            } else if (gap < 128) {
+                lost = (small >> (gap - 64)) | ((small << (128 - gap)) != 0);
+            } else {
+                lost = 1;
+            }
         }
         using soft_ext_detail::join_halves;
         if (!subtract) {
+            // A carry is the leading bit; the lowest bit of the sum then joins the ones below.
             const std::uint64_t sum = big + aligned;
-            if (sum >= big) {
-                return round(negative, exponent, join_halves(sum, lost));
-            }
-            // The carry is the leading bit; the lowest bit of the sum joins the ones below.
-            return round(negative, exponent + 1,
-                         join_halves(soft_ext_detail::kTop | (sum >> 1),
-                                     (sum << 63) | (lost >> 1) | (lost & 1)));
+            const std::uint64_t carry = sum < big;
+            return round(
+                negative, exponent + static_cast<int>(carry),
+                join_halves((sum >> carry) | (carry << 63),
+                            (lost >> carry) | (lost & carry) | ((sum << 63) & (0 - carry))));
         }
         const std::uint64_t low = 0 - lost;
         const std::uint64_t high = big - aligned - (lost != 0);
-        if (high != 0) {
+        if (high != 0) [[likely]] {
             const int lz = __builtin_clzll(high);
-            const std::uint64_t shifted_high = lz == 0 ? high : (high << lz) | (low >> (64 - lz));
+            const std::uint64_t shifted_high = (high << lz) | ((low >> 1) >> (63 - lz));
             return round(negative, exponent - lz, join_halves(shifted_high, low << lz));
         }
         if (low == 0) {
@@ -470,13 +476,14 @@ class SoftExt {
             }
             return a.is_inf() || b.is_inf() ? infinity(negative) : SoftExt(negative, 0, 0);
         }
-        U128 product = soft_ext_detail::wide_product(a.sig_, b.sig_);  // from 2^126 to below 2^128
-        int exponent = a.exp() + b.exp() + 1;
-        if ((product >> 127) == 0) {
-            product <<= 1;
-            --exponent;
-        }
-        return round(negative, exponent, product);
+        // From 2^126 to below 2^128; shifted up by one where below 2^127, without a branch.
+        const U128 product = soft_ext_detail::wide_product(a.sig_, b.sig_);
+        const auto high = soft_ext_detail::high_half(product);
+        const auto low = static_cast<std::uint64_t>(product);
+        const std::uint64_t shift = 1 - (high >> 63);
+        return round(
+            negative, a.exp() + b.exp() + 1 - static_cast<int>(shift),
+            soft_ext_detail::join_halves((high << shift) | ((low >> 63) & shift), low << shift));
     }
 
     static constexpr SoftExt divide(SoftExt a, SoftExt b) {
@@ -493,14 +500,16 @@ class SoftExt {
         // A 64-bit quotient with its top bit set, and the remainder to round it by: the next
         // bit is 1 when twice the remainder reaches the divisor, and the bits after it are all 0
         // only when twice the remainder is 0 or the divisor.
-        const bool smaller = a.sig_ < b.sig_;
+        // The dividend is a's significand, halved where not smaller than the divisor, without a
+        // branch.
+        const std::uint64_t smaller = a.sig_ < b.sig_;
+        const std::uint64_t halved = 1 - smaller;
         const auto [quotient, remainder] =
-            smaller ? soft_ext_detail::divide_wide(a.sig_, 0, b.sig_)
-                    : soft_ext_detail::divide_wide(a.sig_ >> 1, a.sig_ << 63, b.sig_);
+            soft_ext_detail::divide_wide(a.sig_ >> halved, (a.sig_ & halved) << 63, b.sig_);
         const std::uint64_t complement = b.sig_ - remainder;
         const U128 sig = (U128{quotient} << 64) | (U128{remainder >= complement} << 63) |
                          (remainder != 0 && remainder != complement);
-        return round(negative, a.exp() - b.exp() - smaller, sig);
+        return round(negative, a.exp() - b.exp() - static_cast<int>(smaller), sig);
     }
 
     std::uint64_t sig_ = 0;
