@@ -427,12 +427,12 @@ class SoftExt {
         using soft_ext_detail::join_halves;
         if (!subtract) {
             // A carry is the leading bit; the lowest bit of the sum then joins the ones below.
+            // (Only a gap below 64 carries, which shifts out nothing to be or-ed into bit 0.)
             const std::uint64_t sum = big + aligned;
             const std::uint64_t carry = sum < big;
-            return round(
-                negative, exponent + static_cast<int>(carry),
-                join_halves((sum >> carry) | (carry << 63),
-                            (lost >> carry) | (lost & carry) | ((sum << 63) & (0 - carry))));
+            return round(negative, exponent + static_cast<int>(carry),
+                         join_halves((sum >> carry) | (carry << 63),
+                                     (lost >> carry) | ((sum << 63) & (0 - carry))));
         }
         const std::uint64_t low = 0 - lost;
         const std::uint64_t high = big - aligned - (lost != 0);
