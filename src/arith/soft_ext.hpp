@@ -105,6 +105,13 @@ TRAJEK_SOFT_EXT_INLINE constexpr U128 wide_product(std::uint64_t a, std::uint64_
     return join_halves(high, (middle << 32) | (low & kLow32));
 }
 
+// 1 where the bits below those kept, `rest` against `half` of their unit, round the kept ones up
+// to nearest, ties to even. Without a branch: which way it goes is as good as random.
+TRAJEK_SOFT_EXT_INLINE constexpr std::uint64_t rounds_up(std::uint64_t kept, std::uint64_t rest,
+                                                         std::uint64_t half) {
+    return std::uint64_t{rest > half} | (std::uint64_t{rest == half} & kept & 1);
+}
+
 struct Division {
     std::uint64_t quotient;
     std::uint64_t remainder;
@@ -147,54 +154,59 @@ class SoftExt {
     // Exact, and implicit, as the widening of a double to the x87 type is.
     TRAJEK_SOFT_EXT_HOT constexpr SoftExt(double x) noexcept {
         const auto bits = __builtin_bit_cast(std::uint64_t, x);
-        neg_ = (bits >> 63) != 0;
+        const bool negative = (bits >> 63) != 0;
         const int biased = static_cast<int>((bits >> 52) & 0x7FF);
         const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+        std::int32_t exponent = 0;
         if (biased == 0x7FF) {
-            exp_ = kSpecial;
+            exponent = kSpecial;
             sig_ = fraction != 0;
         } else if (biased != 0) {
-            exp_ = biased - 1023;
+            exponent = biased - 1023;
             sig_ = (fraction | (std::uint64_t{1} << 52)) << 11;
         } else if (fraction != 0) {
             const int lz = __builtin_clzll(fraction);
-            exp_ = -1074 + 63 - lz;
+            exponent = -1074 + 63 - lz;
             sig_ = fraction << lz;
         }
+        sign_exp_ = pack(negative, exponent);
     }
 
     // Exact for every integer of up to 64 bits.
     template <std::integral I>
     constexpr SoftExt(I n) noexcept {
         std::uint64_t magnitude = static_cast<std::uint64_t>(n);
+        bool negative = false;
         if constexpr (std::is_signed_v<I>) {
             if (n < 0) {
-                neg_ = true;
+                negative = true;
                 magnitude = 0 - magnitude;
             }
         }
         if (magnitude != 0) {
             const int lz = __builtin_clzll(magnitude);
-            exp_ = 63 - lz;
             sig_ = magnitude << lz;
+            sign_exp_ = pack(negative, 63 - lz);
+        } else {
+            sign_exp_ = pack(negative, 0);
         }
     }
 
     // Rounded once to the nearest double, ties to even, with the double's subnormals and
     // overflow to infinity: what the x87 unit stores.
     TRAJEK_SOFT_EXT_HOT constexpr explicit operator double() const noexcept {
-        const std::uint64_t sign = std::uint64_t{neg_} << 63;
+        const std::uint64_t sign = std::uint64_t{neg()} << 63;
         if ((sig_ & soft_ext_detail::kTop) == 0) {
-            const std::uint64_t rest = exp_ != kSpecial ? 0
-                                       : sig_ == 0      ? 0x7FF0000000000000
-                                                        : kNaNBits;
+            const std::uint64_t rest = exp() != kSpecial ? 0
+                                       : sig_ == 0       ? 0x7FF0000000000000
+                                                         : kNaNBits;
             return __builtin_bit_cast(double, sign | rest);
         }
-        if (exp_ > 1023) {
+        if (exp() > 1023) {
             return __builtin_bit_cast(double, sign | 0x7FF0000000000000);
         }
         // The significand keeps 53 bits down to 2^-1022 and ever fewer below, down to 2^-1074.
-        const int shift = exp_ >= -1022 ? 11 : -1011 - exp_;
+        const int shift = exp() >= -1022 ? 11 : -1011 - exp();
         if (shift >= 64) {
             // At most 2^-1074 / 2, which rounds to 0 unless it is more than half.
             const bool up = shift == 64 && sig_ != soft_ext_detail::kTop;
@@ -203,26 +215,26 @@ class SoftExt {
         std::uint64_t kept = sig_ >> shift;
         const std::uint64_t rest = sig_ & ((std::uint64_t{1} << shift) - 1);
         const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        kept += rest > half || (rest == half && (kept & 1) != 0);
+        kept += soft_ext_detail::rounds_up(kept, rest, half);
         // The leading bit of a normal result adds 1 to its biased exponent, a carry one more:
         // up to the pattern of infinity from just below 2^1024.
-        const std::uint64_t biased = exp_ >= -1022 ? static_cast<std::uint64_t>(exp_ + 1022) : 0;
+        const std::uint64_t biased = exp() >= -1022 ? static_cast<std::uint64_t>(exp() + 1022) : 0;
         return __builtin_bit_cast(double, sign | ((biased << 52) + kept));
     }
 
     // Rounded once to the nearest float, ties to even, with the float's subnormals and overflow
     // to infinity: what the x87 unit stores to a float.
     constexpr explicit operator float() const noexcept {
-        const std::uint32_t sign = std::uint32_t{neg_} << 31;
+        const std::uint32_t sign = std::uint32_t{neg()} << 31;
         if ((sig_ & soft_ext_detail::kTop) == 0) {
-            const std::uint32_t rest = exp_ != kSpecial ? 0 : sig_ == 0 ? 0x7F800000 : 0x7FC00000;
+            const std::uint32_t rest = exp() != kSpecial ? 0 : sig_ == 0 ? 0x7F800000 : 0x7FC00000;
             return __builtin_bit_cast(float, sign | rest);
         }
-        if (exp_ > 127) {
+        if (exp() > 127) {
             return __builtin_bit_cast(float, sign | 0x7F800000);
         }
         // The significand keeps 24 bits down to 2^-126 and ever fewer below, down to 2^-149.
-        const int shift = exp_ >= -126 ? 40 : -86 - exp_;
+        const int shift = exp() >= -126 ? 40 : -86 - exp();
         if (shift >= 64) {
             // At most 2^-149 / 2, which rounds to 0 unless it is more than half.
             const bool up = shift == 64 && sig_ != soft_ext_detail::kTop;
@@ -231,9 +243,9 @@ class SoftExt {
         std::uint64_t kept = sig_ >> shift;
         const std::uint64_t rest = sig_ & ((std::uint64_t{1} << shift) - 1);
         const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        kept += rest > half || (rest == half && (kept & 1) != 0);
+        kept += soft_ext_detail::rounds_up(kept, rest, half);
         // As for a double: the leading bit and a carry go into the biased exponent.
-        const std::uint64_t biased = exp_ >= -126 ? static_cast<std::uint64_t>(exp_ + 126) : 0;
+        const std::uint64_t biased = exp() >= -126 ? static_cast<std::uint64_t>(exp() + 126) : 0;
         return __builtin_bit_cast(float, sign | static_cast<std::uint32_t>((biased << 23) + kept));
     }
 
@@ -241,11 +253,11 @@ class SoftExt {
     // there, the truncated value must fit I; otherwise the result is unspecified, though defined.
     template <std::integral I>
     requires(!std::same_as<I, bool>) constexpr explicit operator I() const noexcept {
-        if ((sig_ & soft_ext_detail::kTop) == 0 || exp_ < 0 || exp_ > 63) {
+        if ((sig_ & soft_ext_detail::kTop) == 0 || exp() < 0 || exp() > 63) {
             return 0;  // 0, below 1 in magnitude, or out of range
         }
-        const std::uint64_t magnitude = sig_ >> (63 - exp_);
-        return static_cast<I>(neg_ ? 0 - magnitude : magnitude);
+        const std::uint64_t magnitude = sig_ >> (63 - exp());
+        return static_cast<I>(neg() ? 0 - magnitude : magnitude);
     }
 
     static constexpr SoftExt infinity(bool negative = false) {
@@ -254,18 +266,18 @@ class SoftExt {
     // The NaN of an invalid operation.
     static constexpr SoftExt indefinite() { return SoftExt(true, kSpecial, 1); }
 
-    constexpr bool is_nan() const { return exp_ == kSpecial && sig_ != 0; }
-    constexpr bool is_inf() const { return exp_ == kSpecial && sig_ == 0; }
-    constexpr bool is_zero() const { return exp_ != kSpecial && sig_ == 0; }
-    constexpr bool is_finite() const { return exp_ != kSpecial; }
-    constexpr bool sign_bit() const { return neg_; }
+    constexpr bool is_nan() const { return exp() == kSpecial && sig_ != 0; }
+    constexpr bool is_inf() const { return exp() == kSpecial && sig_ == 0; }
+    constexpr bool is_zero() const { return exp() != kSpecial && sig_ == 0; }
+    constexpr bool is_finite() const { return exp() != kSpecial; }
+    constexpr bool sign_bit() const { return neg(); }
 
     friend constexpr SoftExt operator-(SoftExt x) {
-        x.neg_ = !x.neg_;
+        x.sign_exp_ ^= kSignBit;
         return x;
     }
-    friend constexpr SoftExt operator+(SoftExt a, SoftExt b) { return add(a, b, b.neg_); }
-    friend constexpr SoftExt operator-(SoftExt a, SoftExt b) { return add(a, b, !b.neg_); }
+    friend constexpr SoftExt operator+(SoftExt a, SoftExt b) { return add(a, b, b.neg()); }
+    friend constexpr SoftExt operator-(SoftExt a, SoftExt b) { return add(a, b, !b.neg()); }
     friend constexpr SoftExt operator*(SoftExt a, SoftExt b) { return multiply(a, b); }
     friend constexpr SoftExt operator/(SoftExt a, SoftExt b) { return divide(a, b); }
     constexpr SoftExt& operator+=(SoftExt b) { return *this = *this + b; }
@@ -278,7 +290,7 @@ class SoftExt {
             return false;
         }
         return (a.is_zero() && b.is_zero()) ||
-               (a.neg_ == b.neg_ && a.exp_ == b.exp_ && a.sig_ == b.sig_);
+               (a.neg() == b.neg() && a.exp() == b.exp() && a.sig_ == b.sig_);
     }
 
     friend constexpr std::partial_ordering operator<=>(SoftExt a, SoftExt b) {
@@ -290,17 +302,17 @@ class SoftExt {
         if (a_zero && b_zero) {
             return std::partial_ordering::equivalent;
         }
-        const bool a_neg = !a_zero && a.neg_;
-        const bool b_neg = !b_zero && b.neg_;
+        const bool a_neg = !a_zero && a.neg();
+        const bool b_neg = !b_zero && b.neg();
         if (a_neg != b_neg) {
             return a_neg ? std::partial_ordering::less : std::partial_ordering::greater;
         }
         // Same sign: order the magnitudes (zero the smallest, infinity the largest), then let
         // a negative sign turn the order round.
-        const std::strong_ordering magnitude = a_zero             ? std::strong_ordering::less
-                                               : b_zero           ? std::strong_ordering::greater
-                                               : a.exp_ != b.exp_ ? a.exp_ <=> b.exp_
-                                                                  : a.sig_ <=> b.sig_;
+        const std::strong_ordering magnitude = a_zero               ? std::strong_ordering::less
+                                               : b_zero             ? std::strong_ordering::greater
+                                               : a.exp() != b.exp() ? a.exp() <=> b.exp()
+                                                                    : a.sig_ <=> b.sig_;
         return a_neg ? 0 <=> magnitude : magnitude <=> 0;
     }
 
@@ -321,7 +333,23 @@ class SoftExt {
 
     TRAJEK_SOFT_EXT_INLINE constexpr SoftExt(bool negative, std::int32_t exponent,
                                              std::uint64_t significand)
-        : sig_(significand), exp_(exponent), neg_(negative) {}
+        : sig_(significand), sign_exp_(pack(negative, exponent)) {}
+
+    // The sign and the exponent share one word, so that each copy of a value through memory (a
+    // call passes operands and results there on WebAssembly) moves two words just as they were
+    // stored; loading a word that was stored in smaller parts stalls the processor.
+    static constexpr std::uint64_t kSignBit = std::uint64_t{1} << 32;
+    TRAJEK_SOFT_EXT_INLINE static constexpr std::uint64_t pack(bool negative,
+                                                               std::int32_t exponent) {
+        return (std::uint64_t{negative} << 32) | static_cast<std::uint32_t>(exponent);
+    }
+    TRAJEK_SOFT_EXT_INLINE constexpr std::int32_t exp() const {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(sign_exp_));
+    }
+    TRAJEK_SOFT_EXT_INLINE constexpr bool neg() const { return (sign_exp_ & kSignBit) != 0; }
+    TRAJEK_SOFT_EXT_INLINE constexpr SoftExt with_sign(bool negative) const {
+        return SoftExt(negative, exp(), sig_);
+    }
 
     // sig * 2^(exp - 127) rounded to the format, sig having its top bit set and every bit that
     // lies below its lowest one or-ed into bit 0.
@@ -331,11 +359,10 @@ class SoftExt {
         }
         auto kept = static_cast<std::uint64_t>(sig >> 64);
         const auto rest = static_cast<std::uint64_t>(sig);
-        if (rest > soft_ext_detail::kTop || (rest == soft_ext_detail::kTop && (kept & 1) != 0)) {
-            if (++kept == 0) {
-                kept = soft_ext_detail::kTop;
-                ++exponent;
-            }
+        kept += soft_ext_detail::rounds_up(kept, rest, soft_ext_detail::kTop);
+        if (kept == 0) [[unlikely]] {  // all ones, rounded up
+            kept = soft_ext_detail::kTop;
+            ++exponent;
         }
         if (exponent > kMaxExp) [[unlikely]] {
             return infinity(negative);
@@ -348,7 +375,7 @@ class SoftExt {
         sig = soft_ext_detail::shift_right_jamming(sig, kMinExp - exponent);
         auto kept = static_cast<std::uint64_t>(sig >> 64);
         const auto rest = static_cast<std::uint64_t>(sig);
-        kept += rest > soft_ext_detail::kTop || (rest == soft_ext_detail::kTop && (kept & 1) != 0);
+        kept += soft_ext_detail::rounds_up(kept, rest, soft_ext_detail::kTop);
         if (kept == 0) {
             return SoftExt(negative, 0, 0);
         }
@@ -359,7 +386,7 @@ class SoftExt {
     // The result of an operation with a NaN operand.
     static constexpr SoftExt pass_nan(SoftExt a, SoftExt b) {
         if (a.is_nan() && b.is_nan()) {
-            return SoftExt(a.neg_ && b.neg_, kSpecial, 1);
+            return SoftExt(a.neg() && b.neg(), kSpecial, 1);
         }
         return a.is_nan() ? a : b;
     }
@@ -369,70 +396,69 @@ class SoftExt {
         if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
             return add_special(a, b, b_neg);
         }
-        bool a_neg = a.neg_;
-        if (a.exp_ < b.exp_ || (a.exp_ == b.exp_ && a.sig_ < b.sig_)) {
-            const SoftExt t = a;
-            a = b;
-            b = t;
-            const bool n = a_neg;
-            a_neg = b_neg;
-            b_neg = n;
-        }
-        // |a| >= |b|. In 128 bits with a's significand in the upper half: b's aligned bits that
-        // fall in that half, and below them those shifted out, exact unless the gap exceeds 64
-        // (then or-ed into bit 0). A difference cancels more than one leading bit only for a gap
-        // of at most 1, where nothing is lost.
-        const int gap = a.exp_ - b.exp_;
-        std::uint64_t aligned = 0;
-        std::uint64_t lost = 0;
-        if (gap == 0) {
-            aligned = b.sig_;
-        } else if (gap < 64) {
-            aligned = b.sig_ >> gap;
-            lost = b.sig_ << (64 - gap);
-        } else if (gap == 64) {
-            lost = b.sig_;
-        } else if (gap < 128) {
-            lost = (b.sig_ >> (gap - 64)) | ((b.sig_ << (128 - gap)) != 0);
-        } else {
-            lost = 1;
+        // The operands as scalars, the larger magnitude first: a call passes them in memory,
+        // where swapping the two would be a copy each way.
+        const bool swap = a.exp() < b.exp() || (a.exp() == b.exp() && a.sig_ < b.sig_);
+        const bool negative = swap ? b_neg : a.neg();
+        const bool subtract = a.neg() != b_neg;
+        const int exponent = swap ? b.exp() : a.exp();
+        const std::uint64_t big = swap ? b.sig_ : a.sig_;
+        const std::uint64_t small = swap ? a.sig_ : b.sig_;
+        // In 128 bits with the larger significand in the upper half: the smaller one's aligned
+        // bits that fall in that half, and below them those shifted out, exact unless the gap
+        // exceeds 64 (then or-ed into bit 0). A difference cancels more than one leading bit
+        // only for a gap of at most 1, where nothing is lost.
+        const int gap = exponent - (swap ? a.exp() : b.exp());
+        // The common gaps, below 64, take no branch (shifting by 63 - gap, then by 1, leaves
+        // nothing for a gap of 0), as neither do the carry of a sum and the renormalisation of a
+        // difference: their ways are as good as random.
+        std::uint64_t aligned = small >> (gap & 63);
+        std::uint64_t lost = (small << (63 - (gap & 63))) << 1;
+        if (gap >= 64) [[unlikely]] {
+            aligned = 0;
+            if (gap == 64) {
+                lost = small;
+            } else if (gap < 128) {
+                lost = (small >> (gap - 64)) | ((small << (128 - gap)) != 0);
+            } else {
+                lost = 1;
+            }
         }
         using soft_ext_detail::join_halves;
-        if (a_neg == b_neg) {
-            const std::uint64_t sum = a.sig_ + aligned;
-            if (sum >= a.sig_) {
-                return round(a_neg, a.exp_, join_halves(sum, lost));
-            }
-            // The carry is the leading bit; the lowest bit of the sum joins the ones below.
-            return round(a_neg, a.exp_ + 1,
-                         join_halves(soft_ext_detail::kTop | (sum >> 1),
-                                     (sum << 63) | (lost >> 1) | (lost & 1)));
+        if (!subtract) {
+            // A carry is the leading bit; the lowest bit of the sum then joins the ones below.
+            // (Only a gap below 64 carries, which shifts out nothing to be or-ed into bit 0.)
+            const std::uint64_t sum = big + aligned;
+            const std::uint64_t carry = sum < big;
+            return round(negative, exponent + static_cast<int>(carry),
+                         join_halves((sum >> carry) | (carry << 63),
+                                     (lost >> carry) | ((sum << 63) & (0 - carry))));
         }
         const std::uint64_t low = 0 - lost;
-        const std::uint64_t high = a.sig_ - aligned - (lost != 0);
-        if (high != 0) {
+        const std::uint64_t high = big - aligned - (lost != 0);
+        if (high != 0) [[likely]] {
             const int lz = __builtin_clzll(high);
-            const std::uint64_t shifted_high = lz == 0 ? high : (high << lz) | (low >> (64 - lz));
-            return round(a_neg, a.exp_ - lz, join_halves(shifted_high, low << lz));
+            const std::uint64_t shifted_high = (high << lz) | ((low >> 1) >> (63 - lz));
+            return round(negative, exponent - lz, join_halves(shifted_high, low << lz));
         }
         if (low == 0) {
             return SoftExt{};  // x - x is +0 when rounding to nearest
         }
         const int lz = __builtin_clzll(low);
-        return round(a_neg, a.exp_ - 64 - lz, join_halves(low << lz, 0));
+        return round(negative, exponent - 64 - lz, join_halves(low << lz, 0));
     }
 
     static constexpr SoftExt add_special(SoftExt a, SoftExt b, bool b_neg) {
         if (a.is_nan() || b.is_nan()) {
             return pass_nan(a, b);
         }
-        b.neg_ = b_neg;
-        if (a.is_inf() && b.is_inf() && a.neg_ != b.neg_) {
+        b = b.with_sign(b_neg);
+        if (a.is_inf() && b.is_inf() && a.neg() != b.neg()) {
             return indefinite();
         }
         if (a.is_inf() || b.is_zero()) {
             if (a.is_zero()) {
-                a.neg_ = a.neg_ && b.neg_;  // -0 + -0 is -0, every other sum of zeros +0
+                a = a.with_sign(a.neg() && b.neg());  // -0 + -0 is -0, every other sum of zeros +0
             }
             return a;
         }
@@ -440,7 +466,7 @@ class SoftExt {
     }
 
     static constexpr SoftExt multiply(SoftExt a, SoftExt b) {
-        const bool negative = a.neg_ != b.neg_;
+        const bool negative = a.neg() != b.neg();
         if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
             if (a.is_nan() || b.is_nan()) {
                 return pass_nan(a, b);
@@ -450,17 +476,18 @@ class SoftExt {
             }
             return a.is_inf() || b.is_inf() ? infinity(negative) : SoftExt(negative, 0, 0);
         }
-        U128 product = soft_ext_detail::wide_product(a.sig_, b.sig_);  // from 2^126 to below 2^128
-        int exponent = a.exp_ + b.exp_ + 1;
-        if ((product >> 127) == 0) {
-            product <<= 1;
-            --exponent;
-        }
-        return round(negative, exponent, product);
+        // From 2^126 to below 2^128; shifted up by one where below 2^127, without a branch.
+        const U128 product = soft_ext_detail::wide_product(a.sig_, b.sig_);
+        const auto high = soft_ext_detail::high_half(product);
+        const auto low = static_cast<std::uint64_t>(product);
+        const std::uint64_t shift = 1 - (high >> 63);
+        return round(
+            negative, a.exp() + b.exp() + 1 - static_cast<int>(shift),
+            soft_ext_detail::join_halves((high << shift) | ((low >> 63) & shift), low << shift));
     }
 
     static constexpr SoftExt divide(SoftExt a, SoftExt b) {
-        const bool negative = a.neg_ != b.neg_;
+        const bool negative = a.neg() != b.neg();
         if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
             if (a.is_nan() || b.is_nan()) {
                 return pass_nan(a, b);
@@ -473,30 +500,31 @@ class SoftExt {
         // A 64-bit quotient with its top bit set, and the remainder to round it by: the next
         // bit is 1 when twice the remainder reaches the divisor, and the bits after it are all 0
         // only when twice the remainder is 0 or the divisor.
-        const bool smaller = a.sig_ < b.sig_;
+        // The dividend is a's significand, halved where not smaller than the divisor, without a
+        // branch.
+        const std::uint64_t smaller = a.sig_ < b.sig_;
+        const std::uint64_t halved = 1 - smaller;
         const auto [quotient, remainder] =
-            smaller ? soft_ext_detail::divide_wide(a.sig_, 0, b.sig_)
-                    : soft_ext_detail::divide_wide(a.sig_ >> 1, a.sig_ << 63, b.sig_);
+            soft_ext_detail::divide_wide(a.sig_ >> halved, (a.sig_ & halved) << 63, b.sig_);
         const std::uint64_t complement = b.sig_ - remainder;
         const U128 sig = (U128{quotient} << 64) | (U128{remainder >= complement} << 63) |
                          (remainder != 0 && remainder != complement);
-        return round(negative, a.exp_ - b.exp_ - smaller, sig);
+        return round(negative, a.exp() - b.exp() - static_cast<int>(smaller), sig);
     }
 
     std::uint64_t sig_ = 0;
-    std::int32_t exp_ = 0;  // of the leading bit
-    bool neg_ = false;
+    std::uint64_t sign_exp_ = 0;  // the sign in bit 32, below it the exponent of the leading bit
 };
 
 // Rounded once; sqrt(-0) is -0.
 inline SoftExt sqrt(SoftExt x) {
     using soft_ext_detail::U128;
-    if ((x.sig_ & soft_ext_detail::kTop) == 0 || x.neg_) [[unlikely]] {
-        return x.neg_ && !x.is_zero() && !x.is_nan() ? SoftExt::indefinite() : x;
+    if ((x.sig_ & soft_ext_detail::kTop) == 0 || x.neg()) [[unlikely]] {
+        return x.neg() && !x.is_zero() && !x.is_nan() ? SoftExt::indefinite() : x;
     }
     // sqrt(x) = sqrt(n) * 2^(floor(exp / 2) - 63) with n = sig * 2^63 or 2^64, whichever makes
     // the exponent even; n lies in [2^126, 2^128), its root in [2^63, 2^64).
-    const bool odd = (x.exp_ & 1) != 0;
+    const bool odd = (x.exp() & 1) != 0;
     const U128 n = odd ? soft_ext_detail::join_halves(x.sig_, 0)
                        : soft_ext_detail::join_halves(x.sig_ >> 1, x.sig_ << 63);
     // A double root of the top half is within 2^12 of the root; one integer Newton step from
@@ -520,7 +548,7 @@ inline SoftExt sqrt(SoftExt x) {
     // n - root^2 exceeds root.
     const U128 rest = n - square;
     const U128 sig = (U128{root} << 64) | (U128{rest > root} << 63) | (rest != 0);
-    return SoftExt::round(false, x.exp_ >> 1, sig);
+    return SoftExt::round(false, x.exp() >> 1, sig);
 }
 
 constexpr SoftExt fabs(SoftExt x) {
@@ -545,7 +573,7 @@ constexpr double store(SoftExt x) {
 }
 
 constexpr ExtParts split(SoftExt x) {
-    return ExtParts{x.neg_, x.sig_, x.exp_ - 63};
+    return ExtParts{x.neg(), x.sig_, x.exp() - 63};
 }
 
 namespace soft_ext_detail {

@@ -177,6 +177,20 @@ const Shape kShapes[] = {
          }
          return std::pair{s.value(0), s.value(0)};
      }},
+    // Significands of mostly ones, the gaps at the edges of a word: sums that carry and then
+    // round up to the next power of two, differences that borrow across the word.
+    {"RunsOfOnes", 2'000'000,
+     [](Op, Source& s) {
+         const auto ones = [&s] {
+             const std::uint64_t run = ~std::uint64_t{0} << s.uniform(0, 12);
+             return run | (s.coin() ? s.bits() & 0xFFF : 0);
+         };
+         const int e = s.uniform(-100, 100);
+         const int gaps[] = {0, 1, 2, 62, 63, 64, 65, 66, 126, 127, 128, 129};
+         const int gap = s.coin() ? gaps[s.uniform(0, 11)] : s.uniform(0, 130);
+         return std::pair{Source::value(s.coin(), ones(), e),
+                          Source::value(s.coin(), ones(), e - gap)};
+     }},
     {"NearTheDoubleLimits", 5'000'000,
      [](Op op, Source& s) {
          const auto [ea, eb] = exponents_for(op, double_limit(s), s.uniform(-70, 70), s);
