@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -40,8 +39,9 @@ dialogue::RunSettings settings;
 std::string key_script;        // the page's, to be read
 std::string key_script_error;  // why the last key script was refused
 
-void report(const std::exception& error) {
-    std::cerr << "trajek: " << error.what() << '\n';
+// The page's console shows standard error.
+void report(const char* what) {
+    std::fprintf(stderr, "trajek: %s\n", what);
 }
 
 }  // namespace
@@ -62,12 +62,14 @@ EMSCRIPTEN_KEEPALIVE int trajek_run(const char* trace_path) {
     try {
         trace.emplace(trace_path);
         settings.trace = &*trace;
-        status = dialogue::run_program(*backend, settings, std::cerr);
+        std::string fault;
+        status = dialogue::run_program(*backend, settings, fault);
+        std::fputs(fault.c_str(), stderr);
         if (!trace->failed()) {
             trace->finish();
         }
     } catch (const std::exception& error) {
-        report(error);
+        report(error.what());
         status = 1;
     }
     settings.trace = nullptr;
@@ -150,7 +152,7 @@ EMSCRIPTEN_KEEPALIVE const char* trajek_snapshot() {
         output::write_png(backend ? backend->shown_frame() : screen::Frame{}, kPath);
         return kPath;
     } catch (const output::OutputError& error) {
-        report(error);
+        report(error.what());
         return nullptr;
     }
 }
