@@ -52,7 +52,15 @@ async function serve(dir) {
     });
     server.on('exit', (code) => reject(new Error(`the web server ended with status ${code}`)));
   }), 10000, 'the web server saying its port');
-  return { url: `http://127.0.0.1:${port}/`, close: () => server.kill() };
+  const ended = new Promise((resolve) => server.on('exit', resolve));
+  // close() resolves once the server has ended, and with it every connection to it.
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    close: () => {
+      server.kill();
+      return bounded(ended, 10000, 'the web server ending');
+    },
+  };
 }
 
 function onPath(name) {
@@ -66,9 +74,11 @@ function onPath(name) {
 }
 
 // Headless Chromium with a fresh profile that is removed again by close(); `touch` emulates a
-// phone or tablet: a mobile viewport and touch events. Its pages draw as fast as they compute
-// until a page's speed is set otherwise.
-async function launchBrowser({ width = 1280, height = 1000, ratio = 1, touch = false } = {}) {
+// phone or tablet: a mobile viewport and touch events; without `worker` its pages have no service
+// worker, and so load every file from the server each time. Its pages draw as fast as they
+// compute until a page's speed is set otherwise.
+async function launchBrowser({ width = 1280, height = 1000, ratio = 1, touch = false,
+                               worker = true } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-chromium-'));
   const context = await bounded(chromium.launchPersistentContext(profile, {
     executablePath: onPath('chromium'),
@@ -77,6 +87,7 @@ async function launchBrowser({ width = 1280, height = 1000, ratio = 1, touch = f
     deviceScaleFactor: ratio,
     isMobile: touch,
     hasTouch: touch,
+    serviceWorkers: worker ? 'allow' : 'block',
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   }), 60000, 'Chromium starting');

@@ -277,7 +277,8 @@ describe('the page as people use it', () => {
        const wasm = fs.readFileSync(path.join(site, 'trajek.wasm'));
        const copy = await d.serve(broken);
        try {
-         await withBrowser({}, async ({ context }) => {
+         // Each damage is served at the same address: each load must reach the server.
+         await withBrowser({ worker: false }, async ({ context }) => {
            const page = context.pages()[0] || (await context.newPage());
            for (const [what, damage, url, message] of [
              ['missing', () => fs.rmSync(path.join(broken, 'trajek.wasm')), copy.url,
