@@ -26,10 +26,12 @@ async function isOfThisBuild(response, name) {
 
 // The file as this build has it. The browser's HTTP cache is asked first, and revalidated with
 // the server; but a server that tells times of change to the second may call a file unchanged
-// that was replaced within that second, so a copy of another build is fetched again, whole.
+// that was replaced within that second, so a copy of another build is fetched again, whole. The
+// page is asked for by its folder, as the browser has just loaded it.
 async function fetchOfThisBuild(name) {
+  const url = name === 'index.html' ? './' : name;
   for (const cache of ['no-cache', 'reload']) {
-    const response = await fetch(new Request(name, { cache }));
+    const response = await fetch(new Request(url, { cache }));
     if (await isOfThisBuild(response, name)) {
       return response;
     }
