@@ -60,7 +60,7 @@ describe('the page without the network', () => {
   it('opens and runs case 1 from its kept files once the server is gone', async () => {
     await withServedCopy(async ({ server, context }) => {
       const { page, errors } = await d.openPage(context, server.url);
-      assert.deepStrictEqual((await keptBuild(page, 'the first visit')).length, 1);
+      assert.strictEqual((await keptBuild(page, 'the first visit')).length, 1);
       await server.close();
       await d.bounded(page.reload(), 20000, 'the reload without the server');
       await d.waitIdle(page, 'the title without the server', errors);
@@ -88,7 +88,8 @@ describe('the page without the network', () => {
       const worker = path.join(dir, 'service-worker.js');
       fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(first, second)
           .replace(/"index\.html":"[0-9a-f]{16}"/, `"index.html":"${hash}"`));
-      const marked = () => page.evaluate(() => document.querySelector('meta[name=trajek-build]') !== null);
+      const marked = () => page.evaluate(
+          () => document.querySelector('meta[name=trajek-build]') !== null);
 
       // The load that finds the new build still shows the kept one; its worker takes over once
       // it has kept the new one.
@@ -123,14 +124,15 @@ describe('the page without the network', () => {
            const result = spawnSync(d.onPath('cmake'), [
              `-DSITE=${dir}`, `-DSOURCE=${path.join(webSource, 'service_worker.js')}`,
              `-DOUTPUT=${output}`, '-DKEPT=page.html', '-DKEPT_WHEN_FETCHED=icon.png',
-             '-P', path.join(webSource, 'service_worker.cmake')], { encoding: 'utf8', timeout: 30000 });
+             '-P', path.join(webSource, 'service_worker.cmake'),
+           ], { encoding: 'utf8', timeout: 30000 });
            assert.strictEqual(result.status, 0, `the worker was not written: ${result.stderr}`);
            const text = fs.readFileSync(output, 'utf8');
-           const named = (name, content) => `"${name}":"${crypto.createHash('sha256')
-               .update(content).digest('hex').slice(0, 16)}"`;
-           assert.ok(text.includes(named('page.html', fs.readFileSync(path.join(dir, 'page.html')))),
+           const named = (name) => `"${name}":"${crypto.createHash('sha256')
+               .update(fs.readFileSync(path.join(dir, name))).digest('hex').slice(0, 16)}"`;
+           assert.ok(text.includes(named('page.html')),
                      'the worker does not name the kept file with its hash');
-           assert.ok(text.includes(named('icon.png', fs.readFileSync(path.join(dir, 'icon.png')))),
+           assert.ok(text.includes(named('icon.png')),
                      'the worker does not name the file kept once fetched with its hash');
            return cacheName.exec(text)?.[0];
          };
