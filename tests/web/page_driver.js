@@ -37,10 +37,24 @@ function bounded(promise, ms, what) {
   return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
 }
 
-// python3 -m http.server on a port the system picks, bound to the loopback address only.
+// python3 -m http.server on a port the system picks, bound to the loopback address only;
+// requests() tells what it has been asked for so far, each path with its status.
 async function serve(dir) {
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
                                    '--directory', dir], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const requests = [];
+  let log = '';
+  server.stderr.on('data', (chunk) => {
+    log += chunk;
+    const lines = log.split('\n');
+    log = lines.pop();
+    for (const line of lines) {
+      const match = /"GET (\S+) HTTP\/[\d.]+" (\d{3})/.exec(line);
+      if (match) {
+        requests.push({ path: match[1], status: Number(match[2]) });
+      }
+    }
+  });
   const port = await bounded(new Promise((resolve, reject) => {
     let seen = '';
     server.stdout.on('data', (chunk) => {
@@ -56,6 +70,7 @@ async function serve(dir) {
   // close() resolves once the server has ended, and with it every connection to it.
   return {
     url: `http://127.0.0.1:${port}/`,
+    requests: () => [...requests],
     close: () => {
       server.kill();
       return bounded(ended, 10000, 'the web server ending');
