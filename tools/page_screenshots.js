@@ -1,5 +1,6 @@
-// The README's pictures of the page: a phone and a desktop, each on a finished case 1, taken with
-// Debian's headless Chromium against the built page.
+// The README's pictures of the page: a phone and a desktop, each on a finished case 1, and a
+// desktop with both teaching views and a body dropped by a click, taken with Debian's headless
+// Chromium against the built page.
 //   node tools/page_screenshots.js [SITE] [DIR]   (build/web/site and docs unless given)
 'use strict';
 const path = require('node:path');
@@ -20,11 +21,28 @@ async function shoot(server, name, options) {
   }
 }
 
+// Both teaching views on case 1's picture, then a body dropped at rest by a click on it.
+async function shootViews(server, name) {
+  const browser = await d.launchBrowser({ width: 1366, height: 768, ratio: 1 });
+  try {
+    const { page, errors } = await d.openPage(
+        browser.context, `${server.url}#keys=x1%5Cn1D-8%5Cn&pace=0&views=zvc,libration`);
+    await d.waitIdle(page, 'the finished case 1', errors);
+    const box = await page.locator('#screen').boundingBox();
+    await page.click('#screen', { position: { x: box.width * 0.72, y: box.height * 0.3 } });
+    await d.waitIdle(page, 'the drawing of the dropped body', errors);
+    await page.screenshot({ path: path.join(dir, name) });
+  } finally {
+    await browser.close();
+  }
+}
+
 (async () => {
   const server = await d.serve(site);
   try {
     await shoot(server, 'page-phone.png', { width: 390, height: 844, ratio: 1, touch: true });
     await shoot(server, 'page-desktop.png', { width: 1366, height: 768, ratio: 1 });
+    await shootViews(server, 'page-views.png');
   } finally {
     server.close();
   }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "arith/extended.hpp"
+#include "dialogue/drawing_progress.hpp"
 #include "integrate/rkf45.hpp"
 #include "model/jacobi.hpp"
 #include "model/libration.hpp"
@@ -85,11 +86,10 @@ void shade_forbidden_region(screen::Screen& screen, const model::State& Y) {
     const double C = model::jacobi_constant(Y, MU);
     screen.shade([C, MU](double x, double y) { return model::twice_potential(x, y, MU) < C; },
                  kForbiddenColour, kCurveColour);
-    const model::LibrationPoint L4 = model::libration_points(MU)[3];
-    if (!(model::twice_potential(L4.x, L4.y, MU) < C)) {
+    if (!has_forbidden_region(C, MU)) {
         screen.locate(kNoRegionRow, 1);
         screen.tab(kCaptionCol);
-        screen.print("no forbidden region at C =");
+        screen.print(kNoRegionText);
         screen.print_number(C);
     }
 }
@@ -125,6 +125,7 @@ DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state, const RunSet
     if (trace != nullptr) {
         trace->step(p.TI, p.Y);
     }
+    DrawingProgress* const progress = settings.progress;
     const std::optional<std::int64_t> max_steps = settings.max_steps;
     if (max_steps && *max_steps <= 0) {
         return DrawingEnd::MaxSteps;
@@ -145,6 +146,10 @@ DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state, const RunSet
             }
             if (pace) {
                 pace->hold(screen, t);
+            }
+            if (progress != nullptr) {
+                progress->step_from = progress->step_to;
+                progress->step_to = t;
             }
             ++steps;
             return !(max_steps && steps == *max_steps);
@@ -172,22 +177,41 @@ DrawingEnd drawing_end(const screen::End& end) {
 
 }  // namespace
 
+bool has_forbidden_region(double C, double MU) {
+    const model::LibrationPoint L4 = model::libration_points(MU)[3];
+    return model::twice_potential(L4.x, L4.y, MU) < C;
+}
+
 // The lines of a drawing reach the trace's and the report's files before anything that follows the
 // drawing, a snapshot on the same stream among them, however the drawing ends.
 void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings) {
     Trace* const trace = settings.trace;
     Report* const report = settings.report;
-    DrawingRecord record{
-        .SEL = state.SEL, .TOL = state.TOL, .MU = model::MU, .start = state.params};
+    DrawingProgress* const progress = settings.progress;
+    DrawingRecord own_record;
+    DrawingRecord& record = progress != nullptr ? progress->record : own_record;
+    record = {.SEL = state.SEL, .TOL = state.TOL, .MU = model::MU, .start = state.params};
+    if (progress != nullptr) {
+        progress->started = true;
+        progress->zvc = settings.zvc;
+        progress->now = &state.params;
+        progress->step_from = progress->step_to = state.params.TI;
+    }
     const screen::Clock::time_point started = screen::Clock::now();
-    auto ended = [&](DrawingEnd end) {
+    auto stopped = [&] {
         if (trace != nullptr) {
             trace->flush();
         }
+        record.t_end = state.params.TI;
+        record.Y_end = state.params.Y;
+        if (progress != nullptr) {
+            progress->now = nullptr;
+        }
+    };
+    auto ended = [&](DrawingEnd end) {
+        stopped();
+        record.end = end;
         if (report != nullptr) {
-            record.t_end = state.params.TI;
-            record.Y_end = state.params.Y;
-            record.end = end;
             record.wall_seconds =
                 std::chrono::duration<double>(screen::Clock::now() - started).count();
             report->add(record);
@@ -202,15 +226,25 @@ void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings&
         ended(DrawingEnd::Fault);
         throw;
     } catch (...) {
-        if (trace != nullptr) {
-            trace->flush();
-        }
+        stopped();
         throw;
     }
 }
 
 void display_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings) {
     draw_orbit(screen, state, settings);
+    // The flag falls however the wait ends, a break included.
+    struct AtPicture {
+        DrawingProgress* progress;
+        ~AtPicture() {
+            if (progress != nullptr) {
+                progress->at_picture = false;
+            }
+        }
+    } const at_picture{settings.progress};
+    if (at_picture.progress != nullptr) {
+        at_picture.progress->at_picture = true;
+    }
     screen.wait_key();
     screen.leave_graphics();
 }

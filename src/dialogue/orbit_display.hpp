@@ -3,11 +3,20 @@
 // initial values, the two primaries, then the trajectory, plotted point by point while RKF45
 // integrates it; the finished picture stays until a key is pressed.
 
+#include <string_view>
+
 #include "dialogue/dialogue_state.hpp"
 #include "dialogue/run_settings.hpp"
 #include "screen/screen.hpp"
 
 namespace dialogue {
+
+// What row 29 of a picture shaded under --zvc says, before C, when no point is forbidden.
+inline constexpr std::string_view kNoRegionText = "no forbidden region at C =";
+
+// Whether a body of Jacobi constant C cannot reach some point for the mass ratio MU: the least
+// 2 Omega, at L4 and L5, is below C.
+bool has_forbidden_region(double C, double MU);
 
 // Clears, enters graphics and draws the whole picture, integrating the case (TI and Y advance).
 // The initial state and each accepted step also go to the trace when there is one. With

@@ -58,6 +58,9 @@ var trajekPage = (function () {
     if (page.state === 'waiting' && hint === '') {
       hint = page.linePrompt ? 'Type the answer and press Enter.'
                              : 'Press any key or tap the screen to go on.';
+      if (!page.linePrompt && Module['_trajek_at_picture']()) {
+        hint += ' Click or tap the plot to drop a body at rest there.';
+      }
     }
     element('hint').textContent = hint;
   }
@@ -86,6 +89,7 @@ var trajekPage = (function () {
     element('ended').hidden = state !== 'ended';
     if (state === 'waiting' || state === 'ended') {
       describeScreen();
+      showPanel();
     }
     showHint();
   }
@@ -239,7 +243,8 @@ var trajekPage = (function () {
     } else if (page.linePrompt) {
       element('typed').focus();
     } else if (page.state === 'waiting') {
-      push(kEnter, event.timeStamp);
+      const drop = dropKeys(event);
+      (drop || [kEnter]).forEach((code) => push(code, event.timeStamp));
     }
   }
 
@@ -387,6 +392,24 @@ var trajekPage = (function () {
         .addEventListener('change', fit, { once: true });
   }
 
+  // A setting kept between visits; without storage it holds for this visit.
+  function keepSetting(key, value) {
+    try {
+      localStorage.setItem(key, value);
+    } catch (error) {
+      // No storage.
+    }
+  }
+
+  // The setting kept, or null: none kept, or no storage.
+  function keptSetting(key) {
+    try {
+      return localStorage.getItem(key);
+    } catch (error) {
+      return null;
+    }
+  }
+
   // The speed of the drawings: seconds of wall time per time unit of the orbit, 0 for as fast as
   // it computes. Kept between visits; a link's pace holds for its visit only.
   function setPace(seconds, keep) {
@@ -398,21 +421,12 @@ var trajekPage = (function () {
     select.value = [...select.options].find((option) => Number(option.value) === seconds).value;
     Module['_trajek_set_pace'](seconds);
     if (keep) {
-      try {
-        localStorage.setItem(paceKey, String(seconds));
-      } catch (error) {
-        // Without storage the setting holds for this visit.
-      }
+      keepSetting(paceKey, String(seconds));
     }
   }
 
   function storedPace() {
-    let stored = null;
-    try {
-      stored = localStorage.getItem(paceKey);
-    } catch (error) {
-      // No storage: the default.
-    }
+    const stored = keptSetting(paceKey);
     const seconds = Number(stored);
     return stored !== null && Number.isFinite(seconds) && seconds >= 0 ? seconds : 0.5;
   }
@@ -433,12 +447,12 @@ var trajekPage = (function () {
     return { keys: keysTyped };
   }
 
-  // The address's fragment: keys=SCRIPT (the --keys escapes) and pace=SECONDS. Returns what to
+  // The address's fragment: keys=SCRIPT (the --keys escapes), pace=SECONDS and views=NAMES. Returns what to
   // type ahead, or null, having said why, when the link is malformed.
   function readLink() {
     const fragment = location.hash.slice(1);
     if (fragment === '') {
-      return { keys: [], pace: null };
+      return { keys: [], pace: null, views: null };
     }
     const refuse = (why) => {
       say(`This link is not replayed: ${why}.`);
@@ -449,6 +463,13 @@ var trajekPage = (function () {
       params = new URLSearchParams(fragment);
     } catch (error) {
       return refuse('its address cannot be read');
+    }
+    let views = null;
+    if (params.has('views')) {
+      views = readViews(params.get('views'));
+      if (views === null) {
+        return refuse(`the views ${JSON.stringify(params.get('views'))} are not zvc and libration`);
+      }
     }
     let pace = null;
     if (params.has('pace')) {
@@ -462,13 +483,14 @@ var trajekPage = (function () {
       return refuse(`its keys are longer than ${kLinkLimit} bytes`);
     }
     const parsed = parseKeys(script);
-    return parsed.error ? refuse(parsed.error) : { keys: parsed.keys, pace };
+    return parsed.error ? refuse(parsed.error) : { keys: parsed.keys, pace, views };
   }
 
-  // The page's address with the keys of this run so far, and the pace.
+  // The page's address with the keys of this run so far, the pace and the views.
   page.link = function () {
     const url = new URL(location.href);
-    url.hash = `keys=${encodeURIComponent(page.session)}&pace=${element('pace').value}`;
+    url.hash = `keys=${encodeURIComponent(page.session)}&pace=${element('pace').value}` +
+               `&views=${viewsText()}`;
     return url.href;
   };
 
@@ -480,6 +502,96 @@ var trajekPage = (function () {
     } catch (error) {
       window.prompt('The link to this session:', link);
     }
+  }
+
+  // The teaching views: two toggles for the next drawing, kept between visits like the speed and
+  // carried by links as views=zvc,libration; the panel of the drawing's figures, read whenever
+  // the program gives the browser its turn; and the drop of a body at rest by a click on the
+  // finished picture, typed as the dialogue's own keys.
+  const viewsKey = 'trajek-views';
+  const viewNames = ['zvc', 'libration'];
+
+  // The views named in text (names separated by commas, none for none), or null when it names
+  // another or one twice.
+  function readViews(text) {
+    const names = text === '' ? [] : text.split(',');
+    if (names.some((name) => !viewNames.includes(name)) || new Set(names).size !== names.length) {
+      return null;
+    }
+    return Object.fromEntries(viewNames.map((name) => [name, names.includes(name)]));
+  }
+
+  const viewsText = () => viewNames.filter((name) => element(`view-${name}`).checked).join(',');
+
+  function setViews(views, keep) {
+    for (const name of viewNames) {
+      element(`view-${name}`).checked = views[name];
+    }
+    Module['_trajek_set_views'](views.zvc ? 1 : 0, views.libration ? 1 : 0);
+    if (keep) {
+      keepSetting(viewsKey, viewsText());
+    }
+  }
+
+  function storedViews() {
+    const stored = keptSetting(viewsKey);
+    return (stored !== null && readViews(stored)) || readViews('');
+  }
+
+  function setUpViews() {
+    for (const name of viewNames) {
+      element(`view-${name}`).addEventListener('change', (event) => {
+        setViews(readViews(viewsText()), true);
+        // A click leaves the keys to the program; a keyboard keeps its place.
+        if (!event.target.matches(':focus-visible')) {
+          event.target.blur();
+        }
+      });
+    }
+  }
+
+  let panelText = '';
+  function showPanel() {
+    const text = UTF8ToString(Module['_trajek_views_panel']());
+    if (text === panelText) {
+      return;
+    }
+    panelText = text;
+    const figures = element('figures');
+    const rows = [];
+    let note = '';
+    for (const line of text.split('\n').filter((line) => line !== '')) {
+      const [name, value] = line.split('\t');
+      if (value === undefined) {
+        note = name;
+        continue;
+      }
+      const row = document.createElement('div');
+      const term = document.createElement('dt');
+      term.textContent = name;
+      const figure = document.createElement('dd');
+      figure.textContent = value;
+      figure.dataset.figure = name;
+      row.append(term, figure);
+      rows.push(row);
+    }
+    figures.replaceChildren(...rows);
+    element('no-region').textContent = note;
+  }
+
+  // The keys that drop a body at rest at the screen's pixel under a click, or null where the
+  // program is not at a finished picture or the click is off its plot area.
+  function dropKeys(event) {
+    const box = canvas.getBoundingClientRect();
+    const col = Math.floor(((event.clientX - box.left) / box.width) * 640);
+    const row = Math.floor(((event.clientY - box.top) / box.height) * 480);
+    const script = Module['_trajek_drop_keys'](Math.min(Math.max(col, 0), 639),
+                                               Math.min(Math.max(row, 0), 479));
+    if (script === 0) {
+      return null;
+    }
+    const parsed = parseKeys(new TextEncoder().encode(UTF8ToString(script)));
+    return parsed.error ? null : parsed.keys;
   }
 
   // The case form: filled from a built-in case with the program's own numbers, its Run types
@@ -548,6 +660,7 @@ var trajekPage = (function () {
     element('fill').addEventListener('change', () => fillCase(Number(element('fill').value)));
     element('case').addEventListener('submit', runCase);
     element('pace').addEventListener('change', () => setPace(Number(element('pace').value), true));
+    setUpViews();
     element('link').addEventListener('click', (event) => {
       event.stopPropagation();
       copyLink();
@@ -608,6 +721,7 @@ var trajekPage = (function () {
   // A message to itself comes back as soon as the browser has handled what was waiting, with no
   // minimum delay as a timer would have. A trace far ahead of the disk holds the program back.
   page.yieldToBrowser = function () {
+    showPanel();
     return new Promise((resolve) => {
       resumeAfterYield = resolve;
       yieldChannel.port2.postMessage(0);
@@ -683,6 +797,7 @@ var trajekPage = (function () {
     setUp();
     const link = readLink();
     setPace(link && link.pace !== null ? link.pace : storedPace(), false);
+    setViews(link && link.views !== null ? link.views : storedViews(), false);
     linkKeys = link ? link.keys : [];
     runForever();
   };

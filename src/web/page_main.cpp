@@ -16,15 +16,14 @@
 #include "dialogue/trace.hpp"
 #include "output/output_file.hpp"
 #include "web/page_run.hpp"
+#include "web/page_views.hpp"
 #include "web/web_backend.hpp"
 
 namespace {
 
 std::unique_ptr<screen::web::WebBackend> backend;
 std::optional<dialogue::Trace> trace;  // of the run under way
-// The orbit display reads the pace as each drawing starts, so a change made on the page while the
-// program runs takes effect at the next drawing.
-dialogue::RunSettings settings;
+dialogue::RunSettings& settings = web::page_settings();
 
 }  // namespace
 

@@ -19,6 +19,13 @@ const { builtinCases, caseFour } = require('./sessions');
 const { site, native } = d.environment();
 
 const sessions = [...builtinCases, { name: 'a case 4 session', keys: caseFour }];
+// With both teaching views: built-in case 1 and the keys of the native golden picture of a body
+// dropped at rest at (.5, .5).
+const views = ['--zvc', '--libration'];
+const viewSessions = [builtinCases[0], {
+  name: 'a body dropped at rest',
+  keys: 'x4\\n1D-8\\n.5\\n.5\\n0\\n0\\n.012155092\\n-1.5 -1.5\\n1.5 1.5\\n0\\n10\\n.01\\n',
+}];
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 // The page's canvas as base64 RGBA, and whether the program waits with nothing typed ahead.
@@ -127,9 +134,9 @@ async function waitIdle(engine, what) {
   }
 }
 
-async function expectScreen(engine, keys, where) {
+async function expectScreen(engine, keys, where, options = []) {
   const canvas = Buffer.from(await engine.run(canvasScript), 'base64');
-  const difference = d.difference(canvas, await d.nativeCanvas(native, keys));
+  const difference = d.difference(canvas, await d.nativeCanvas(native, keys, options));
   assert.strictEqual(difference.count, 0,
                      `${where}: ${difference.count} pixels differ from the native snapshot of ` +
                      `${keys}, the first at ${difference.first}`);
@@ -165,6 +172,19 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
            await waitIdle(engine, `${name}'s wait after the link of ${keys}`);
            await expectScreen(engine, keys, `${name}, from a link`);
          });
+    }
+
+    for (const { name: session, keys } of viewSessions) {
+      it(`draws ${session} with both views as the native program does`, async () => {
+        await engine.open('about:blank');
+        await engine.open(`${server.url}#pace=0&views=zvc,libration`);
+        await waitIdle(engine, `${name}'s title`);
+        for (const key of keysOf(keys)) {
+          await engine.press(key);
+        }
+        await waitIdle(engine, `${name}'s wait after ${keys}`);
+        await expectScreen(engine, keys, `${name}, with both views`, views);
+      });
     }
   });
 }

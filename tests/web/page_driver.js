@@ -240,12 +240,14 @@ function run(file, args, options = {}) {
   });
 }
 
-// The canvas the page should show for a key script: the native headless snapshot, centred.
-async function nativeCanvas(nativeTrajek, keys) {
+// The canvas the page should show for a key script: the native headless snapshot, centred;
+// options go on the native command line (--zvc, say).
+async function nativeCanvas(nativeTrajek, keys, options = []) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-snap-'));
   try {
     const file = path.join(dir, 'snap.png');
-    const result = await run(nativeTrajek, ['--headless', '--keys', keys, '--snap', file]);
+    const result = await run(nativeTrajek,
+                             ['--headless', '--keys', keys, '--snap', file, ...options]);
     if (result.status !== 0) {
       fail(`native trajek ended with status ${result.status}: ${result.stderr}`);
     }

@@ -69,9 +69,10 @@ describe('the page as people use it', () => {
          await tapKeys(page, ['1', 'Enter', '1', 'D', '-', '8', 'Enter']);
          await d.waitIdle(page, 'the finished case 1', errors);
          await expectScreen(page, '\\n1\\n1D-8\\n', 'case 1 by touch');
-         // Any key on the finished picture, then the question, answered in the text field that
-         // brings up the phone's keyboard; the field's characters reach the dialogue as keys.
-         await page.tap('#screen');
+         // Any key on the finished picture (the key row's Enter: a tap on its plot drops a body
+         // there), then the question, answered in the text field that brings up the phone's
+         // keyboard; the field's characters reach the dialogue as keys.
+         await tapKeys(page, ['Enter']);
          await d.waitIdle(page, 'the question after the finished picture', errors);
          await page.tap('#screen');
          assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'typed',
@@ -150,7 +151,7 @@ describe('the page as people use it', () => {
          await d.typeKeys(page, 'x3\\n1D-8\\n');
          await d.waitIdle(page, 'the finished case 3', errors);
          const copied = await page.evaluate(() => trajekPage.link());
-         assert.strictEqual(new URL(copied).hash, `#${link('x3\\n1D-8\\n')}`);
+         assert.strictEqual(new URL(copied).hash, `#${link('x3\\n1D-8\\n')}&views=`);
          await page.goto('about:blank');
          const replayed = await openLink(context, new URL(copied).hash.slice(1));
          await expectScreen(replayed.page, 'x3\\n1D-8\\n', 'the copied link');
