@@ -88,6 +88,12 @@ describe('the page without the network', () => {
       const worker = path.join(dir, 'service-worker.js');
       fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(first, second)
           .replace(/"index\.html":"[0-9a-f]{16}"/, `"index.html":"${hash}"`));
+      // Built a few seconds later: the server dates its files to the second, and would call a
+      // file changed within the second of the copy unchanged to a browser that asks.
+      const later = new Date(Date.now() + 5000);
+      for (const file of [index, worker]) {
+        fs.utimesSync(file, later, later);
+      }
       const marked = () => page.evaluate(
           () => document.querySelector('meta[name=trajek-build]') !== null);
 
