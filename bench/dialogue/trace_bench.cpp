@@ -42,7 +42,7 @@ const std::vector<Point>& orbit_points() {
 template <class WriteLine>
 void over_orbit(benchmark::State& bench, WriteLine write_line) {
     const std::vector<Point>& points = orbit_points();
-    std::vector<char> out(points.size() * dialogue::kTraceLineBytes + 1);
+    std::vector<char> out(points.size() * dialogue::kTraceLineBytes + dialogue::kTraceLineRoom);
     for (auto _ : bench) {
         char* end = out.data();
         for (const Point& point : points) {

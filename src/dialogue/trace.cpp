@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 namespace dialogue {
@@ -18,9 +19,14 @@ constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
 Trace::Trace(const std::string& path)
     : file_(path),
       live_(::isatty(::fileno(file_.stream())) == 1),
-      lines_(kBlockBytes + kTraceLineBytes) {
-    // At once, ahead of anything else the run writes to the same stream.
-    file_.write("t,x,xdot,y,ydot\n");
+      lines_(kBlockBytes + kTraceLineRoom) {
+    constexpr std::string_view header = "t,x,xdot,y,ydot\n";
+    kept_ = header.copy(lines_.data(), header.size());
+    // On a shared stream at once, ahead of anything else the run writes to it; on a terminal
+    // before the first line is seen.
+    if (!file_.unbuffered() || live_) {
+        flush();
+    }
 }
 
 void Trace::step(double t, const model::State& Y) {
@@ -45,17 +51,13 @@ void Trace::finish() {
 }
 
 char* write_trace_line(char* out, double t, const model::State& Y) {
-    out = write_trace_number(out, t);
-    for (int i = 1; i <= 4; ++i) {
-        *out++ = ',';
-        out = write_trace_number(out, Y[i]);
-    }
+    out = write_trace_numbers_in_room(out, {t, Y[1], Y[2], Y[3], Y[4]});
     *out++ = '\n';
     return out;
 }
 
 std::string trace_line(double t, const model::State& Y) {
-    std::array<char, kTraceLineBytes> line{};
+    std::array<char, kTraceLineRoom> line{};
     return {line.data(), write_trace_line(line.data(), t, Y)};
 }
 

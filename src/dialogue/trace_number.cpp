@@ -16,6 +16,7 @@ __extension__ typedef unsigned __int128 U128;
 constexpr int kDigits = 17;
 constexpr std::uint64_t kLowest = 10'000'000'000'000'000;  // 10^16, the least 17-digit number
 constexpr std::uint64_t kBeyond = 10 * kLowest;
+constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
 
 // value * 10^scale = m * 5^scale * 2^(e + scale) is computed exactly in 128 bits while
 // m * 5^scale fits, that is for scale from 0 to 32: values from 1E-16 to below 1E17, where every
@@ -45,7 +46,7 @@ struct Decimal {
 
 // A positive normal value rounded to 17 significant digits, to nearest with ties to even, as
 // printf rounds the exact value; nothing outside the range the exact product covers.
-std::optional<Decimal> seventeen_digits(double value) {
+[[gnu::always_inline]] inline std::optional<Decimal> seventeen_digits(double value) {
     const auto bits = __builtin_bit_cast(std::uint64_t, value);
     const int biased = static_cast<int>(bits >> 52);
     const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
@@ -69,11 +70,10 @@ std::optional<Decimal> seventeen_digits(double value) {
             whole = static_cast<std::uint64_t>(n << -shift);  // an integer below 10^18
         } else if (shift < 64) {
             // The whole part within the low half's reach, as for values from about 10^-3 on.
-            const auto low = static_cast<std::uint64_t>(n);
-            whole = (static_cast<std::uint64_t>(n >> 64) << (64 - shift)) | (low >> shift);
-            const std::uint64_t rest = low & ((std::uint64_t{1} << shift) - 1);
-            const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-            up = rest > half || (rest == half && (whole & 1) != 0);
+            // The bits cut off, from the top of a word: a half is its top bit alone.
+            whole = static_cast<std::uint64_t>(n >> shift);
+            const std::uint64_t rest = static_cast<std::uint64_t>(n) << (64 - shift);
+            up = rest > (std::uint64_t{1} << 63) - (whole & 1);
         } else {
             whole = static_cast<std::uint64_t>(n >> shift);
             const U128 rest = n & ((U128{1} << shift) - 1);
@@ -95,72 +95,82 @@ std::optional<Decimal> seventeen_digits(double value) {
     return std::nullopt;
 }
 
-// The 8 digits of a number below 10^8, leading zeros included, from out on. All of them at once,
-// in the bytes of one 64-bit word, the first digit in the lowest: the halves of 4 digits split
-// into pairs, the pairs into digits, each by a multiply that divides exactly for the values a
-// lane holds (by 100 below 10^4, by 10 below 100).
-void write_eight_digits(char* out, std::uint32_t digits) {
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+// The 8 digits of a number below 10^8, in the bytes of one 64-bit word, the first digit in the
+// lowest, each byte the digit's value. All at once: the halves of 4 digits split into pairs, the
+// pairs into digits, each by a multiply that divides exactly for the values a lane holds (by 100
+// below 10^4, by 10 below 100).
+std::uint64_t eight_digits(std::uint32_t digits) {
     std::uint64_t lanes = digits / 10'000 | std::uint64_t{digits % 10'000} << 32;
     const std::uint64_t hundreds = (lanes * 10'486 >> 20) & 0x0000'007F'0000'007F;
     lanes = (lanes - hundreds * 100) << 16 | hundreds;
     const std::uint64_t tens = (lanes * 103 >> 10) & 0x000F'000F'000F'000F;
-    lanes = (lanes - tens * 10) << 8 | tens;
-    lanes |= 0x3030'3030'3030'3030;  // '0' in every byte
-    std::memcpy(out, &lanes, 8);
+    return (lanes - tens * 10) << 8 | tens;
 }
 
-// The 17 digits of a number below 10^17, leading zeros included, from out on.
-void write_digits(char* out, std::uint64_t digits) {
-    const std::uint64_t high = digits / 100'000'000;  // below 10^9
-    out[0] = static_cast<char>('0' + high / 100'000'000);
-    write_eight_digits(out + 1, static_cast<std::uint32_t>(high % 100'000'000));
-    write_eight_digits(out + 9, static_cast<std::uint32_t>(digits % 100'000'000));
+constexpr std::uint64_t kZeros = 0x3030'3030'3030'3030;  // '0' in every byte
+
+// The 17 digits of a decimal as characters: the first, and the other 16 in the bytes of a 128-bit
+// word, the first of them in the lowest; and how many are left without the trailing zeros.
+struct Digits {
+    char first;
+    U128 rest;
+    int kept;
+};
+
+[[gnu::always_inline]] inline Digits digits_of(std::uint64_t digits) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    // The three parts each straight from the whole, side by side.
+    const std::uint64_t first = digits / kLowest;
+    const std::uint64_t high = digits / 100'000'000;
+    const std::uint64_t middle =
+        eight_digits(static_cast<std::uint32_t>(high - first * 100'000'000));
+    const std::uint64_t low = eight_digits(static_cast<std::uint32_t>(digits - high * 100'000'000));
+    // A trailing zero is a byte of value 0 at the top of its word.
+    const int kept = low != 0      ? 17 - __builtin_clzll(low) / 8
+                     : middle != 0 ? 9 - __builtin_clzll(middle) / 8
+                                   : 1;
+    return {static_cast<char>('0' + first), U128{low | kZeros} << 64 | (middle | kZeros), kept};
+}
+
+void store(char* out, U128 bytes) {
+    std::memcpy(out, &bytes, sizeof bytes);
 }
 
 // "%g": the digits without their trailing zeros, in fixed notation for exponents from -4 to 16,
-// otherwise with an exponent of at least two digits.
-char* write_decimal(char* out, Decimal decimal) {
-    const int exponent = decimal.exponent;
-    const bool fixed = exponent >= -4 && exponent < kDigits;
-    if (fixed && exponent < 0) {
-        *out++ = '0';
-        *out++ = '.';
-        for (int i = -1; i > exponent; --i) {
-            *out++ = '0';
+// otherwise with an exponent of at least two digits. Whole words are stored from registers, the
+// later over the earlier, never read back: up to 33 bytes from out on.
+char* write_decimal(char* out, int exponent, const Digits& digits) {
+    if (exponent >= 0 && exponent < kDigits) {
+        // The digits after the point go one place to the right of where they are first stored.
+        const int whole = exponent + 1;
+        *out = digits.first;
+        store(out + 1, digits.rest);
+        if (digits.kept <= whole) {
+            return out + whole;
         }
-        write_digits(out, decimal.digits);
-        int kept = kDigits;
-        while (out[kept - 1] == '0') {
-            --kept;
-        }
-        return out + kept;
+        store(out + whole + 1, digits.rest >> (8 * (whole - 1)));
+        out[whole] = '.';
+        return out + digits.kept + 1;
     }
-    // The digits go one place to the right, and those before the point move back into it.
-    write_digits(out + 1, decimal.digits);
-    int kept = kDigits;
-    while (kept > 1 && out[kept] == '0') {
-        --kept;
+    if (exponent < 0 && exponent >= -4) {
+        std::memcpy(out, "0.000000", 8);
+        char* const first = out + 1 - exponent;
+        *first = digits.first;
+        store(first + 1, digits.rest);
+        return first + digits.kept;
     }
-    const int whole = fixed ? exponent + 1 : 1;
-    for (int i = 0; i < whole; ++i) {
-        out[i] = out[i + 1];
+    out[0] = digits.first;
+    out[1] = '.';
+    store(out + 2, digits.rest);
+    char* end = out + (digits.kept > 1 ? digits.kept + 1 : 1);
+    *end++ = 'e';
+    *end++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude >= 100) {
+        *end++ = static_cast<char>('0' + magnitude / 100);
     }
-    char* end = out + whole;
-    if (kept > whole) {
-        *end = '.';
-        end = out + 1 + kept;
-    }
-    if (!fixed) {
-        *end++ = 'e';
-        *end++ = exponent < 0 ? '-' : '+';
-        const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude >= 100) {
-            *end++ = static_cast<char>('0' + magnitude / 100);
-        }
-        *end++ = static_cast<char>('0' + magnitude / 10 % 10);
-        *end++ = static_cast<char>('0' + magnitude % 10);
-    }
+    *end++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *end++ = static_cast<char>('0' + magnitude % 10);
     return end;
 }
 
@@ -179,21 +189,60 @@ char* write_from_library(char* out, double value) {
 #endif
 }
 
-}  // namespace
-
-char* write_trace_number(char* out, double value) {
-    const auto bits = __builtin_bit_cast(std::uint64_t, value);
-    const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
+// The value's magnitude as a decimal, where the exact product covers it.
+[[gnu::always_inline]] inline std::optional<Decimal> decimal_of(double value) {
+    const std::uint64_t magnitude = __builtin_bit_cast(std::uint64_t, value) & ~kSign;
     const bool normal = magnitude >= (std::uint64_t{1} << 52) && (magnitude >> 52) != 0x7FF;
-    const std::optional<Decimal> decimal =
-        normal ? seventeen_digits(__builtin_bit_cast(double, magnitude)) : std::optional<Decimal>{};
+    return normal ? seventeen_digits(__builtin_bit_cast(double, magnitude)) : std::nullopt;
+}
+
+// The digits of a value that has no decimal are not written.
+constexpr Decimal kNoDecimal{kLowest, 0};
+
+[[gnu::always_inline]] inline char* write_value(char* out, double value,
+                                                const std::optional<Decimal>& decimal,
+                                                const Digits& digits) {
     if (!decimal) {
         return write_from_library(out, value);
     }
-    if (magnitude != bits) {
+    if ((__builtin_bit_cast(std::uint64_t, value) & kSign) != 0) {
         *out++ = '-';
     }
-    return write_decimal(out, *decimal);
+    return write_decimal(out, decimal->exponent, digits);
+}
+
+}  // namespace
+
+static_assert(kTraceNumberRoom >= 1 + 33, "a sign and the words of a decimal");
+
+char* write_trace_number_in_room(char* out, double value) {
+    const std::optional<Decimal> decimal = decimal_of(value);
+    return write_value(out, value, decimal, digits_of(decimal.value_or(kNoDecimal).digits));
+}
+
+char* write_trace_numbers_in_room(char* out, const std::array<double, kTraceNumbers>& values) {
+    std::array<std::optional<Decimal>, kTraceNumbers> decimals;
+    for (std::size_t i = 0; i < kTraceNumbers; ++i) {
+        decimals[i] = decimal_of(values[i]);
+    }
+    std::array<Digits, kTraceNumbers> digits;
+    for (std::size_t i = 0; i < kTraceNumbers; ++i) {
+        digits[i] = digits_of(decimals[i].value_or(kNoDecimal).digits);
+    }
+    out = write_value(out, values[0], decimals[0], digits[0]);
+    for (std::size_t i = 1; i < kTraceNumbers; ++i) {
+        *out++ = ',';
+        out = write_value(out, values[i], decimals[i], digits[i]);
+    }
+    return out;
+}
+
+char* write_trace_number(char* out, double value) {
+    std::array<char, kTraceNumberRoom> room;
+    const auto length =
+        static_cast<std::size_t>(write_trace_number_in_room(room.data(), value) - room.data());
+    std::memcpy(out, room.data(), length);
+    return out + length;
 }
 
 }  // namespace dialogue

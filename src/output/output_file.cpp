@@ -231,6 +231,10 @@ void OutputFile::write(std::string_view bytes) {
     }
 }
 
+bool OutputFile::unbuffered() {
+    return standard_stream(file_) == nullptr && std::setvbuf(file_, nullptr, _IONBF, 0) == 0;
+}
+
 void OutputFile::commit() {
     if (failed()) {
         throw OutputError(error_);

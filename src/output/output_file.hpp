@@ -48,6 +48,12 @@ class OutputFile {
     // Flushes and closes, and puts the file in place; throws OutputError.
     void commit();
 
+    // For a writer that keeps large blocks of its own: each goes to the file in one write, not
+    // through the stream's buffer. Before the first write only; standard output and error keep
+    // theirs, which what else the program writes there shares. Returns whether the stream is
+    // unbuffered.
+    bool unbuffered();
+
     // For writers that take a stdio stream (libpng). Their failures are reported through fail().
     std::FILE* stream() { return file_; }
     // Gives up the file for the reason error_number names: throws OutputError.

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -98,6 +101,104 @@ TEST(TraceNumber, IsPrintfsSeventeenDigitsAtTheEdgesOfEachNotation) {
           std::numeric_limits<double>::max(), 0x1p52, 0x1p53, 0x1p57 - 8}) {
         comparison.check(value);
         comparison.check(-value);
+    }
+}
+
+TEST(TraceNumber, IsPrintfsSeventeenDigitsForEveryLengthAndEveryPlaceOfThePoint) {
+    // From 1 to 17 significant digits, each at every decimal exponent around both notations:
+    // trailing zeros of every count, and a point after each digit or none.
+    Comparison comparison;
+    const std::string digits = "12345678901234567";
+    for (std::size_t length = 1; length <= digits.size(); ++length) {
+        for (int exponent = -25; exponent <= 25; ++exponent) {
+            for (const char last : {'1', '5', '9'}) {
+                std::string text = digits.substr(0, length - 1);
+                text.push_back(last);
+                text.append("e").append(std::to_string(exponent));
+                const double value = std::strtod(text.c_str(), nullptr);
+                comparison.check(value);
+                comparison.check(-value);
+            }
+        }
+    }
+    // 17 nines rounded up into a new first digit, at each exponent.
+    for (int exponent = -330; exponent <= 308; ++exponent) {
+        const std::string text =
+            std::string("9.9999999999999999e").append(std::to_string(exponent));
+        const double value = std::strtod(text.c_str(), nullptr);
+        comparison.check(value);
+        comparison.check(std::nextafter(value, 0.0));
+    }
+    for (std::int64_t n = 1; n < std::int64_t{1} << 62; n = n * 3 + 1) {
+        comparison.check(static_cast<double>(n));
+    }
+    comparison.check(9.99999999999999999e22);
+    comparison.check(12345678901234567.0);
+    comparison.check(std::numeric_limits<double>::lowest());
+    comparison.check(std::nextafter(std::numeric_limits<double>::min(), 0.0));
+}
+
+TEST(TraceNumber, InRoomWritesTheSameAndStoresNothingBeyondItsRoom) {
+    constexpr char kUntouched = '#';
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-60, 62);
+    int mismatches = 0;
+    for (int i = 0; i < 200'000 && mismatches < 10; ++i) {
+        const double value =
+            i % 2 == 0 ? std::bit_cast<double>(rng()) : std::ldexp(mantissa(rng), exponent(rng));
+        std::array<char, dialogue::kTraceNumberBytes> exact{};
+        const std::string expected(exact.data(), dialogue::write_trace_number(exact.data(), value));
+        std::array<char, dialogue::kTraceNumberRoom + 8> room{};
+        room.fill(kUntouched);
+        const std::string ours(room.data(),
+                               dialogue::write_trace_number_in_room(room.data(), value));
+        const bool beyond = std::any_of(room.begin() + dialogue::kTraceNumberRoom, room.end(),
+                                        [](char c) { return c != kUntouched; });
+        if (ours != expected || beyond) {
+            ++mismatches;
+            ADD_FAILURE() << std::hexfloat << value << ": " << ours << " against " << expected
+                          << (beyond ? ", stored beyond its room" : "");
+        }
+    }
+}
+
+TEST(TraceNumber, FiveAtOnceAreTheFiveOneByOneBetweenCommas) {
+    // Values with and without a decimal of their own side by side: zero, subnormals, infinities
+    // and NaNs among the magnitudes of an orbit.
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-60, 62);
+    std::uniform_int_distribution<int> kind(0, 3);
+    int mismatches = 0;
+    for (int i = 0; i < 200'000 && mismatches < 10; ++i) {
+        std::array<double, dialogue::kTraceNumbers> values{};
+        std::string expected;
+        for (double& value : values) {
+            switch (kind(rng)) {
+                case 0:
+                    value = std::bit_cast<double>(rng());
+                    break;
+                case 1:
+                    value = std::bit_cast<double>(rng() >> 12);  // subnormal or zero
+                    break;
+                default:
+                    value = std::ldexp(mantissa(rng), exponent(rng));
+            }
+            if (!expected.empty()) {
+                expected.push_back(',');
+            }
+            expected.append(library_17g(value));
+        }
+        std::array<char, dialogue::kTraceNumbers*(dialogue::kTraceNumberBytes + 1) +
+                             dialogue::kTraceNumberRoom>
+            line{};
+        const std::string ours(line.data(),
+                               dialogue::write_trace_numbers_in_room(line.data(), values));
+        if (ours != expected) {
+            ++mismatches;
+            ADD_FAILURE() << ours << " against " << expected;
+        }
     }
 }
 

@@ -1,0 +1,70 @@
+// Fuzz target: the trace's number printer on up to five doubles built from the fuzz bytes, 8 each:
+// every bit pattern, subnormals, NaNs, infinities, the largest values.
+//
+// Checks, for every value: the same bytes as the C library's "%.17g", from the strict printer and
+// from the in-room one, which stores nothing past its room; and the five-at-once printer writes
+// the same values between commas, nothing past the room of its line.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "dialogue/trace_number.hpp"
+
+namespace {
+
+void check(bool ok) {
+    if (!ok) {
+        std::abort();
+    }
+}
+
+std::string library_17g(double value) {
+    std::array<char, 64> buffer{};
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.17g", value);
+    return {buffer.data(), static_cast<std::size_t>(length)};
+}
+
+// On the heap, of exactly the size given, so that the sanitizer sees a store past it.
+template <class Write>
+std::string written(std::size_t size, Write write) {
+    const auto buffer = std::make_unique<char[]>(size);
+    return {buffer.get(), write(buffer.get())};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::array<double, dialogue::kTraceNumbers> values{};
+    if (size < sizeof(double)) {
+        return 0;
+    }
+    std::memcpy(values.data(), data, std::min(size, sizeof values));
+    std::string line;
+    for (const double value : values) {
+        const std::string expected = library_17g(value);
+        check(written(dialogue::kTraceNumberBytes, [&](char* out) {
+                  return dialogue::write_trace_number(out, value);
+              }) == expected);
+        check(written(dialogue::kTraceNumberRoom, [&](char* out) {
+                  return dialogue::write_trace_number_in_room(out, value);
+              }) == expected);
+        if (!line.empty()) {
+            line.push_back(',');
+        }
+        line.append(expected);
+    }
+    constexpr std::size_t kLineRoom =
+        (dialogue::kTraceNumbers - 1) * (dialogue::kTraceNumberBytes + 1) +
+        dialogue::kTraceNumberRoom;
+    check(written(kLineRoom, [&](char* out) {
+              return dialogue::write_trace_numbers_in_room(out, values);
+          }) == line);
+    return 0;
+}
