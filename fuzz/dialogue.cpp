@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
+#include <string>
 
 #include "dialogue/budget_backend.hpp"
 #include "dialogue/program.hpp"
@@ -21,9 +21,9 @@ constexpr std::int64_t kRefreshBudget = 20'000;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     dialogue_test::BudgetBackend backend{fuzz::keys_from_bytes(data, size), kRefreshBudget};
-    std::ostringstream err;
+    std::string err;
     const int status = dialogue::run_program(backend, {}, err);
-    if (status != 0 || !err.str().empty()) {
+    if (status != 0 || !err.empty()) {
         std::abort();
     }
     const screen::Frame* frame = backend.last_frame();

@@ -19,20 +19,33 @@ const { median } = d;
 const ms = (value) => `${value.toFixed(1)} ms`;
 const spread = (values) => `${ms(median(values))} (${ms(Math.min(...values))}–${ms(Math.max(...values))})`;
 
-// Everything a browser loads for the page (the touch icon only when the page is put on a home
-// screen), gzipped as a server would send it.
-const pageFiles = ['index.html', 'trajek.js', 'trajek.wasm', 'icon-32.png', 'trajek.webmanifest'];
-
-function sizes() {
-  const gz = (file) => execFileSync('gzip', ['-9', '-c', path.join(site, file)]).length;
-  const each = pageFiles.map((file) => [file, gz(file)]);
-  const total = each.reduce((sum, [, bytes]) => sum + bytes, 0);
-  return `${(total / 1024).toFixed(1)} KiB (` +
-         each.map(([file, bytes]) => `${file} ${(bytes / 1024).toFixed(1)}`).join(', ') + ')';
+// What a first visit downloads, gzipped as a server would send it: every file the server sent
+// whole (status 200) to a fresh browser, the page's own loads and its service worker's, until the
+// worker has kept the page's files and controls the page.
+async function firstVisit() {
+  const server = await d.serve(site);
+  const browser = await d.launchBrowser();
+  try {
+    const { page } = await d.openPage(browser.context, server.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                               { timeout: 20000, polling: 50 });
+    // Whatever the browser fetches after the load (a favicon, the manifest) has its time.
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    const sent = server.requests().filter(({ status }) => status === 200)
+        .map(({ path: file }) => (file === '/' ? 'index.html' : decodeURIComponent(file.slice(1))));
+    const gz = (file) => execFileSync('gzip', ['-9', '-c', path.join(site, file)]).length;
+    const each = sent.map((file) => [file, gz(file)]);
+    const total = each.reduce((sum, [, bytes]) => sum + bytes, 0);
+    return `${total} bytes, ${(total / 1024).toFixed(1)} KiB (` +
+           each.map(([file, bytes]) => `${file} ${(bytes / 1024).toFixed(1)}`).join(', ') + ')';
+  } finally {
+    await browser.close();
+    await server.close();
+  }
 }
 
 async function main() {
-  const rows = [['the page\'s files, gzip -9', sizes()]];
+  const rows = [['what a first visit downloads, gzip -9', await firstVisit()]];
   const server = await d.serve(site);
   const browser = await d.launchBrowser();
   try {

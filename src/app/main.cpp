@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -64,7 +65,9 @@ int run(app::RunOptions& options) {
         run_report ? &*run_report : nullptr, options.libration, options.zvc};
     int status = 1;
     try {
-        status = dialogue::run_program(*backend, settings, std::cerr);
+        std::string fault;
+        status = dialogue::run_program(*backend, settings, fault);
+        std::cerr << fault;
     } catch (const std::exception& error) {
         report(error);
     }

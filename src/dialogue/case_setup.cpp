@@ -1,7 +1,8 @@
-// Case 4 reads its values over three screens. A refused entry is never answered with a message:
-// the same prompt is printed again further down the same screen, after the empty rows that
-// separate refusals on that screen (one on the initial-conditions screen, two on the others), and
-// the screen scrolls once the text reaches the bottom. Refused are a mass ratio of 0 or less, a
+// Case 4 reads its values over three screens. A refused entry is never answered with a message on
+// the screen (the backend alone is told, with what the prompt takes): the same prompt is printed
+// again further down the same screen, after the empty rows that separate refusals on that screen
+// (one on the initial-conditions screen, two on the others), and the screen scrolls once the text
+// reaches the bottom. Refused are a mass ratio of 0 or less, a
 // final time whose magnitude does not exceed that of the initial time, a step size of 0, upper-
 // right corners that would give the world window no width or no height, and at every prompt a
 // number beyond the range of a double.
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -42,24 +44,31 @@ void print_lines(Screen& screen, std::initializer_list<std::string_view> lines) 
     }
 }
 
+// What a prompt is, and what it takes (Screen::refused).
+struct Prompt {
+    std::initializer_list<std::string_view> lines;
+    std::string_view takes;
+};
+
 // Prints the prompt and reads one line until accept(fields) yields a value; a refused line is
 // followed by `gap` empty rows and the prompt again.
 template <class Accept>
-auto ask(Screen& screen, std::initializer_list<std::string_view> prompt, int gap, Accept accept) {
+auto ask(Screen& screen, const Prompt& prompt, int gap, Accept accept) {
     for (;;) {
-        print_lines(screen, prompt);
-        screen::Fields fields(screen.read_line());
+        print_lines(screen, prompt.lines);
+        const std::string line = screen.read_line();
+        screen::Fields fields(line);
         if (auto value = accept(fields)) {
             return *value;
         }
+        screen.refused(line, prompt.takes);
         empty_rows(screen, gap);
     }
 }
 
 // One number that passes `test`; a number beyond the range of a double never does.
 template <class Test>
-double ask_number(Screen& screen, std::initializer_list<std::string_view> prompt, int gap,
-                  Test test) {
+double ask_number(Screen& screen, const Prompt& prompt, int gap, Test test) {
     return ask(screen, prompt, gap, [&](screen::Fields& fields) -> std::optional<double> {
         const double value = fields.number();
         if (std::isfinite(value) && test(value)) {
@@ -69,14 +78,14 @@ double ask_number(Screen& screen, std::initializer_list<std::string_view> prompt
     });
 }
 
-double ask_any_number(Screen& screen, std::initializer_list<std::string_view> prompt, int gap) {
-    return ask_number(screen, prompt, gap, [](double) { return true; });
+double ask_any_number(Screen& screen, std::initializer_list<std::string_view> lines, int gap) {
+    return ask_number(screen, {lines, "a number of at most 1.7E308 in size, such as 0.5 or -1E-3"},
+                      gap, [](double) { return true; });
 }
 
 // Two numbers on one line, the second 0 when missing, both finite and passing `test`.
 template <class Test>
-std::pair<double, double> ask_corner(Screen& screen, std::initializer_list<std::string_view> prompt,
-                                     Test test) {
+std::pair<double, double> ask_corner(Screen& screen, const Prompt& prompt, Test test) {
     using Corner = std::pair<double, double>;
     return ask(screen, prompt, kWindowGap, [&](screen::Fields& fields) -> std::optional<Corner> {
         const double x = fields.number();
@@ -102,7 +111,9 @@ void read_initial_conditions(Screen& screen, CaseParams& params) {
     params.Y[4] = ask_any_number(screen, {"Please input the y component of the velocity vector"},
                                  kConditionsGap);
     empty_rows(screen, 2);
-    model::MU = ask_number(screen, {"Please input the value for the Earth-Moon mass ratio"},
+    model::MU = ask_number(screen,
+                           {{"Please input the value for the Earth-Moon mass ratio"},
+                            "a number above 0, such as .012277471"},
                            kConditionsGap, [](double MU) { return MU > 0.0; });
 }
 
@@ -115,8 +126,9 @@ void read_window(Screen& screen, CaseParams& params) {
     };
     std::tie(params.XLL, params.YLL) =
         ask_corner(screen,
-                   {"Please input the X and Y coordinates of the lower",
-                    "left hand corner of the graphics screen"},
+                   {{"Please input the X and Y coordinates of the lower",
+                     "left hand corner of the graphics screen"},
+                    "two numbers X,Y of at most 3.4E38 in size, such as -1.5,-1.2"},
                    fits_float);
     empty_rows(screen, 2);
     // Corners that give the window no width or no height, as the floats it holds, are asked for
@@ -128,20 +140,24 @@ void read_window(Screen& screen, CaseParams& params) {
     };
     std::tie(params.XUR, params.YUR) =
         ask_corner(screen,
-                   {"Please input the X and Y coordinates of the upper",
-                    "right hand corner of the graphics screen"},
+                   {{"Please input the X and Y coordinates of the upper",
+                     "right hand corner of the graphics screen"},
+                    "two numbers X,Y other than those of the lower left corner, such as 1.5,1.2"},
                    has_area);
 }
 
 void read_times(Screen& screen, CaseParams& params) {
     params.TI = ask_any_number(screen, {"Please input the initial time"}, kTimesGap);
     empty_rows(screen, 2);
-    params.TF = ask_number(screen, {"Please input the final time"}, kTimesGap,
-                           [&](double TF) { return std::fabs(TF) > std::fabs(params.TI); });
+    params.TF = ask_number(
+        screen, {{"Please input the final time"}, "a number larger in size than the initial time"},
+        kTimesGap, [&](double TF) { return std::fabs(TF) > std::fabs(params.TI); });
     empty_rows(screen, 2);
-    params.H = ask_number(
-        screen, {"Please input the integration step size", "(a value of .01 is recommended)"},
-        kTimesGap, [](double H) { return H != 0.0; });
+    params.H =
+        ask_number(screen,
+                   {{"Please input the integration step size", "(a value of .01 is recommended)"},
+                    "a number other than 0, such as .01"},
+                   kTimesGap, [](double H) { return H != 0.0; });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Every screen here starts on a cleared screen with the cursor at row 5, column 1. An entry that is
 // refused is never answered with a message: the whole screen is cleared and drawn again, so only
-// one prompt is ever visible. Texts in a column other than 1 are reached by tabulating.
+// one prompt is ever visible (the backend alone is told, with what the prompt takes). Texts in a
+// column other than 1 are reached by tabulating.
 
 #include "dialogue/main_sequence.hpp"
 
@@ -38,10 +39,6 @@ void title_screen(Screen& screen) {
     PAUSE(screen);
 }
 
-double read_number(Screen& screen) {
-    return screen::Fields(screen.read_line()).number();
-}
-
 std::int16_t menu_screen(Screen& screen) {
     for (;;) {
         fresh_screen(screen);
@@ -58,9 +55,11 @@ std::int16_t menu_screen(Screen& screen) {
         screen.newline();
         screen.newline();
         row(screen, 1, "Selection ( 1, 2, 3 or 4 )");
-        if (const auto SEL = menu_selection(read_number(screen))) {
+        const std::string line = screen.read_line();
+        if (const auto SEL = menu_selection(screen::Fields(line).number())) {
             return *SEL;
         }
+        screen.refused(line, "1, 2, 3 or 4");
     }
 }
 
@@ -69,9 +68,11 @@ double tolerance_screen(Screen& screen) {
         fresh_screen(screen);
         row(screen, 1, "Please input the convergence tolerance");
         row(screen, 1, "(a value of 1D-8 is recommended)");
-        if (const auto TOL = tolerance(read_number(screen))) {
+        const std::string line = screen.read_line();
+        if (const auto TOL = tolerance(screen::Fields(line).number())) {
             return *TOL;
         }
+        screen.refused(line, "a number above 0, such as 1D-8");
     }
 }
 
@@ -80,13 +81,15 @@ bool closing_question(Screen& screen) {
     for (;;) {
         fresh_screen(screen);
         row(screen, 1, "Another selection ( y = yes, n = no )");
-        const std::string answer = screen::upper_case(screen::Fields(screen.read_line()).text());
+        const std::string line = screen.read_line();
+        const std::string answer = screen::upper_case(screen::Fields(line).text());
         if (answer == "Y") {
             return true;
         }
         if (answer == "N") {
             return false;
         }
+        screen.refused(line, "Y or N");
     }
 }
 

@@ -24,7 +24,7 @@ int die_of(int signal_number) {
 
 }  // namespace
 
-int run_program(screen::Backend& backend, const RunSettings& settings, std::ostream& err) {
+int run_program(screen::Backend& backend, const RunSettings& settings, std::string& err) {
     screen::Screen screen(backend);
     std::optional<screen::Fault> fault;
     std::optional<screen::End> end;
@@ -44,7 +44,7 @@ int run_program(screen::Backend& backend, const RunSettings& settings, std::ostr
     // re-raised ends a process that no longer holds the screen.
     backend.finish(screen.frame());
     if (fault) {
-        err << "trajek: " << screen::fault_line(*fault) << '\n';
+        err += "trajek: " + screen::fault_line(*fault) + '\n';
         return 1;
     }
     if (end && end->reason == screen::EndReason::Signal) {

@@ -2,7 +2,7 @@
 // One run of the program on a backend that is already open: the main sequence, and every way it
 // can end turned into an exit status. The backend's finish() is called on every way out.
 
-#include <ostream>
+#include <string>
 
 #include "dialogue/run_settings.hpp"
 #include "screen/backend.hpp"
@@ -10,9 +10,10 @@
 namespace dialogue {
 
 // 0 after the answer N, a break, the input closed or the end of the headless keys. 1 after a
-// fault, which is shown on the screen and also written as one line to err: a fault is a failure.
+// fault, which is shown on the screen and also appended to err as one line, for the caller to
+// write where it reports errors: a fault is a failure.
 // An end by a signal sent from outside raises that signal again with its default action, once
 // the backend has finished; 128 + the signal number if the process survives it.
-int run_program(screen::Backend& backend, const RunSettings& settings, std::ostream& err);
+int run_program(screen::Backend& backend, const RunSettings& settings, std::string& err);
 
 }  // namespace dialogue

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 
 namespace output {
@@ -41,17 +42,26 @@ std::optional<std::string> link_target(const std::string& path, const std::strin
     return target.starts_with('/') ? target : folder + "/" + target;
 }
 
+// The path with every link followed and every "." and ".." resolved, as the kernel finds it;
+// nothing when it cannot be resolved.
+std::optional<std::string> real_path(const std::string& path) {
+    std::array<char, PATH_MAX> real{};
+    if (::realpath(path.c_str(), real.data()) == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(real.data());
+}
+
 // A folder of this process's descriptors: /proc/<pid>/fd, or /proc/<pid>/task/<tid>/fd.
 bool is_descriptor_folder(const std::string& folder) {
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::canonical(folder, error);
-    if (error || real.filename() != "fd") {
+    const std::optional<std::string> real = real_path(folder);
+    if (!real || split(*real).name != "fd") {
         return false;
     }
     // /proc/self rather than the process id, which node's runtime does not give the program.
-    const std::filesystem::path own = std::filesystem::canonical("/proc/self", error);
-    const std::filesystem::path above = real.parent_path();
-    return !error && (above == own || above.parent_path() == own / "task");
+    const std::optional<std::string> own = real_path("/proc/self");
+    const std::string above = split(*real).folder;
+    return own && (above == *own || split(above).folder == *own + "/task");
 }
 
 bool is_number(const std::string& name) {

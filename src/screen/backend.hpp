@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string_view>
 
 #include "screen/frame.hpp"
 #include "screen/input.hpp"
@@ -36,6 +37,15 @@ class Backend {
     // queued for the next read. Returns early, within 100 ms, with the end once the input has
     // reached it. The headless backend does not wait.
     virtual std::optional<End> idle_until(const Frame& frame, Clock::time_point deadline) = 0;
+
+    // Told of each line read at a prompt, as typed, and then of its refusal if the dialogue
+    // refuses it, with what the prompt takes, in words that follow "Type" ("Y or N"). The
+    // dialogue asks again without a word on the screen; a backend may say so outside it.
+    virtual void line_read(std::string_view line) { (void)line; }
+    virtual void line_refused(std::string_view line, std::string_view takes) {
+        (void)line;
+        (void)takes;
+    }
 
     // Called once when the program ends, however it ends, with the last frame.
     virtual void finish(const Frame& frame) { (void)frame; }

@@ -38,6 +38,9 @@ class Screen {
     // Prints "? ", reads one line with echo and editing until Enter, moves to the next row and
     // returns what was typed (at most 255 characters).
     std::string read_line();
+    // The dialogue refuses the line it read and will ask again; takes says what the prompt takes,
+    // for the backend to say outside the screen (Backend::line_refused).
+    void refused(std::string_view line, std::string_view takes);
 
     // Keyboard
     Key wait_key();  // blocks without spinning until a key arrives; no echo

@@ -59,9 +59,14 @@ std::string Screen::read_line() {
             case KeyCode::Enter:
                 frame_.cursor.reset();
                 line_break();
+                backend_.line_read(line);
                 return line;
         }
     }
+}
+
+void Screen::refused(std::string_view line, std::string_view takes) {
+    backend_.line_refused(line, takes);
 }
 
 void Screen::erase_last(std::string& line) {

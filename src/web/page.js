@@ -44,6 +44,7 @@ var trajekPage = (function () {
   let context = null;
   let image = null;
   let keysTaken = 0; // by this run: none yet means the title waits
+  let refusal = ''; // what the page says of a line the dialogue did not take, until the next key
   let linkKeys = []; // what the address gave to type ahead of the first run
 
   const element = (id) => document.getElementById(id);
@@ -53,8 +54,8 @@ var trajekPage = (function () {
   }
 
   function showHint() {
-    let hint = '';
-    if (page.state === 'waiting') {
+    let hint = refusal;
+    if (page.state === 'waiting' && hint === '') {
       hint = page.linePrompt ? 'Type the answer and press Enter.'
                              : 'Press any key or tap the screen to go on.';
       if (!page.linePrompt && Module['_trajek_at_picture']()) {
@@ -62,6 +63,13 @@ var trajekPage = (function () {
       }
     }
     element('hint').textContent = hint;
+  }
+
+  function setRefusal(text) {
+    if (refusal !== text) {
+      refusal = text;
+      showHint();
+    }
   }
 
   // What the screen shows, for screen readers: the text grid, and a label for the picture that
@@ -159,6 +167,7 @@ var trajekPage = (function () {
     keys.push(code);
     page.session += scriptOf(code);
     page.times.key = at;
+    setRefusal('');
     wake();
   }
 
@@ -687,6 +696,16 @@ var trajekPage = (function () {
     page.presents += 1;
   };
 
+  // The dialogue refuses a line by asking again, and its screen says nothing of it: the page
+  // says it in the hint line, which screen readers are told of. Every line read clears it.
+  page.lineRefused = function (line, takes) {
+    setRefusal(`Not taken: ${line === '' ? 'an empty line' : `"${line}"`}. Type ${takes}.`);
+  };
+
+  page.lineRead = function () {
+    setRefusal('');
+  };
+
   page.queued = function () {
     return keys.length;
   };
@@ -740,6 +759,7 @@ var trajekPage = (function () {
       page.session = '';
       page.breakRequested = false;
       page.linePrompt = false;
+      refusal = '';
       setState('running');
       for (const code of linkKeys) {
         keys.push(code);
@@ -758,10 +778,21 @@ var trajekPage = (function () {
     }
   }
 
+  // Once the program has started, the service worker (web/service_worker.js) keeps the page's
+  // files for visits without the network; a page whose program cannot start keeps none. Over
+  // http(s) only: a page opened from a folder has no worker. Without one, each load asks the
+  // server.
+  function keepFiles() {
+    if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+      navigator.serviceWorker.register('service-worker.js').catch(() => {});
+    }
+  }
+
   Module['onRuntimeInitialized'] = function () {
     if (page.state === 'failed') {
       return;
     }
+    keepFiles();
     makeTraceDevice();
     setUp();
     const link = readLink();

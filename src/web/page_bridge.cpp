@@ -25,6 +25,13 @@ EM_JS(int, js_take_key, (), {
 EM_JS(int, js_break_requested, (), {
     return trajekPage.breakRequested ? 1 : 0;
 });
+EM_JS(void, js_line_refused, (const char* line, int line_bytes, const char* takes,
+                              int takes_bytes), {
+    trajekPage.lineRefused(UTF8ToString(line, line_bytes), UTF8ToString(takes, takes_bytes));
+});
+EM_JS(void, js_line_read, (), {
+    trajekPage.lineRead();
+});
 // clang-format on
 
 }  // namespace
@@ -47,6 +54,15 @@ int page_take_key() {
 
 bool page_break_requested() {
     return js_break_requested() != 0;
+}
+
+void page_line_refused(std::string_view line, std::string_view takes) {
+    js_line_refused(line.data(), static_cast<int>(line.size()), takes.data(),
+                    static_cast<int>(takes.size()));
+}
+
+void page_line_read() {
+    js_line_read();
 }
 
 }  // namespace screen::web

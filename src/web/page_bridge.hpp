@@ -4,6 +4,7 @@
 // them from there when it next looks.
 
 #include <cstdint>
+#include <string_view>
 
 namespace screen::web {
 
@@ -29,5 +30,10 @@ int page_take_key();
 
 // True once Ctrl+Break or the Break button was pressed.
 bool page_break_requested();
+
+// Says beside the screen that the dialogue did not take the line typed, and what the prompt
+// takes; page_line_read() clears it, as each line read is a new entry.
+void page_line_refused(std::string_view line, std::string_view takes);
+void page_line_read();
 
 }  // namespace screen::web

@@ -42,6 +42,15 @@ void WebBackend::finish(const Frame& frame) {
     current_ = nullptr;
 }
 
+void WebBackend::line_read(std::string_view line) {
+    (void)line;
+    page_line_read();
+}
+
+void WebBackend::line_refused(std::string_view line, std::string_view takes) {
+    page_line_refused(line, takes);
+}
+
 const Frame& WebBackend::shown_frame() const {
     if (current_ != nullptr) {
         return *current_;

@@ -1,9 +1,11 @@
 #pragma once
 // The backend of the web page: the frame on a canvas, keys and the break from the page. It lets
 // the browser run at most every display frame during a drawing, so the picture grows on the page,
-// and a break is seen within a frame; a wait for a key costs nothing until a key arrives.
+// and a break is seen within a frame; a wait for a key costs nothing until a key arrives. A line
+// the dialogue refuses is said beside the screen, which stays as the dialogue draws it.
 
 #include <optional>
+#include <string_view>
 
 #include "screen/interactive_backend.hpp"
 #include "screen/picture.hpp"
@@ -15,6 +17,8 @@ class WebBackend final : public InteractiveBackend {
     WebBackend();
 
     void finish(const Frame& frame) override;
+    void line_read(std::string_view line) override;
+    void line_refused(std::string_view line, std::string_view takes) override;
 
     // The frame as last shown: the running program's, or the last one after it ended.
     [[nodiscard]] const Frame& shown_frame() const;

@@ -228,7 +228,7 @@ void expect_golden(const std::string& name, const std::string& keys,
                                        ("trajek_dialogue_" + std::to_string(getpid()) + "_" + name);
     screen::HeadlessBackend backend(screen::parse_key_script(keys),
                                     screen::SnapshotTargets{shot.string(), std::nullopt});
-    std::ostringstream err;
+    std::string err;
     ASSERT_EQ(dialogue::run_program(backend, settings, err), 0);
     const auto actual = output_test::read_png(shot.string());
     const auto golden = output_test::read_png(std::string(TRAJEK_GOLDEN_DIR) + "/" + name);

@@ -36,10 +36,8 @@ struct ProgramRun : screen_test::ScreenLeft {
 
 inline ProgramRun run_program(std::string_view script, std::int64_t refresh_budget) {
     BudgetBackend backend{screen::parse_key_script(script), refresh_budget};
-    std::ostringstream err;
     ProgramRun run;
-    run.status = dialogue::run_program(backend, {}, err);
-    run.err = err.str();
+    run.status = dialogue::run_program(backend, {}, run.err);
     run.graphics_entries = backend.graphics_entries();
     run.refreshes = backend.refreshes();
     if (backend.budget_spent()) {

@@ -6,7 +6,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,10 +56,10 @@ TEST(Program, EndsWithStatusZeroOnN_BreakAndTheEndOfTheKeys) {
     };
     for (const EndRow& row : rows) {
         ProbeBackend backend(row.keys);
-        std::ostringstream err;
+        std::string err;
         EXPECT_EQ(dialogue::run_program(backend, {}, err), row.status) << row.keys;
         EXPECT_GE(backend.finishes, 1) << row.keys;
-        EXPECT_EQ(err.str(), "") << row.keys;
+        EXPECT_EQ(err, "") << row.keys;
     }
 }
 
@@ -72,10 +71,10 @@ TEST(Program, ABreakNextInTheScriptEndsADrawingThatWouldNeverEnd) {
                                 "0.3\\n0\\n0\\n-2.5\\n.012155092\\n-1.25 -1.25\\n1.25 1.25\\n"
                                 "0\\n1E+300\\n.01\\n";
     ProbeBackend backend(endless + "\\c");
-    std::ostringstream err;
+    std::string err;
     EXPECT_EQ(dialogue::run_program(backend, {}, err), 0);
     EXPECT_EQ(backend.end(), (screen::End{screen::EndReason::Break}));
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(err, "");
 }
 
 // A backend whose input ends by a signal sent from outside, as a terminal's would.
@@ -99,7 +98,7 @@ TEST(ProgramDeathTest, ASignalFromOutsideEndsTheProgramByThatSignalAfterFinish) 
         EXPECT_EXIT(
             {
                 SignalledBackend backend(signal_number);
-                std::ostringstream err;
+                std::string err;
                 dialogue::run_program(backend, {}, err);
             },
             testing::KilledBySignal(signal_number), "finished")
@@ -113,7 +112,7 @@ TEST(ProgramDeathTest, ARunKilledFromOutsideLeavesNoTraceFileBehind) {
         {
             dialogue::Trace trace(folder.file("t.csv"));
             SignalledBackend backend(SIGTERM);
-            std::ostringstream err;
+            std::string err;
             dialogue::run_program(backend, {&trace, {}, {}}, err);
         },
         testing::KilledBySignal(SIGTERM), "finished");
@@ -122,16 +121,16 @@ TEST(ProgramDeathTest, ARunKilledFromOutsideLeavesNoTraceFileBehind) {
 
 TEST(Program, AFaultIsReportedOnTheScreenAndStandardErrorAndFails) {
     ProbeBackend backend("", true);
-    std::ostringstream err;
+    std::string err;
     EXPECT_EQ(dialogue::run_program(backend, {}, err), 1);
-    EXPECT_EQ(err.str(), "trajek: Error 7 at pgm-ctr: TEST\n");
+    EXPECT_EQ(err, "trajek: Error 7 at pgm-ctr: TEST\n");
     EXPECT_GE(backend.finishes, 1);
     EXPECT_NE(backend.last_text.find("Error 7 at pgm-ctr: TEST"), std::string::npos);
 }
 
 TEST(Program, TheAnswerNLeavesTheClosingQuestionOnTheLastFrame) {
     ProbeBackend backend("x3\\n1D-8\\nk  n\\n");
-    std::ostringstream err;
+    std::string err;
     ASSERT_EQ(dialogue::run_program(backend, {}, err), 0);
     EXPECT_EQ(
         backend.last_text,

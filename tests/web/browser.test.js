@@ -302,8 +302,9 @@ describe('the page in Chromium', () => {
               `${mb(half - start)} in the first`);
     await page.keyboard.press('Control+Pause');
     await d.waitState(page, 'ended', 'the end screen after Ctrl+Break', 5000);
-    const [kept, size] = await page.evaluate(async () => [trajekTrace.state().kept,
-                                                          (await trajekPage.traceBlob()).size]);
+    // What is kept is read once the download has everything written before it.
+    const [size, kept] = await page.evaluate(async () => [(await trajekPage.traceBlob()).size,
+                                                          trajekTrace.state().kept]);
     assert.ok(size === kept && kept >= last.kept,
               `the trace to download has ${size} bytes of ${kept}`);
     assert.deepStrictEqual(errors, []);

@@ -37,10 +37,24 @@ function bounded(promise, ms, what) {
   return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
 }
 
-// python3 -m http.server on a port the system picks, bound to the loopback address only.
+// python3 -m http.server on a port the system picks, bound to the loopback address only;
+// requests() tells what it has been asked for so far, each path with its status.
 async function serve(dir) {
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
                                    '--directory', dir], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const requests = [];
+  let log = '';
+  server.stderr.on('data', (chunk) => {
+    log += chunk;
+    const lines = log.split('\n');
+    log = lines.pop();
+    for (const line of lines) {
+      const match = /"GET (\S+) HTTP\/[\d.]+" (\d{3})/.exec(line);
+      if (match) {
+        requests.push({ path: match[1], status: Number(match[2]) });
+      }
+    }
+  });
   const port = await bounded(new Promise((resolve, reject) => {
     let seen = '';
     server.stdout.on('data', (chunk) => {
@@ -52,7 +66,16 @@ async function serve(dir) {
     });
     server.on('exit', (code) => reject(new Error(`the web server ended with status ${code}`)));
   }), 10000, 'the web server saying its port');
-  return { url: `http://127.0.0.1:${port}/`, close: () => server.kill() };
+  const ended = new Promise((resolve) => server.on('exit', resolve));
+  // close() resolves once the server has ended, and with it every connection to it.
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    requests: () => [...requests],
+    close: () => {
+      server.kill();
+      return bounded(ended, 10000, 'the web server ending');
+    },
+  };
 }
 
 function onPath(name) {
@@ -66,9 +89,11 @@ function onPath(name) {
 }
 
 // Headless Chromium with a fresh profile that is removed again by close(); `touch` emulates a
-// phone or tablet: a mobile viewport and touch events. Its pages draw as fast as they compute
-// until a page's speed is set otherwise.
-async function launchBrowser({ width = 1280, height = 1000, ratio = 1, touch = false } = {}) {
+// phone or tablet: a mobile viewport and touch events; without `worker` its pages have no service
+// worker, and so load every file from the server each time. Its pages draw as fast as they
+// compute until a page's speed is set otherwise.
+async function launchBrowser({ width = 1280, height = 1000, ratio = 1, touch = false,
+                               worker = true } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-chromium-'));
   const context = await bounded(chromium.launchPersistentContext(profile, {
     executablePath: onPath('chromium'),
@@ -77,6 +102,7 @@ async function launchBrowser({ width = 1280, height = 1000, ratio = 1, touch = f
     deviceScaleFactor: ratio,
     isMobile: touch,
     hasTouch: touch,
+    serviceWorkers: worker ? 'allow' : 'block',
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   }), 60000, 'Chromium starting');

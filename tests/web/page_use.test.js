@@ -222,6 +222,42 @@ describe('the page as people use it', () => {
     });
   });
 
+  it('says beside the screen that an entry was not taken and what its prompt takes, until the ' +
+     'next key', async () => {
+    await withBrowser({}, async ({ context }) => {
+      const typeAnswer = 'Type the answer and press Enter.';
+      const rows = [
+        ['x1\\n0,3\\n', 'Not taken: "0,3". Type a number above 0, such as 1D-8.'],
+        ['x\\n', 'Not taken: an empty line. Type 1, 2, 3 or 4.'],
+        ['x3\\n1D-8\\nk yes\\n', 'Not taken: " yes". Type Y or N.'],
+        // Typed ahead: a line taken after the refused one clears what was said.
+        ['x4\\n1D-8\\n1E999\\n.5\\n', typeAnswer],
+      ];
+      for (const [keys, hint] of rows) {
+        for (const how of ['typed', 'from a link']) {
+          const { page, errors } = how === 'typed' ? await d.openPage(context, server.url)
+                                                   : await openLink(context, link(keys));
+          if (how === 'typed') {
+            await d.typeKeys(page, keys);
+            await d.waitIdle(page, `the prompt after ${keys}`, errors);
+          }
+          assert.strictEqual(await page.textContent('#hint'), hint, `${keys} ${how}`);
+          await expectScreen(page, keys, `${keys} ${how}`);
+          await page.goto('about:blank');
+        }
+      }
+      const { page, errors } = await d.openPage(context, server.url);
+      assert.strictEqual(await page.getAttribute('#hint', 'aria-live'), 'polite');
+      await d.typeKeys(page, 'x7\\n');
+      await d.waitIdle(page, 'the menu again after 7', errors);
+      assert.match(await page.textContent('#hint'), /^Not taken: "7"/);
+      await page.keyboard.type('2');
+      await d.waitIdle(page, 'the menu after 2', errors);
+      assert.strictEqual(await page.textContent('#hint'), typeAnswer, 'the next key left it');
+      assert.deepStrictEqual(errors, []);
+    });
+  });
+
   it('types its case form into the dialogue, filled with a built-in case\'s numbers, from the ' +
      'title or in a new run', async () => {
     await withBrowser({}, async ({ context }) => {
@@ -278,7 +314,8 @@ describe('the page as people use it', () => {
        const wasm = fs.readFileSync(path.join(site, 'trajek.wasm'));
        const copy = await d.serve(broken);
        try {
-         await withBrowser({}, async ({ context }) => {
+         // Each damage is served at the same address: each load must reach the server.
+         await withBrowser({ worker: false }, async ({ context }) => {
            const page = context.pages()[0] || (await context.newPage());
            for (const [what, damage, url, message] of [
              ['missing', () => fs.rmSync(path.join(broken, 'trajek.wasm')), copy.url,
