@@ -8,7 +8,7 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const d = require('./page_driver');
 const { builtinCases, caseFour } = require('./sessions');
 const { decodePng, scaled } = require('./png');
@@ -20,26 +20,13 @@ const longDrawing = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,
 // A long drawing: one that runs for ever, in effect, with its points soon off the screen.
 const endless = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n1E300\\n.01\\n';
 
-let server;
-let browser;
-before(async () => {
-  server = await d.serve(site);
-  browser = await d.launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const fixture = d.servedWithBrowser(site);
 
-async function expectScreen(page, keys) {
-  const difference = d.difference(await d.readCanvas(page), await d.nativeCanvas(native, keys));
-  assert.strictEqual(difference.count, 0,
-                     `${difference.count} pixels differ from the native snapshot of ${keys}, ` +
-                     `the first at ${difference.first}`);
-}
+const expectScreen = async (page, keys) =>
+  d.expectNativeCanvas(await d.readCanvas(page), native, keys, 'the canvas');
 
-async function session(keys, context = browser.context) {
-  const { page, errors } = await d.openPage(context, server.url);
+async function session(keys, context = fixture.browser.context) {
+  const { page, errors } = await d.openPage(context, fixture.server.url);
   await d.typeKeys(page, keys);
   await d.waitIdle(page, `the wait for a key after ${keys}`, errors);
   return { page, errors };
@@ -67,7 +54,7 @@ async function downloadOf(page, button) {
 
 describe('the page in Chromium', () => {
   it('shows the title as the native program does', async () => {
-    const { page } = await d.openPage(browser.context, server.url);
+    const { page } = await d.openPage(fixture.browser.context, fixture.server.url);
     await expectScreen(page, '');
   });
 
@@ -80,7 +67,7 @@ describe('the page in Chromium', () => {
 
   it('shows a drawing as it grows, and keeps the keys typed meanwhile for the prompts after it',
      async () => {
-       const { page, errors } = await d.openPage(browser.context, server.url);
+       const { page, errors } = await d.openPage(fixture.browser.context, fixture.server.url);
        const after = ' y\\nx2\\n';
        await d.typeKeys(page, longDrawing);
        const before = await page.evaluate(() => trajekPage.presents);
@@ -105,7 +92,7 @@ describe('the page in Chromium', () => {
      });
 
   it('ends a run to TF = 1E300 at Ctrl+Break and starts again from the title on a key', async (t) => {
-    const { page, errors } = await d.openPage(browser.context, server.url);
+    const { page, errors } = await d.openPage(fixture.browser.context, fixture.server.url);
     await d.typeKeys(page, endless);
     await page.waitForFunction(() => trajekPage.state === 'running' && trajekPage.presents > 20,
                                null, { timeout: 20000 })
@@ -122,7 +109,7 @@ describe('the page in Chromium', () => {
   });
 
   it('ends at the Break button, and at the answer N; a click starts again', async () => {
-    const { page, errors } = await d.openPage(browser.context, server.url);
+    const { page, errors } = await d.openPage(fixture.browser.context, fixture.server.url);
     await d.typeKeys(page, 'x');
     await d.waitIdle(page, 'the menu', errors);
     await page.click('#break');
@@ -155,12 +142,12 @@ describe('the page in Chromium', () => {
     const first = 'x1\\n1D-8\\n n\\n';
     const second = ['x2\\n1D-8\\n', ' y\\nx3\\n1D-8\\n'];
     for (const storage of ['on disk', 'in memory']) {
-      const opened = storage === 'on disk' ? browser : await d.launchBrowser();
+      const opened = storage === 'on disk' ? fixture.browser : await d.launchBrowser();
       try {
         if (storage === 'in memory') {
           await opened.context.addInitScript(() => delete StorageManager.prototype.getDirectory);
         }
-        const { page, errors } = await d.openPage(opened.context, server.url);
+        const { page, errors } = await d.openPage(opened.context, fixture.server.url);
         assert.strictEqual(await page.evaluate(async () => (await trajekTrace.ready,
                                                             trajekTrace.state().onDisk)),
                            storage === 'on disk', `the trace is not kept ${storage}`);
@@ -178,7 +165,7 @@ describe('the page in Chromium', () => {
                     'from --trace');
         }
       } finally {
-        if (opened !== browser) {
+        if (opened !== fixture.browser) {
           await opened.close();
         }
       }
@@ -198,13 +185,13 @@ describe('the page in Chromium', () => {
     });
     try {
       const keys = 'x1\\n1D-8\\n';
-      const { page: first, errors } = await d.openPage(opened.context, server.url);
+      const { page: first, errors } = await d.openPage(opened.context, fixture.server.url);
       await d.typeKeys(first, keys);
       await d.waitIdle(first, `the wait for a key after ${keys}`, errors);
       assert.ok((await downloadOf(first, '#trace')).equals(await nativeFile(keys, '--trace')),
                 'the trace differs from --trace');
       const second = await opened.context.newPage();
-      await d.bounded(second.goto(server.url), 20000, 'loading the page in a second tab');
+      await d.bounded(second.goto(fixture.server.url), 20000, 'loading the page in a second tab');
       await d.waitIdle(second, 'the title in the second tab');
       assert.strictEqual((await files(second)).length, 2, 'two open pages have not a file each');
       await first.close();
@@ -258,13 +245,13 @@ describe('the page in Chromium', () => {
   }
 
   it('holds its memory through a long drawing, the trace growing on disk', async (t) => {
-    const { page, errors } = await d.openPage(browser.context, server.url);
-    const cdp = await browser.context.newCDPSession(page);
+    const { page, errors } = await d.openPage(fixture.browser.context, fixture.server.url);
+    const cdp = await fixture.browser.context.newCDPSession(page);
     await cdp.send('Performance.enable');
     const sample = async () => {
       const metrics = (await cdp.send('Performance.getMetrics')).metrics;
       return {
-        processes: browser.memory(),
+        processes: fixture.browser.memory(),
         heap: metrics.find((m) => m.name === 'JSHeapUsedSize').value,
         ...(await page.evaluate(async () => ({ wasm: trajekPage.memoryBytes(),
                                                storage: (await navigator.storage.estimate()).usage,
@@ -318,7 +305,7 @@ describe('the page in Chromium', () => {
       const where = `in a ${width} x ${height} page at ${ratio} device pixels per pixel`;
       const sized = await d.launchBrowser({ width, height, ratio });
       try {
-        const { page } = await d.openPage(sized.context, server.url);
+        const { page } = await d.openPage(sized.context, fixture.server.url);
         // In device pixels; layout keeps sizes to a 64th of a pixel, and the canvas is drawn
         // snapped to device pixels.
         const [left, top, w, h] = await page.evaluate(() => {

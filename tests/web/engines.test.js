@@ -134,13 +134,9 @@ async function waitIdle(engine, what) {
   }
 }
 
-async function expectScreen(engine, keys, where, options = []) {
-  const canvas = Buffer.from(await engine.run(canvasScript), 'base64');
-  const difference = d.difference(canvas, await d.nativeCanvas(native, keys, options));
-  assert.strictEqual(difference.count, 0,
-                     `${where}: ${difference.count} pixels differ from the native snapshot of ` +
-                     `${keys}, the first at ${difference.first}`);
-}
+const expectScreen = async (engine, keys, where, options = []) =>
+  d.expectNativeCanvas(Buffer.from(await engine.run(canvasScript), 'base64'), native, keys, where,
+                       options);
 
 let server;
 before(async () => {

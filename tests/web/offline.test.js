@@ -50,10 +50,7 @@ async function expectCaseOne(page, errors, where) {
   const keys = 'x1\\n1D-8\\n';
   await d.typeKeys(page, keys);
   await d.waitIdle(page, `the finished case 1 ${where}`, errors);
-  const difference = d.difference(await d.readCanvas(page), await d.nativeCanvas(native, keys));
-  assert.strictEqual(difference.count, 0,
-                     `${where}: ${difference.count} pixels differ from the native snapshot of ` +
-                     `case 1, the first at ${difference.first}`);
+  await d.expectNativeCanvas(await d.readCanvas(page), native, keys, where);
 }
 
 describe('the page without the network', () => {

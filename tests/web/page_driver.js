@@ -3,6 +3,7 @@
 // native program's headless snapshot of the same keys, and the memory of Chromium's processes.
 // Every wait is bounded and says what did not happen.
 'use strict';
+const assert = require('node:assert');
 const { spawn, execFile } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -165,6 +166,22 @@ function processMemory(profile) {
   return bytes;
 }
 
+// The built page served for the tests of a file and one Chromium for them, from before the first
+// to after the last.
+function servedWithBrowser(site) {
+  const { before, after } = require('node:test');
+  const fixture = { server: null, browser: null };
+  before(async () => {
+    fixture.server = await serve(site);
+    fixture.browser = await launchBrowser();
+  });
+  after(async () => {
+    await fixture.browser?.close();
+    fixture.server?.close();
+  });
+  return fixture;
+}
+
 // Opens the page and waits for the title screen's wait for a key.
 async function openPage(context, url) {
   const page = context.pages()[0] || (await context.newPage());
@@ -275,7 +292,17 @@ function difference(actual, expected, width = 640) {
   return { count, first };
 }
 
+// Fails unless a canvas is, pixel for pixel, the native snapshot of the keys (with the options
+// on the native command line), saying where the test was and the first pixel that differs.
+async function expectNativeCanvas(canvas, nativeTrajek, keys, where, options = []) {
+  const { count, first } = difference(canvas, await nativeCanvas(nativeTrajek, keys, options));
+  const snapshot = options.length ? `${options.join(' ')} snapshot` : 'snapshot';
+  assert.strictEqual(count, 0, `${where}: ${count} pixels differ from the native ${snapshot} of ` +
+                               `${keys}, the first at ${first}`);
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-module.exports = { environment, bounded, serve, launchBrowser, openPage, waitIdle, waitState, typeKeys,
-                   readCanvas, nativeCanvas, difference, run, onPath, median };
+module.exports = { environment, bounded, serve, launchBrowser, servedWithBrowser, openPage, waitIdle,
+                   waitState, typeKeys, readCanvas, nativeCanvas, difference, expectNativeCanvas,
+                   run, onPath, median };

@@ -31,12 +31,8 @@ async function withBrowser(options, body) {
   }
 }
 
-async function expectScreen(page, keys, where) {
-  const difference = d.difference(await d.readCanvas(page), await d.nativeCanvas(native, keys));
-  assert.strictEqual(difference.count, 0,
-                     `${where}: ${difference.count} pixels differ from the native snapshot of ` +
-                     `${keys}, the first at ${difference.first}`);
-}
+const expectScreen = async (page, keys, where) =>
+  d.expectNativeCanvas(await d.readCanvas(page), native, keys, where);
 
 // Opens the page at an address with a fragment and waits for the wait for a key after its keys.
 async function openLink(context, fragment) {

@@ -6,7 +6,7 @@
 //   TRAJEK_NATIVE  the native trajek
 'use strict';
 const assert = require('node:assert');
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const d = require('./page_driver');
 const { builtinCases } = require('./sessions');
 
@@ -16,34 +16,20 @@ const views = ['--zvc', '--libration'];
 const atRest = 'x4\\n1D-8\\n.5\\n.5\\n0\\n0\\n.012155092\\n-1.5 -1.5\\n1.5 1.5\\n0\\n10\\n.01\\n';
 const sessions = [builtinCases[0], { name: 'a body dropped at rest', keys: atRest }];
 
-let server;
-let browser;
-before(async () => {
-  server = await d.serve(site);
-  browser = await d.launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const fixture = d.servedWithBrowser(site);
 
 async function open(fragment) {
-  const page = browser.context.pages()[0] || (await browser.context.newPage());
+  const page = fixture.browser.context.pages()[0] || (await fixture.browser.context.newPage());
   await page.goto('about:blank');
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await d.bounded(page.goto(`${server.url}#${fragment}`), 20000, `loading #${fragment}`);
+  await d.bounded(page.goto(`${fixture.server.url}#${fragment}`), 20000, `loading #${fragment}`);
   await d.waitIdle(page, `the wait for a key after #${fragment}`, errors);
   return { page, errors };
 }
 
-async function expectScreen(page, keys, where, options = views) {
-  const difference = d.difference(await d.readCanvas(page),
-                                  await d.nativeCanvas(native, keys, options));
-  assert.strictEqual(difference.count, 0,
-                     `${where}: ${difference.count} pixels differ from the native ` +
-                     `${options.join(' ')} snapshot of ${keys}, the first at ${difference.first}`);
-}
+const expectScreen = async (page, keys, where, options = views) =>
+  d.expectNativeCanvas(await d.readCanvas(page), native, keys, where, options);
 
 // The fields of the native report's line for the keys, as it writes them.
 async function nativeReport(keys) {
@@ -126,7 +112,7 @@ describe('the teaching views in the page', () => {
     const phone = await d.launchBrowser({ width: 390, height: 844, ratio: 3, touch: true });
     try {
       const { page, errors } = await d.openPage(phone.context,
-                                                `${server.url}#keys=x1%5Cn1D-8%5Cn&pace=0`);
+                                                `${fixture.server.url}#keys=x1%5Cn1D-8%5Cn&pace=0`);
       await page.tap('#keys button[data-key="Enter"]');
       await d.waitIdle(page, 'the question after the key row\'s Enter', errors);
       assert.ok(await page.evaluate(() => trajekPage.linePrompt), 'Enter dropped a body');
@@ -183,7 +169,7 @@ describe('the teaching views in the page', () => {
        assert.strictEqual(stored, 'libration');
        for (const bad of ['zvc,zvc', 'orbit', 'zvc,']) {
          await page.goto('about:blank');
-         await d.bounded(page.goto(`${server.url}#keys=x1\\n&views=${bad}`), 20000, 'a bad link');
+         await d.bounded(page.goto(`${fixture.server.url}#keys=x1\\n&views=${bad}`), 20000, 'a bad link');
          await d.waitIdle(page, `the title after the link with views=${bad}`, errors);
          assert.match(await page.textContent('#notice'), /not replayed: the views/,
                       `views=${bad} is not refused`);
