@@ -1,9 +1,7 @@
 #include "dialogue/run_report.hpp"
 
-#include <array>
 #include <cerrno>
 #include <cmath>
-#include <cstddef>
 #include <cstdio>
 
 #include "arith/extended.hpp"
@@ -22,9 +20,7 @@ class JsonObject {
             raw(name, "null");
             return;
         }
-        std::array<char, kTraceNumberBytes> digits{};
-        const char* end = write_trace_number(digits.data(), value);
-        raw(name, {digits.data(), static_cast<std::size_t>(end - digits.data())});
+        raw(name, trace_number_text(value));
     }
     void integer(std::string_view name, std::int64_t value) { raw(name, std::to_string(value)); }
     // value needs no escapes: it is one of the program's own names.
@@ -109,7 +105,7 @@ std::string report_line(const DrawingRecord& record) {
     const double C_end = model::jacobi_constant(Y, record.MU);
     json.number("c_start", C_start);
     json.number("c_end", C_end);
-    json.number("c_drift", arith::store(arith::Ext{C_end} - C_start));
+    json.number("c_drift", model::jacobi_drift(C_start, C_end));
     json.text("end", drawing_end_name(record.end));
     json.number("wall_seconds", record.wall_seconds);
     return json.line();

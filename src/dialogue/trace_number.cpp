@@ -237,6 +237,12 @@ char* write_trace_numbers_in_room(char* out, const std::array<double, kTraceNumb
     return out;
 }
 
+std::string trace_number_text(double value) {
+    std::array<char, kTraceNumberBytes> digits{};
+    const char* end = write_trace_number(digits.data(), value);
+    return {digits.data(), static_cast<std::size_t>(end - digits.data())};
+}
+
 char* write_trace_number(char* out, double value) {
     std::array<char, kTraceNumberRoom> room;
     const auto length =

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace dialogue {
 
@@ -12,6 +13,9 @@ inline constexpr std::size_t kTraceNumberBytes = 24;
 
 // Writes the value from out on; returns the end of what it wrote, and stores nothing past it.
 char* write_trace_number(char* out, double value);
+
+// The value as write_trace_number() writes it, for a line that is not a trace's.
+std::string trace_number_text(double value);
 
 // What write_trace_number_in_room() may store to from out on, past the end of the value too.
 inline constexpr std::size_t kTraceNumberRoom = 40;

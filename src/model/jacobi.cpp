@@ -31,4 +31,8 @@ double jacobi_constant(const State& Y, double MU) {
     return store(potential_part(Y[1], Y[3], MU) - speed2);
 }
 
+double jacobi_drift(double C_start, double C_now) {
+    return store(Ext{C_now} - C_start);
+}
+
 }  // namespace model

@@ -18,4 +18,7 @@ double twice_potential(double x, double y, double MU);
 // C of the state Y (Y[1] = x, Y[2] = xdot, Y[3] = y, Y[4] = ydot) for the mass ratio MU.
 double jacobi_constant(const State& Y, double MU);
 
+// How far C has moved from C_start to C_now, as the program's arithmetic subtracts them.
+double jacobi_drift(double C_start, double C_now);
+
 }  // namespace model

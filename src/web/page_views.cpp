@@ -18,6 +18,7 @@
 #include "dialogue/trace_number.hpp"
 #include "model/jacobi.hpp"
 #include "screen/fields.hpp"
+#include "screen/frame.hpp"
 #include "screen/number_format.hpp"
 #include "screen/world_window.hpp"
 
@@ -33,14 +34,8 @@ namespace {
 
 // The text rows a picture writes on: the two header rows at the top and the caption row at the
 // bottom, 16 pixels each. A click there is any key, as elsewhere on the page.
-constexpr int kPlotTop = 2 * 16;
-constexpr int kPlotBottom = 480 - 16;
-
-std::string trace_number(double value) {
-    std::array<char, dialogue::kTraceNumberBytes> digits{};
-    const char* end = dialogue::write_trace_number(digits.data(), value);
-    return {digits.data(), static_cast<std::size_t>(end - digits.data())};
-}
+constexpr int kPlotTop = 2 * screen::kCellHeight_px;
+constexpr int kPlotBottom = screen::kGraphicsHeight_px - screen::kCellHeight_px;
 
 // The fewest significant digits of value, as the dialogue reads a typed number, that keep
 // `same` true, and 17 digits, which read back as the double itself, when fewer do not.
@@ -53,7 +48,7 @@ std::string fewest_digits(double value, Same same) {
             return text.data();
         }
     }
-    return trace_number(value);
+    return dialogue::trace_number_text(value);
 }
 
 std::string shortest(double value) {
@@ -90,14 +85,14 @@ EMSCRIPTEN_KEEPALIVE const char* trajek_views_panel() {
     const auto line = [](std::string_view name, const std::string& value) {
         text.append(name).append("\t").append(value).append("\n");
     };
-    line("t", web::trace_number(t));
-    line("H", web::trace_number(
+    line("t", dialogue::trace_number_text(t));
+    line("H", dialogue::trace_number_text(
                   arith::store(arith::Ext{progress.step_to} - arith::Ext{progress.step_from})));
     line("accepted", std::to_string(record.accepted));
     line("rejected", std::to_string(record.rejected));
-    line("C start", web::trace_number(C_start));
-    line("C now", web::trace_number(C_now));
-    line("drift", web::trace_number(arith::store(arith::Ext{C_now} - C_start)));
+    line("C start", dialogue::trace_number_text(C_start));
+    line("C now", dialogue::trace_number_text(C_now));
+    line("drift", dialogue::trace_number_text(model::jacobi_drift(C_start, C_now)));
     if (progress.zvc && !dialogue::has_forbidden_region(C_start, record.MU)) {
         std::string number = screen::format_number(C_start);
         number.pop_back();  // the screen's blank after a number
@@ -118,7 +113,7 @@ EMSCRIPTEN_KEEPALIVE int trajek_at_picture() {
 EMSCRIPTEN_KEEPALIVE const char* trajek_drop_keys(int col, int row) {
     static std::string keys;
     const dialogue::DrawingProgress& progress = *web::page_settings().progress;
-    if (!progress.at_picture || col < 0 || col >= 640 || row < web::kPlotTop ||
+    if (!progress.at_picture || col < 0 || col >= screen::kWidth_px || row < web::kPlotTop ||
         row >= web::kPlotBottom) {
         return nullptr;
     }
