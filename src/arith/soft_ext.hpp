@@ -195,58 +195,12 @@ class SoftExt {
     // Rounded once to the nearest double, ties to even, with the double's subnormals and
     // overflow to infinity: what the x87 unit stores.
     TRAJEK_SOFT_EXT_HOT constexpr explicit operator double() const noexcept {
-        const std::uint64_t sign = std::uint64_t{neg()} << 63;
-        if ((sig_ & soft_ext_detail::kTop) == 0) {
-            const std::uint64_t rest = exp() != kSpecial ? 0
-                                       : sig_ == 0       ? 0x7FF0000000000000
-                                                         : kNaNBits;
-            return __builtin_bit_cast(double, sign | rest);
-        }
-        if (exp() > 1023) {
-            return __builtin_bit_cast(double, sign | 0x7FF0000000000000);
-        }
-        // The significand keeps 53 bits down to 2^-1022 and ever fewer below, down to 2^-1074.
-        const int shift = exp() >= -1022 ? 11 : -1011 - exp();
-        if (shift >= 64) {
-            // At most 2^-1074 / 2, which rounds to 0 unless it is more than half.
-            const bool up = shift == 64 && sig_ != soft_ext_detail::kTop;
-            return __builtin_bit_cast(double, sign | std::uint64_t{up});
-        }
-        std::uint64_t kept = sig_ >> shift;
-        const std::uint64_t rest = sig_ & ((std::uint64_t{1} << shift) - 1);
-        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        kept += soft_ext_detail::rounds_up(kept, rest, half);
-        // The leading bit of a normal result adds 1 to its biased exponent, a carry one more:
-        // up to the pattern of infinity from just below 2^1024.
-        const std::uint64_t biased = exp() >= -1022 ? static_cast<std::uint64_t>(exp() + 1022) : 0;
-        return __builtin_bit_cast(double, sign | ((biased << 52) + kept));
+        return __builtin_bit_cast(double, stored_bits<std::uint64_t, 52, 1023>());
     }
 
-    // Rounded once to the nearest float, ties to even, with the float's subnormals and overflow
-    // to infinity: what the x87 unit stores to a float.
+    // Rounded once to the nearest float, as to a double: what the x87 unit stores to a float.
     constexpr explicit operator float() const noexcept {
-        const std::uint32_t sign = std::uint32_t{neg()} << 31;
-        if ((sig_ & soft_ext_detail::kTop) == 0) {
-            const std::uint32_t rest = exp() != kSpecial ? 0 : sig_ == 0 ? 0x7F800000 : 0x7FC00000;
-            return __builtin_bit_cast(float, sign | rest);
-        }
-        if (exp() > 127) {
-            return __builtin_bit_cast(float, sign | 0x7F800000);
-        }
-        // The significand keeps 24 bits down to 2^-126 and ever fewer below, down to 2^-149.
-        const int shift = exp() >= -126 ? 40 : -86 - exp();
-        if (shift >= 64) {
-            // At most 2^-149 / 2, which rounds to 0 unless it is more than half.
-            const bool up = shift == 64 && sig_ != soft_ext_detail::kTop;
-            return __builtin_bit_cast(float, sign | std::uint32_t{up});
-        }
-        std::uint64_t kept = sig_ >> shift;
-        const std::uint64_t rest = sig_ & ((std::uint64_t{1} << shift) - 1);
-        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        kept += soft_ext_detail::rounds_up(kept, rest, half);
-        // As for a double: the leading bit and a carry go into the biased exponent.
-        const std::uint64_t biased = exp() >= -126 ? static_cast<std::uint64_t>(exp() + 126) : 0;
-        return __builtin_bit_cast(float, sign | static_cast<std::uint32_t>((biased << 23) + kept));
+        return __builtin_bit_cast(float, stored_bits<std::uint32_t, 23, 127>());
     }
 
     // Truncated toward zero, as the built-in conversion of a floating value to an integer. As
@@ -329,7 +283,42 @@ class SoftExt {
     static constexpr std::int32_t kSpecial = std::numeric_limits<std::int32_t>::max();
     static constexpr std::int32_t kMaxExp = 16383;   // of the largest finite value
     static constexpr std::int32_t kMinExp = -16382;  // of the smallest normal one
-    static constexpr std::uint64_t kNaNBits = 0x7FF8000000000000;
+
+    // The bits of the value rounded once to the nearest value of a binary format (Fraction
+    // stored bits of significand, MaxExponent that of its largest finite values), ties to even,
+    // with the format's subnormals and overflow to infinity; a NaN is the format's quiet NaN.
+    template <class Bits, int Fraction, int MaxExponent>
+    TRAJEK_SOFT_EXT_INLINE constexpr Bits stored_bits() const noexcept {
+        constexpr int kWidth = 8 * sizeof(Bits);
+        constexpr Bits kInfinity = ((Bits{1} << (kWidth - 1 - Fraction)) - 1) << Fraction;
+        constexpr Bits kQuietNaN = kInfinity | Bits{1} << (Fraction - 1);
+        constexpr int kMinNormal = 1 - MaxExponent;  // the exponent of the smallest normal value
+        constexpr int kNormalShift = 63 - Fraction;  // the significand bits a normal value drops
+        const Bits sign = static_cast<Bits>(Bits{neg()} << (kWidth - 1));
+        if ((sig_ & soft_ext_detail::kTop) == 0) {
+            const Bits rest = exp() != kSpecial ? 0 : sig_ == 0 ? kInfinity : kQuietNaN;
+            return sign | rest;
+        }
+        if (exp() > MaxExponent) {
+            return sign | kInfinity;
+        }
+        // The significand keeps Fraction + 1 bits down to 2^kMinNormal and ever fewer below.
+        const int shift = exp() >= kMinNormal ? kNormalShift : kNormalShift + kMinNormal - exp();
+        if (shift >= 64) {
+            // At most half the least subnormal, which rounds to 0 unless it is more than half.
+            const bool up = shift == 64 && sig_ != soft_ext_detail::kTop;
+            return sign | Bits{up};
+        }
+        std::uint64_t kept = sig_ >> shift;
+        const std::uint64_t rest = sig_ & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        kept += soft_ext_detail::rounds_up(kept, rest, half);
+        // The leading bit of a normal result adds 1 to its biased exponent, a carry one more:
+        // up to the pattern of infinity from just below the overflow threshold.
+        const std::uint64_t biased =
+            exp() >= kMinNormal ? static_cast<std::uint64_t>(exp() + MaxExponent - 1) : 0;
+        return sign | static_cast<Bits>((biased << Fraction) + kept);
+    }
 
     TRAJEK_SOFT_EXT_INLINE constexpr SoftExt(bool negative, std::int32_t exponent,
                                              std::uint64_t significand)
