@@ -7,6 +7,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace dialogue {
 
 namespace {
@@ -18,9 +22,11 @@ constexpr std::uint64_t kLowest = 10'000'000'000'000'000;  // 10^16, the least 1
 constexpr std::uint64_t kBeyond = 10 * kLowest;
 constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
 
+constexpr int kFractionBits = 52;
+constexpr int kBias = 1023;
+
 // value * 10^scale = m * 5^scale * 2^(e + scale) is computed exactly in 128 bits while
-// m * 5^scale fits, that is for scale from 0 to 32: values from 1E-16 to below 1E17, where every
-// value of an orbit lies but 0. The C++ library writes the others.
+// m * 5^scale fits, that is for scale from 0 to 32.
 constexpr int kMaxScale = 32;
 constexpr auto kPowersOfFive = [] {
     std::array<U128, kMaxScale + 1> powers{};
@@ -31,12 +37,48 @@ constexpr auto kPowersOfFive = [] {
     return powers;
 }();
 
-// The doubles nearest 10^-16 to 10^17, the decimal exponents the exact product covers.
-constexpr int kLeastPower = -16;
-constexpr std::array<double, 34> kPowersOfTen{
-    1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5,
-    1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,  1e4,  1e5,  1e6,  1e7,
-    1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15, 1e16, 1e17};
+// The magnitudes written here, 2^-53 to below 2^56, by their biased exponents: within 1E-16 to
+// 1E17, so that the decimal exponent is -16 to 16 and the scale 0 to 32. Every value of an orbit
+// lies there but 0; the C++ library writes the others.
+constexpr std::uint64_t kLeastBiased = kBias - 53;
+constexpr std::uint64_t kMostBiased = kBias + 55;
+
+// floor(log10(2^x)) for the x of these magnitudes, which the decimal exponent of a value from 2^x
+// to below 2^(x + 1) equals or exceeds by one.
+constexpr int least_decimal_exponent(int x) {
+    return (x * 78913) >> 18;
+}
+
+// The bits of the least double at or above 10^k: a positive double's bits are at least these
+// exactly when it is at least 10^k. 10^k itself for k from 0 on; below, 1 / 10^-k rounded to
+// nearest, one place up where that fell below 10^k.
+constexpr std::uint64_t least_at_or_above_ten_to(int k) {
+    std::uint64_t power = 1;
+    for (int j = 0; j < (k < 0 ? -k : k); ++j) {
+        power *= 10;
+    }
+    if (k >= 0) {
+        return __builtin_bit_cast(std::uint64_t, static_cast<double>(power));
+    }
+    const auto bits = __builtin_bit_cast(std::uint64_t, 1.0 / static_cast<double>(power));
+    const std::uint64_t m =
+        (bits & ((std::uint64_t{1} << kFractionBits) - 1)) | (std::uint64_t{1} << kFractionBits);
+    const int e = static_cast<int>(bits >> kFractionBits) - kBias - kFractionBits;
+    // m * 2^e >= 10^k exactly when m * 5^-k >= 2^(k - e)
+    return U128{m} * kPowersOfFive[static_cast<std::size_t>(-k)] >= U128{1} << (k - e) ? bits
+                                                                                       : bits + 1;
+}
+
+// For each biased exponent written here, the bits from which on its values have the greater of
+// their two possible decimal exponents.
+constexpr auto kNextDecade = [] {
+    std::array<std::uint64_t, kMostBiased - kLeastBiased + 1> bits{};
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        const int x = static_cast<int>(kLeastBiased + i) - kBias;
+        bits[i] = least_at_or_above_ten_to(least_decimal_exponent(x) + 1);
+    }
+    return bits;
+}();
 
 // value = digits * 10^(exponent - 16), digits of exactly 17 decimal places.
 struct Decimal {
@@ -44,56 +86,83 @@ struct Decimal {
     int exponent;
 };
 
-// A positive normal value rounded to 17 significant digits, to nearest with ties to even, as
-// printf rounds the exact value; nothing outside the range the exact product covers.
-[[gnu::always_inline]] inline std::optional<Decimal> seventeen_digits(double value) {
-    const auto bits = __builtin_bit_cast(std::uint64_t, value);
-    const int biased = static_cast<int>(bits >> 52);
-    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    const int e = biased - 1075;  // value = m * 2^e
-    // floor(log10(2^(e + 52))), which the decimal exponent equals or exceeds by one; the power of
-    // ten next above tells which, but for values within rounding of it, which the loop mends.
-    int exponent = ((e + 52) * 78913) >> 18;
-    if (exponent + 1 >= kLeastPower && exponent + 1 < kLeastPower + int{kPowersOfTen.size()}) {
-        exponent += value >= kPowersOfTen[static_cast<std::size_t>(exponent + 1 - kLeastPower)];
+// A magnitude written here rounded to 17 significant digits, to nearest with ties to even, as
+// printf rounds the exact value.
+[[gnu::always_inline]] inline Decimal seventeen_digits(std::uint64_t magnitude) {
+    const auto biased = static_cast<int>(magnitude >> kFractionBits);
+    const std::uint64_t m = (magnitude & ((std::uint64_t{1} << kFractionBits) - 1)) |
+                            (std::uint64_t{1} << kFractionBits);
+    const int e = biased - kBias - kFractionBits;  // magnitude = m * 2^e
+    const int exponent =
+        least_decimal_exponent(biased - kBias) +
+        (magnitude >= kNextDecade[static_cast<std::size_t>(biased) - kLeastBiased]);
+    const int scale = kDigits - 1 - exponent;
+    // magnitude * 10^scale = n * 2^-shift, from 10^16 to below 10^17
+    const U128 n = U128{m} * kPowersOfFive[static_cast<std::size_t>(scale)];
+    const int shift = -(e + scale);
+    std::uint64_t whole = 0;
+    bool up = false;
+    if (shift <= 0) {
+        whole = static_cast<std::uint64_t>(n << -shift);
+    } else if (shift < 64) {
+        // The whole part within the low half's reach, as for values from about 10^-11 on.
+        // The bits cut off, from the top of a word: a half is its top bit alone.
+        whole = static_cast<std::uint64_t>(n >> shift);
+        const std::uint64_t rest = static_cast<std::uint64_t>(n) << (64 - shift);
+        up = rest > (std::uint64_t{1} << 63) - (whole & 1);
+    } else {
+        whole = static_cast<std::uint64_t>(n >> shift);
+        const U128 rest = n & ((U128{1} << shift) - 1);
+        const U128 half = U128{1} << (shift - 1);
+        up = rest > half || (rest == half && (whole & 1) != 0);
     }
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int scale = kDigits - 1 - exponent;
-        if (scale < 0 || scale > kMaxScale) {
-            return std::nullopt;
-        }
-        const U128 n = U128{m} * kPowersOfFive[static_cast<std::size_t>(scale)];
-        const int shift = -(e + scale);  // value * 10^scale = n * 2^-shift
-        std::uint64_t whole = 0;
-        bool up = false;
-        if (shift <= 0) {
-            whole = static_cast<std::uint64_t>(n << -shift);  // an integer below 10^18
-        } else if (shift < 64) {
-            // The whole part within the low half's reach, as for values from about 10^-3 on.
-            // The bits cut off, from the top of a word: a half is its top bit alone.
-            whole = static_cast<std::uint64_t>(n >> shift);
-            const std::uint64_t rest = static_cast<std::uint64_t>(n) << (64 - shift);
-            up = rest > (std::uint64_t{1} << 63) - (whole & 1);
-        } else {
-            whole = static_cast<std::uint64_t>(n >> shift);
-            const U128 rest = n & ((U128{1} << shift) - 1);
-            const U128 half = U128{1} << (shift - 1);
-            up = rest > half || (rest == half && (whole & 1) != 0);
-        }
-        if (whole < kLowest) {
-            --exponent;
-        } else if (whole >= kBeyond) {
-            ++exponent;
-        } else {
-            whole += up;
-            if (whole == kBeyond) {
-                return Decimal{kLowest, exponent + 1};
-            }
-            return Decimal{whole, exponent};
-        }
+    whole += up;
+    if (whole == kBeyond) {
+        return {kLowest, exponent + 1};
     }
-    return std::nullopt;
+    return {whole, exponent};
 }
+
+// The 17 digits of a decimal as characters: the first, and the other 16 in the bytes of a 128-bit
+// word, the first of them in the lowest; and how many are left without the trailing zeros.
+struct Digits {
+    char first;
+    U128 rest;
+    int kept;
+};
+
+#if defined(__SSE2__) && defined(__x86_64__)
+
+// The digits of two numbers below 10^8 at once, one in each 64-bit lane, each digit's value in a
+// byte, the first in the lowest: split into halves of 4 digits in 32-bit lanes, those into pairs
+// in 16-bit lanes, the pairs into digits, each by a multiply that divides exactly for the values
+// a lane holds (by 10^4 below 10^8, by 100 below 10^4, by 10 below 100).
+[[gnu::always_inline]] inline __m128i sixteen_digits(std::uint32_t first, std::uint32_t second) {
+    const __m128i eights = _mm_set_epi64x(second, first);
+    const __m128i upper4 = _mm_srli_epi64(_mm_mul_epu32(eights, _mm_set1_epi64x(109'951'163)), 40);
+    const __m128i lower4 = _mm_sub_epi32(eights, _mm_mul_epu32(upper4, _mm_set1_epi64x(10'000)));
+    const __m128i fours = _mm_or_si128(upper4, _mm_slli_epi64(lower4, 32));
+    const __m128i upper2 = _mm_srli_epi16(_mm_mulhi_epu16(fours, _mm_set1_epi32(5'243)), 3);
+    const __m128i lower2 = _mm_sub_epi16(fours, _mm_mullo_epi16(upper2, _mm_set1_epi32(100)));
+    const __m128i twos = _mm_or_si128(upper2, _mm_slli_epi32(lower2, 16));
+    const __m128i tens = _mm_mulhi_epu16(twos, _mm_set1_epi16(6'554));
+    const __m128i ones = _mm_sub_epi16(twos, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+    return _mm_or_si128(tens, _mm_slli_epi16(ones, 8));
+}
+
+[[gnu::always_inline]] inline Digits rest_of(char first, std::uint32_t middle, std::uint32_t low) {
+    const __m128i digits = sixteen_digits(middle, low);
+    // A trailing zero is a byte of value 0 at the top.
+    const auto nonzero = static_cast<unsigned>(
+        ~_mm_movemask_epi8(_mm_cmpeq_epi8(digits, _mm_setzero_si128())) & 0xFFFF);
+    const __m128i chars = _mm_add_epi8(digits, _mm_set1_epi8('0'));
+    const auto lower = static_cast<std::uint64_t>(_mm_cvtsi128_si64(chars));
+    const auto upper =
+        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(chars, chars)));
+    return {first, U128{upper} << 64 | lower, nonzero != 0 ? 33 - __builtin_clz(nonzero) : 1};
+}
+
+#else
 
 // The 8 digits of a number below 10^8, in the bytes of one 64-bit word, the first digit in the
 // lowest, each byte the digit's value. All at once: the halves of 4 digits split into pairs, the
@@ -109,27 +178,26 @@ std::uint64_t eight_digits(std::uint32_t digits) {
 
 constexpr std::uint64_t kZeros = 0x3030'3030'3030'3030;  // '0' in every byte
 
-// The 17 digits of a decimal as characters: the first, and the other 16 in the bytes of a 128-bit
-// word, the first of them in the lowest; and how many are left without the trailing zeros.
-struct Digits {
-    char first;
-    U128 rest;
-    int kept;
-};
+[[gnu::always_inline]] inline Digits rest_of(char first, std::uint32_t middle, std::uint32_t low) {
+    const std::uint64_t middle_digits = eight_digits(middle);
+    const std::uint64_t low_digits = eight_digits(low);
+    // A trailing zero is a byte of value 0 at the top of its word.
+    const int kept = low_digits != 0      ? 17 - __builtin_clzll(low_digits) / 8
+                     : middle_digits != 0 ? 9 - __builtin_clzll(middle_digits) / 8
+                                          : 1;
+    return {first, U128{low_digits | kZeros} << 64 | (middle_digits | kZeros), kept};
+}
+
+#endif
 
 [[gnu::always_inline]] inline Digits digits_of(std::uint64_t digits) {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
     // The three parts each straight from the whole, side by side.
     const std::uint64_t first = digits / kLowest;
     const std::uint64_t high = digits / 100'000'000;
-    const std::uint64_t middle =
-        eight_digits(static_cast<std::uint32_t>(high - first * 100'000'000));
-    const std::uint64_t low = eight_digits(static_cast<std::uint32_t>(digits - high * 100'000'000));
-    // A trailing zero is a byte of value 0 at the top of its word.
-    const int kept = low != 0      ? 17 - __builtin_clzll(low) / 8
-                     : middle != 0 ? 9 - __builtin_clzll(middle) / 8
-                                   : 1;
-    return {static_cast<char>('0' + first), U128{low | kZeros} << 64 | (middle | kZeros), kept};
+    return rest_of(static_cast<char>('0' + first),
+                   static_cast<std::uint32_t>(high - first * 100'000'000),
+                   static_cast<std::uint32_t>(digits - high * 100'000'000));
 }
 
 void store(char* out, U128 bytes) {
@@ -192,8 +260,10 @@ char* write_from_library(char* out, double value) {
 // The value's magnitude as a decimal, where the exact product covers it.
 [[gnu::always_inline]] inline std::optional<Decimal> decimal_of(double value) {
     const std::uint64_t magnitude = __builtin_bit_cast(std::uint64_t, value) & ~kSign;
-    const bool normal = magnitude >= (std::uint64_t{1} << 52) && (magnitude >> 52) != 0x7FF;
-    return normal ? seventeen_digits(__builtin_bit_cast(double, magnitude)) : std::nullopt;
+    if ((magnitude >> kFractionBits) - kLeastBiased > kMostBiased - kLeastBiased) {
+        return std::nullopt;
+    }
+    return seventeen_digits(magnitude);
 }
 
 // The digits of a value that has no decimal are not written.

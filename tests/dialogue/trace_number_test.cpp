@@ -98,7 +98,9 @@ TEST(TraceNumber, IsPrintfsSeventeenDigitsAtTheEdgesOfEachNotation) {
          {0.0, -0.0, std::numeric_limits<double>::infinity(),
           -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
           std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-          std::numeric_limits<double>::max(), 0x1p52, 0x1p53, 0x1p57 - 8}) {
+          std::numeric_limits<double>::max(), 0x1p52, 0x1p53, 0x1p57 - 8,
+          // the least and the greatest magnitudes written without the library
+          0x1p-53, std::nextafter(0x1p-53, 0.0), 0x1p56, std::nextafter(0x1p56, 0.0)}) {
         comparison.check(value);
         comparison.check(-value);
     }
