@@ -11,8 +11,15 @@ namespace dialogue {
 
 namespace {
 
-// Lines are handed to the file once this much is kept: a write per block, not per line.
+// Lines are handed to the file once this much is kept: a write per block, not per line. A
+// megabyte lets the kernel take each write into the page cache in large folios, at about two
+// thirds of the system time of 64 KiB writes. The page's trace store, on a disk that fills up,
+// keeps each write whole or not at all, so there a smaller block keeps more of the trace.
+#if defined(__EMSCRIPTEN__)
 constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
+#else
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+#endif
 
 }  // namespace
 
