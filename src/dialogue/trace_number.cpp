@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
@@ -291,20 +292,18 @@ char* write_trace_number_in_room(char* out, double value) {
 }
 
 char* write_trace_numbers_in_room(char* out, const std::array<double, kTraceNumbers>& values) {
-    std::array<std::optional<Decimal>, kTraceNumbers> decimals;
-    for (std::size_t i = 0; i < kTraceNumbers; ++i) {
-        decimals[i] = decimal_of(values[i]);
-    }
-    std::array<Digits, kTraceNumbers> digits;
-    for (std::size_t i = 0; i < kTraceNumbers; ++i) {
-        digits[i] = digits_of(decimals[i].value_or(kNoDecimal).digits);
-    }
-    out = write_value(out, values[0], decimals[0], digits[0]);
-    for (std::size_t i = 1; i < kTraceNumbers; ++i) {
-        *out++ = ',';
-        out = write_value(out, values[i], decimals[i], digits[i]);
-    }
-    return out;
+    // The arrays formed whole, not default-made and then filled in.
+    const auto write_all = [&]<std::size_t... I>(std::index_sequence<I...>) {
+        const std::array decimals{decimal_of(values[I])...};
+        const std::array digits{digits_of(decimals[I].value_or(kNoDecimal).digits)...};
+        out = write_value(out, values[0], decimals[0], digits[0]);
+        for (std::size_t i = 1; i < kTraceNumbers; ++i) {
+            *out++ = ',';
+            out = write_value(out, values[i], decimals[i], digits[i]);
+        }
+        return out;
+    };
+    return write_all(std::make_index_sequence<kTraceNumbers>{});
 }
 
 std::string trace_number_text(double value) {
