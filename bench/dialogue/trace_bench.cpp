@@ -55,7 +55,9 @@ void over_orbit(benchmark::State& bench, WriteLine write_line) {
 }
 
 void BM_TraceLine(benchmark::State& bench) {
-    over_orbit(bench, dialogue::write_trace_line);
+    over_orbit(bench, [](char* out, double t, const model::State& Y) {
+        return dialogue::write_trace_line(out, dialogue::trace_point(t, Y));
+    });
 }
 
 void BM_TraceLinePrintf(benchmark::State& bench) {

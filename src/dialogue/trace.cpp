@@ -26,7 +26,7 @@ constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 Trace::Trace(const std::string& path)
     : file_(path),
       live_(::isatty(::fileno(file_.stream())) == 1),
-      lines_(kBlockBytes + kTraceLineRoom) {
+      lines_(kBlockBytes + waiting_.size() * kTraceLineBytes + kTraceLineRoom) {
     constexpr std::string_view header = "t,x,xdot,y,ydot\n";
     kept_ = header.copy(lines_.data(), header.size());
     // On a shared stream at once, ahead of anything else the run writes to it; on a terminal
@@ -37,13 +37,27 @@ Trace::Trace(const std::string& path)
 }
 
 void Trace::step(double t, const model::State& Y) {
-    kept_ = static_cast<std::size_t>(write_trace_line(lines_.data() + kept_, t, Y) - lines_.data());
-    if (live_ || kept_ >= kBlockBytes) {
-        flush();
+    waiting_[waited_++] = trace_point(t, Y);
+    if (live_ || waited_ == waiting_.size()) {
+        write_waiting();
+        if (live_ || kept_ >= kBlockBytes) {
+            flush();
+        }
     }
 }
 
+void Trace::write_waiting() {
+    char* const start = lines_.data();
+    char* out = start + kept_;
+    for (std::size_t i = 0; i < waited_; ++i) {
+        out = write_trace_line(out, waiting_[i]);
+    }
+    waited_ = 0;
+    kept_ = static_cast<std::size_t>(out - start);
+}
+
 void Trace::flush() {
+    write_waiting();
     // Given up before the write: after a failure the lines are lost, and none are kept past the
     // room for them.
     const std::size_t kept = std::exchange(kept_, 0);
@@ -57,15 +71,15 @@ void Trace::finish() {
     file_.commit();
 }
 
-char* write_trace_line(char* out, double t, const model::State& Y) {
-    out = write_trace_numbers_in_room(out, {t, Y[1], Y[2], Y[3], Y[4]});
+char* write_trace_line(char* out, const TracePoint& point) {
+    out = write_trace_numbers_in_room(out, point);
     *out++ = '\n';
     return out;
 }
 
 std::string trace_line(double t, const model::State& Y) {
     std::array<char, kTraceLineRoom> line{};
-    return {line.data(), write_trace_line(line.data(), t, Y)};
+    return {line.data(), write_trace_line(line.data(), trace_point(t, Y))};
 }
 
 }  // namespace dialogue

@@ -5,6 +5,7 @@
 // accepted integration step. The lines are handed to the file in large blocks, and the file is put
 // in place whole at the end (output::OutputFile).
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -14,6 +15,13 @@
 #include "output/output_file.hpp"
 
 namespace dialogue {
+
+// The values of one line: t, x, xdot, y, ydot.
+using TracePoint = std::array<double, kTraceNumbers>;
+
+inline TracePoint trace_point(double t, const model::State& Y) {
+    return {t, Y[1], Y[2], Y[3], Y[4]};
+}
 
 class Trace {
   public:
@@ -32,9 +40,16 @@ class Trace {
     [[nodiscard]] bool failed() const { return file_.failed(); }
 
   private:
+    // Forms the lines of the points waiting.
+    void write_waiting();
+
     output::OutputFile file_;
-    bool live_;                // a terminal, which shows each line as it comes
-    std::vector<char> lines_;  // the lines not yet handed to the file, then room for one more
+    bool live_;  // a terminal, which shows each line as it comes
+    // The points whose lines are not yet formed: formed a few dozen at a time, the work of one
+    // line overlaps the next's, as it cannot between the integration's steps.
+    std::array<TracePoint, 64> waiting_{};
+    std::size_t waited_ = 0;
+    std::vector<char> lines_;  // the lines not yet handed to the file, then room for more
     std::size_t kept_ = 0;     // bytes of those lines
 };
 
@@ -44,7 +59,7 @@ inline constexpr std::size_t kTraceLineBytes = 5 * kTraceNumberBytes + 5;
 inline constexpr std::size_t kTraceLineRoom = 4 * (kTraceNumberBytes + 1) + kTraceNumberRoom;
 
 // Writes one line of the trace, with its line end, from out on; returns the end of what it wrote.
-char* write_trace_line(char* out, double t, const model::State& Y);
+char* write_trace_line(char* out, const TracePoint& point);
 
 // One line of the trace, with its line end.
 std::string trace_line(double t, const model::State& Y);
