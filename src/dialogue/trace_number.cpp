@@ -8,7 +8,11 @@
 #include <optional>
 #include <utility>
 
-#if defined(__SSE2__) && defined(__x86_64__)
+// The 16 digits after the first are formed in an SSE2 register where there is one, elsewhere (the
+// WebAssembly build) in the bytes of a word; TRAJEK_PORTABLE_DIGITS asks for the word anywhere, so
+// that its tests run natively too.
+#if defined(__SSE2__) && defined(__x86_64__) && !defined(TRAJEK_PORTABLE_DIGITS)
+#define TRAJEK_SSE2_DIGITS
 #include <emmintrin.h>
 #endif
 
@@ -132,7 +136,7 @@ struct Digits {
     int kept;
 };
 
-#if defined(__SSE2__) && defined(__x86_64__)
+#if defined(TRAJEK_SSE2_DIGITS)
 
 // The digits of two numbers below 10^8 at once, one in each 64-bit lane, each digit's value in a
 // byte, the first in the lowest: split into halves of 4 digits in 32-bit lanes, those into pairs
