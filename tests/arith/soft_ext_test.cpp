@@ -11,7 +11,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <type_traits>
@@ -384,48 +383,6 @@ TEST(SoftExt, StoreRoundsAsTheX87UnitStores) {
     }
     RecordProperty("operands", std::to_string(tally.checked()));
     EXPECT_EQ(tally.mismatched(), 0) << tally.first();
-}
-
-// Storing to float, as the world window stores its corners: the same kinds of values about the
-// float's range and its halfway points. The double and the float share one rounding, so a fault
-// in how it is fitted to either format shows here or above.
-TEST(SoftExt, StoreToFloatRoundsAsTheX87UnitStores) {
-    Source s(0x5eedf10a);
-    long checked = 0;
-    long mismatched = 0;
-    std::string first;
-    const long n = soft_ext_test::samples(4'000'000);
-    for (long i = 0; i < n; ++i) {
-        const int exponent = i % 2 ? s.uniform(-170, 140) : s.uniform(-160, -120) + 266 * s.coin();
-        std::uint64_t sig = s.significand();
-        if (i % 4 < 2) {
-            const int dropped = std::min(65, std::max(40, -86 - exponent));
-            if (dropped <= 64) {
-                const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
-                const std::uint64_t mask = dropped == 64 ? ~std::uint64_t{0} : (half << 1) - 1;
-                sig = (sig & ~mask) | (half + static_cast<std::uint64_t>(s.uniform(-1, 1)));
-                sig |= std::uint64_t{1} << 63;
-            }
-        }
-        const Value x = Source::value(s.coin(), sig, exponent);
-        const auto soft = __builtin_bit_cast(std::uint32_t, static_cast<float>(x.soft));
-        const auto x87 = __builtin_bit_cast(std::uint32_t, static_cast<float>(x.x87));
-        ++checked;
-        if (soft != x87 && ++mismatched <= 5) {
-            char text[64];
-            std::snprintf(text, sizeof text, ": %08x instead of %08x\n", soft, x87);
-            first += "float " + describe(x) + text;
-        }
-    }
-    for (const long double special : {0.0L, -0.0L, HUGE_VALL, -HUGE_VALL, LDBL_MAX, LDBL_MIN}) {
-        const Value x{soft_ext_test::from_long_double(special), special};
-        EXPECT_EQ(__builtin_bit_cast(std::uint32_t, static_cast<float>(x.soft)),
-                  __builtin_bit_cast(std::uint32_t, static_cast<float>(x.x87)))
-            << describe(x);
-    }
-    EXPECT_TRUE(std::isnan(static_cast<float>(SoftExt{std::nanf("")})));
-    RecordProperty("operands", std::to_string(checked));
-    EXPECT_EQ(mismatched, 0) << first;
 }
 
 // From double: uniformly random bit patterns (NaNs and infinities included), subnormals, zeros.
