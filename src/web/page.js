@@ -447,8 +447,8 @@ var trajekPage = (function () {
     return { keys: keysTyped };
   }
 
-  // The address's fragment: keys=SCRIPT (the --keys escapes), pace=SECONDS and views=NAMES. Returns what to
-  // type ahead, or null, having said why, when the link is malformed.
+  // The address's fragment: keys=SCRIPT (the --keys escapes), pace=SECONDS and views=NAMES.
+  // Returns what to type ahead, or null, having said why, when the link is malformed.
   function readLink() {
     const fragment = location.hash.slice(1);
     if (fragment === '') {

@@ -14,7 +14,6 @@ const { caseFour } = require('./sessions');
 
 const { site, native } = d.environment();
 
-
 let server;
 before(async () => {
   server = await d.serve(site);
