@@ -60,10 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         line.append(expected);
     }
-    constexpr std::size_t kLineRoom =
-        (dialogue::kTraceNumbers - 1) * (dialogue::kTraceNumberBytes + 1) +
-        dialogue::kTraceNumberRoom;
-    check(written(kLineRoom, [&](char* out) {
+    check(written(dialogue::kTraceNumbersRoom, [&](char* out) {
               return dialogue::write_trace_numbers_in_room(out, values);
           }) == line);
     return 0;

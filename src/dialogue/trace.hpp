@@ -55,8 +55,10 @@ class Trace {
 
 // The longest a line takes.
 inline constexpr std::size_t kTraceLineBytes = 5 * kTraceNumberBytes + 5;
-// What write_trace_line() may store to from out on, past the end of the line too.
-inline constexpr std::size_t kTraceLineRoom = 4 * (kTraceNumberBytes + 1) + kTraceNumberRoom;
+// What write_trace_line() may store to from out on, past the end of the line too: the values'
+// room, within which the line end falls.
+inline constexpr std::size_t kTraceLineRoom = kTraceNumbersRoom;
+static_assert(kTraceNumberRoom > kTraceNumberBytes, "the line end within the last value's room");
 
 // Writes one line of the trace, with its line end, from out on; returns the end of what it wrote.
 char* write_trace_line(char* out, const TracePoint& point);

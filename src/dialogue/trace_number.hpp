@@ -29,4 +29,9 @@ char* write_trace_number_in_room(char* out, double value);
 inline constexpr std::size_t kTraceNumbers = 5;
 char* write_trace_numbers_in_room(char* out, const std::array<double, kTraceNumbers>& values);
 
+// What write_trace_numbers_in_room() may store to from out on: the values but the last, each at
+// its longest with its comma, and the last one's room.
+inline constexpr std::size_t kTraceNumbersRoom =
+    (kTraceNumbers - 1) * (kTraceNumberBytes + 1) + kTraceNumberRoom;
+
 }  // namespace dialogue

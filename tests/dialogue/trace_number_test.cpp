@@ -192,9 +192,7 @@ TEST(TraceNumber, FiveAtOnceAreTheFiveOneByOneBetweenCommas) {
             }
             expected.append(library_17g(value));
         }
-        std::array<char, dialogue::kTraceNumbers*(dialogue::kTraceNumberBytes + 1) +
-                             dialogue::kTraceNumberRoom>
-            line{};
+        std::array<char, dialogue::kTraceNumbersRoom> line{};
         const std::string ours(line.data(),
                                dialogue::write_trace_numbers_in_room(line.data(), values));
         if (ours != expected) {
