@@ -70,7 +70,6 @@ function launch() {
   const fs = require('node:fs');
   const shared = new SharedArrayBuffer(kHeader + kSlots * (4 + kSlotBytes));
   const { words, lengths, bytes } = sharedViews(shared);
-  let worker;
   const onSignal = (signal) => {
     // The worker holds the lock only for one system call on a new file: never wait without end.
     const deadline = Date.now() + 2000;
@@ -96,12 +95,15 @@ function launch() {
   for (const signal of endingSignals) {
     process.on(signal, onSignal);
   }
-  worker = new threads.Worker(__filename, {
-    argv: [], stdin: false,
+  // Its standard streams stay the process's own, written directly: piped through this thread,
+  // node would make a pipe or socket behind them non-blocking, for the worker and whoever else
+  // shares it.
+  const worker = new threads.Worker(__filename, {
+    argv: [], stdin: false, stdout: true, stderr: true,
     workerData: { shared, program: process.argv[1], args: argumentBytes() },
   });
   worker.on('error', (error) => {
-    process.stderr.write(`${process.argv[1]}: ${error && error.stack ? error.stack : error}\n`);
+    fs.writeSync(2, `${process.argv[1]}: ${error && error.stack ? error.stack : error}\n`);
     process.exitCode = 1;
   });
   worker.on('exit', (code) => {
@@ -118,6 +120,8 @@ if (threads.isMainThread) {
   const { words, lengths, bytes } = sharedViews(shared);
   const latin1 = (buffer) => Buffer.from(buffer).toString('latin1');
   Module['thisProgram'] = program;
+  Module['print'] = (text) => require('node:fs').writeSync(1, `${text}\n`);
+  Module['printErr'] = (text) => require('node:fs').writeSync(2, `${text}\n`);
   Module['arguments'] = args.map(latin1);
   // The arguments are byte strings: each character is put in as the one byte it stands for.
   allocateUTF8OnStack = function (text) {
