@@ -58,8 +58,9 @@ function runBytes(words, dir, ms) {
 }
 
 // A folder's files, links and folders, all the way down and sorted, each name as its bytes in
-// hexadecimal where it has any outside printable ASCII.
-function listing(dir) {
+// hexadecimal where it has any outside printable ASCII; files with their sizes unless `sizes` is
+// false (a report's wall time has no fixed length).
+function listing(dir, { sizes = true } = {}) {
   const shown = (name) => (/^[\x20-\x7e]*$/.test(name.toString('latin1'))
     ? name.toString('latin1') : `<${name.toString('hex')}>`);
   const entries = [];
@@ -75,7 +76,7 @@ function listing(dir) {
         entries.push(`${label}/`);
         walk(file, `${label}/`);
       } else {
-        entries.push(`${label}: ${status.size} bytes`);
+        entries.push(sizes ? `${label}: ${status.size} bytes` : label);
       }
     }
   };
