@@ -149,9 +149,9 @@ if (threads.isMainThread) {
   };
 
   const lock = () => {
-    while (Atomics.compareExchange(words, kLock, kFree, kWorker) !== kFree) {
-      Atomics.wait(words, kLock, kMain, 1000);
-      Atomics.wait(words, kLock, kWorker, 10);
+    // Once the main thread has it, this waits until the signal has ended the process.
+    for (let held; (held = Atomics.compareExchange(words, kLock, kFree, kWorker)) !== kFree;) {
+      Atomics.wait(words, kLock, held, 100);
     }
   };
   const unlock = () => {
