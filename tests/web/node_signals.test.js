@@ -78,6 +78,41 @@ describe('a signal ends the node build as it ends the native program', () => {
       assert.deepStrictEqual(got.files, [], 'files left behind');
     });
   }
+  // At every moment of a short run, its start and its end included: each file is there whole or
+  // not at all, and no hidden one is left, whether the signal came before or after the rename.
+  it('SIGTERM at any moment of a short run', { timeout: 120000 }, async () => {
+    const args = ['--headless', '--keys', 'x1\\n1D-8\\n', '--trace', 't.csv', '--text', 'x.txt'];
+    const whole = folder('native-whole');
+    const full = await start(programs.native[0], args, { cwd: whole }).ended();
+    assert.strictEqual(full.status, 0, full.stderr.toString());
+    const complete = { 't.csv': fs.readFileSync(path.join(whole, 't.csv')),
+                       'x.txt': fs.readFileSync(path.join(whole, 'x.txt')) };
+    // The delays cover twice the time of a whole run of the node build, however loaded the machine.
+    const began = Date.now();
+    const nodeWhole = folder('node-whole');
+    const nodeFull = await start(programs.node[0], [...programs.node.slice(1), ...args],
+                                 { cwd: nodeWhole }).ended();
+    const took = Date.now() - began;
+    assert.strictEqual(nodeFull.status, 0, nodeFull.stderr.toString());
+    const seen = new Set();
+    for (let delay = 0; delay <= 2 * took; delay += Math.max(1, Math.round(took / 25))) {
+      const dir = folder(`node-term-${delay}`);
+      const [file, ...words] = programs.node;
+      const run = start(file, [...words, ...args], { cwd: dir, ms: 30000 });
+      setTimeout(() => run.child.kill('SIGTERM'), delay);
+      const result = await run.ended();
+      assert.ok(result.status === 0 || result.signal === 'SIGTERM',
+                `after ${delay} ms: status ${result.status}, signal ${result.signal}`);
+      seen.add(result.signal || 'finished');
+      for (const name of fs.readdirSync(dir)) {
+        assert.ok(name in complete, `after ${delay} ms the folder holds ${name}`);
+        assert.ok(complete[name].equals(fs.readFileSync(path.join(dir, name))),
+                  `after ${delay} ms ${name} is not whole`);
+      }
+    }
+    assert.deepStrictEqual([...seen].sort(), ['SIGTERM', 'finished'],
+                           'the delays reach both before and after the end of the run');
+  });
   it('a reader of the trace that leaves', { timeout: 90000 }, async () => {
     const want = await brokenPipe('native');
     const got = await brokenPipe('node');
