@@ -18,7 +18,10 @@ assert.ok(nodeJs && fs.existsSync(nodeJs), `TRAJEK_NODE_JS (${nodeJs}) is no fil
 const programs = { native: [native], node: [process.execPath, nodeJs] };
 
 // A word as bash reads it back, byte for byte: $'\xHH...'.
-const bashWord = (bytes) => `$'${[...Buffer.from(bytes)].map((b) => `\\x${b.toString(16).padStart(2, '0')}`).join('')}'`;
+const bashWord = (bytes) => {
+  const escaped = [...Buffer.from(bytes)].map((b) => `\\x${b.toString(16).padStart(2, '0')}`);
+  return `$'${escaped.join('')}'`;
+};
 
 // Resolves with what `promise` gives, or fails after `ms` saying what did not happen.
 function bounded(promise, ms, what) {

@@ -66,7 +66,8 @@ async function outcome(program, row) {
   const words = [...programs[program].map(b), b('--headless'), ...row.args];
   const result = await runBytes(words, row.cwd ? at(row.cwd) : b(dir), 60000);
   return { status: result.status, signal: result.signal, stdout: digest(result.stdout),
-           stderr: result.stderr.toString('latin1'), files: listing(dir, { sizes: row.sizes !== false }) };
+           stderr: result.stderr.toString('latin1'),
+           files: listing(dir, { sizes: row.sizes !== false }) };
 }
 
 describe('the node build takes arguments and names as bytes, as the native program', () => {
