@@ -95,6 +95,20 @@ function launch() {
   for (const signal of endingSignals) {
     process.on(signal, onSignal);
   }
+  // A SIGUSR1 that came while node was starting, before that listener, has asked node to open its
+  // inspector, which it does at its next turn: close it again and end as the signal would have.
+  const inspector = require('node:inspector');
+  const options = [...process.execArgv, ...(process.env.NODE_OPTIONS || '').split(/\s+/)];
+  if (!options.some((option) => option.startsWith('--inspect'))) {
+    const watch = setInterval(() => {
+      if (inspector.url() !== undefined) {
+        clearInterval(watch);
+        inspector.close();
+        onSignal('SIGUSR1');
+      }
+    }, 20);
+    watch.unref();
+  }
   // Its standard streams stay the process's own, written directly: piped through this thread,
   // node would make a pipe or socket behind them non-blocking, for the worker and whoever else
   // shares it.

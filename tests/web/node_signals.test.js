@@ -78,6 +78,24 @@ describe('a signal ends the node build as it ends the native program', () => {
       assert.deepStrictEqual(got.files, [], 'files left behind');
     });
   }
+  // Before the script has started, node itself takes SIGUSR1 and opens its inspector: that must
+  // be closed again and the run ended as natively (node's own line about it aside).
+  it('SIGUSR1 as node starts', { timeout: 120000 }, async () => {
+    const early = async (program, delay) => {
+      const dir = folder(`${program}-early-${delay}`);
+      const [file, ...words] = programs[program];
+      const run = start(file, [...words, ...runArgs, '--trace', 't.csv'], { cwd: dir, ms: 30000 });
+      run.child.once('spawn', () => setTimeout(() => run.child.kill('SIGUSR1'), delay));
+      const result = await run.ended();
+      return { status: result.status, signal: result.signal, files: listing(dir) };
+    };
+    const want = await early('native', 10);
+    assert.strictEqual(want.signal, 'SIGUSR1');
+    // Node takes some tens of milliseconds to reach the script.
+    for (let delay = 0; delay <= 80; delay += 4) {
+      assert.deepStrictEqual(await early('node', delay), want, `SIGUSR1 after ${delay} ms`);
+    }
+  });
   // At every moment of a short run, its start and its end included: each file is there whole or
   // not at all, and no hidden one is left, whether the signal came before or after the rename.
   it('SIGTERM at any moment of a short run', { timeout: 120000 }, async () => {
