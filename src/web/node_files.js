@@ -70,7 +70,9 @@ function launch() {
   const fs = require('node:fs');
   const shared = new SharedArrayBuffer(kHeader + kSlots * (4 + kSlotBytes));
   const { words, lengths, bytes } = sharedViews(shared);
-  const onSignal = (signal) => {
+  // Takes the lock for good and removes the hidden files still named: nothing of the program's
+  // may be made or renamed after that.
+  const removeHidden = () => {
     // The worker holds the lock only for one system call on a new file: never wait without end.
     const deadline = Date.now() + 2000;
     while (Atomics.compareExchange(words, kLock, kFree, kMain) !== kFree &&
@@ -88,6 +90,9 @@ function launch() {
         }
       }
     }
+  };
+  const onSignal = (signal) => {
+    removeHidden();
     // Without a listener the signal has its default action again, and ends the process.
     process.removeAllListeners(signal);
     process.kill(process.pid, signal);
@@ -120,7 +125,10 @@ function launch() {
     fs.writeSync(2, `${process.argv[1]}: ${error && error.stack ? error.stack : error}\n`);
     process.exitCode = 1;
   });
+  // A program that ends has removed its hidden files, unless it failed on the way (a trap of the
+  // module, an exception of the glue's): then they are removed here.
   worker.on('exit', (code) => {
+    removeHidden();
     process.exit(process.exitCode || code);
   });
   // The module itself does not start on this thread: its wasm is never even read.
