@@ -11,9 +11,9 @@
 #include <cstdio>
 
 #include "dialogue/builtin_cases.hpp"
-#include "dialogue/case_params.hpp"
 #include "integrate/rkf45.hpp"
 #include "model/deriv.hpp"
+#include "records/case_params.hpp"
 #include "screen/frame.hpp"
 
 namespace app {

@@ -16,11 +16,11 @@
 #include "app/command_line.hpp"
 #include "app/screen_openers.hpp"
 #include "dialogue/program.hpp"
-#include "dialogue/run_report.hpp"
 #include "dialogue/run_settings.hpp"
-#include "dialogue/trace.hpp"
 #include "output/output_file.hpp"
 #include "output/standard_streams.hpp"
+#include "records/run_report.hpp"
+#include "records/trace.hpp"
 
 namespace {
 

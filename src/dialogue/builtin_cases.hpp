@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "dialogue/case_params.hpp"
+#include "records/case_params.hpp"
 
 namespace dialogue {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dialogue/case_params.hpp"
+#include "records/case_params.hpp"
 
 namespace dialogue {
 

@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "arith/extended.hpp"
-#include "dialogue/drawing_progress.hpp"
 #include "integrate/rkf45.hpp"
 #include "model/jacobi.hpp"
 #include "model/libration.hpp"
+#include "records/drawing_progress.hpp"
 #include "screen/program_end.hpp"
 
 namespace dialogue {

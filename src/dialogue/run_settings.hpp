@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "dialogue/run_report.hpp"
-#include "dialogue/trace.hpp"
+#include "records/run_report.hpp"
+#include "records/trace.hpp"
 
 namespace dialogue {
 

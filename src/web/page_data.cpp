@@ -8,10 +8,10 @@
 #include <string>
 
 #include "dialogue/builtin_cases.hpp"
-#include "dialogue/case_params.hpp"
 #include "model/deriv.hpp"
 #include "output/output_file.hpp"
 #include "output/png_writer.hpp"
+#include "records/case_params.hpp"
 #include "screen/frame.hpp"
 #include "web/page_run.hpp"
 

@@ -13,8 +13,8 @@
 
 #include "dialogue/program.hpp"
 #include "dialogue/run_settings.hpp"
-#include "dialogue/trace.hpp"
 #include "output/output_file.hpp"
+#include "records/trace.hpp"
 #include "web/page_run.hpp"
 #include "web/page_views.hpp"
 #include "web/web_backend.hpp"

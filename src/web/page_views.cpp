@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "arith/extended.hpp"
-#include "dialogue/drawing_progress.hpp"
 #include "dialogue/orbit_display.hpp"
-#include "dialogue/trace_number.hpp"
 #include "model/jacobi.hpp"
+#include "records/double_text.hpp"
+#include "records/drawing_progress.hpp"
 #include "screen/fields.hpp"
 #include "screen/frame.hpp"
 #include "screen/number_format.hpp"

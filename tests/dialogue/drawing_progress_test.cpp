@@ -2,17 +2,17 @@
 // same drawing as without it, and the flag of the finished picture's wait down once the wait has
 // ended, here by the keys running out there.
 
-#include "dialogue/drawing_progress.hpp"
+#include "records/drawing_progress.hpp"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
-#include "dialogue/run_report.hpp"
 #include "dialogue/run_settings.hpp"
 #include "dialogue_fixture.hpp"
 #include "output/output_folder.hpp"
+#include "records/run_report.hpp"
 
 namespace {
 

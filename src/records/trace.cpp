@@ -1,4 +1,4 @@
-#include "dialogue/trace.hpp"
+#include "records/trace.hpp"
 
 #include <unistd.h>
 

@@ -11,8 +11,8 @@
 #include "backends/headless/headless_backend.hpp"
 #include "dialogue/case_setup.hpp"
 #include "dialogue/dialogue_state.hpp"
-#include "dialogue/trace.hpp"
 #include "integrate/rkf45.hpp"
+#include "records/trace.hpp"
 #include "screen/screen.hpp"
 
 namespace {

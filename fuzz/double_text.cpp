@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "dialogue/trace_number.hpp"
+#include "records/double_text.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // doubles of every magnitude and bit pattern, and those whose exact value lies halfway between
 // two 17-digit numbers, where the rounding goes to the even one.
 
-#include "dialogue/trace_number.hpp"
+#include "records/double_text.hpp"
 
 #include <gtest/gtest.h>
 

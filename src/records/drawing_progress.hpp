@@ -3,8 +3,8 @@
 // which reads it only while the drawing has yielded: the orbit display keeps it when the run
 // settings give one, at the cost of two stores per accepted step.
 
-#include "dialogue/case_params.hpp"
-#include "dialogue/run_report.hpp"
+#include "records/case_params.hpp"
+#include "records/run_report.hpp"
 
 namespace dialogue {
 

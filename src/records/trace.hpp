@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/trace_number.hpp"
 #include "model/deriv.hpp"
 #include "output/output_file.hpp"
+#include "records/double_text.hpp"
 
 namespace dialogue {
 

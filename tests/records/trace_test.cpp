@@ -1,7 +1,7 @@
 // The trace: 17 significant digits, enough to read back every double exactly, in a file that is
 // put in place whole once the run is over, and whose every failure is reported.
 
-#include "dialogue/trace.hpp"
+#include "records/trace.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "dialogue/run_report.hpp"
+#include "records/run_report.hpp"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 
 #include "arith/extended.hpp"
-#include "dialogue/trace_number.hpp"
 #include "model/jacobi.hpp"
+#include "records/double_text.hpp"
 
 namespace dialogue {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/case_params.hpp"
 #include "model/deriv.hpp"
 #include "output/output_file.hpp"
+#include "records/case_params.hpp"
 
 namespace dialogue {
 

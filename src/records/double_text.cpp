@@ -1,4 +1,4 @@
-#include "dialogue/trace_number.hpp"
+#include "records/double_text.hpp"
 
 #include <array>
 #include <charconv>
