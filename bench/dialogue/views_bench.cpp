@@ -27,7 +27,7 @@ void BM_OrbitFrame(benchmark::State& bench) {
     settings.zvc = bench.range(0) != 0;
     settings.libration = bench.range(0) != 0;
     for (auto _ : bench) {
-        dialogue::CaseParams& p = state.params;
+        records::CaseParams& p = state.params;
         p.Y = {0, 0.5, 0, 0.5, 0};  // at rest: a forbidden region across much of the window
         p.XLL = p.YLL = -1.5;
         p.XUR = p.YUR = 1.5;

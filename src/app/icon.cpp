@@ -103,7 +103,7 @@ IconOrbit icon_orbit() {
         KeepMU& operator=(const KeepMU&) = delete;
         ~KeepMU() { model::MU = saved; }
     } const keep;
-    dialogue::CaseParams params;
+    records::CaseParams params;
     dialogue::set_builtin_case(1, params);
     const std::int16_t NEQ = 4;
     const double TOL = 1e-8;

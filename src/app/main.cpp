@@ -29,11 +29,11 @@ void report(const std::exception& error) {
 }
 
 int run(app::RunOptions& options) {
-    std::optional<dialogue::Trace> trace;
+    std::optional<records::Trace> trace;
     if (options.trace_path) {
         trace.emplace(*options.trace_path);
     }
-    std::optional<dialogue::Report> run_report;
+    std::optional<records::Report> run_report;
     if (options.report_path) {
         run_report.emplace(*options.report_path);
     }

@@ -4,7 +4,7 @@
 
 namespace dialogue {
 
-void set_builtin_case(std::int16_t SEL, CaseParams& params) {
+void set_builtin_case(std::int16_t SEL, records::CaseParams& params) {
     const model::BuiltinCase& c = model::kBuiltinCases.at(static_cast<std::size_t>(SEL - 1));
     params.Y[1] = c.x;
     params.Y[2] = 0.0;

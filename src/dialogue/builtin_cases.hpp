@@ -8,6 +8,6 @@
 namespace dialogue {
 
 // Copies the constants of built-in case SEL (1 to 3) into the record and sets model::MU.
-void set_builtin_case(std::int16_t SEL, CaseParams& params);
+void set_builtin_case(std::int16_t SEL, records::CaseParams& params);
 
 }  // namespace dialogue

@@ -97,7 +97,7 @@ std::pair<double, double> ask_corner(Screen& screen, const Prompt& prompt, Test 
     });
 }
 
-void read_initial_conditions(Screen& screen, CaseParams& params) {
+void read_initial_conditions(Screen& screen, records::CaseParams& params) {
     fresh_screen(screen);
     params.Y[1] = ask_any_number(screen, {"Please input the x component of the radius vector"},
                                  kConditionsGap);
@@ -117,7 +117,7 @@ void read_initial_conditions(Screen& screen, CaseParams& params) {
                            kConditionsGap, [](double MU) { return MU > 0.0; });
 }
 
-void read_window(Screen& screen, CaseParams& params) {
+void read_window(Screen& screen, records::CaseParams& params) {
     fresh_screen(screen);
     // The window holds its corners as floats: a lower-left corner beyond their range would leave
     // no upper-right corner that makes a window, so it is asked for again at once.
@@ -146,7 +146,7 @@ void read_window(Screen& screen, CaseParams& params) {
                    has_area);
 }
 
-void read_times(Screen& screen, CaseParams& params) {
+void read_times(Screen& screen, records::CaseParams& params) {
     params.TI = ask_any_number(screen, {"Please input the initial time"}, kTimesGap);
     empty_rows(screen, 2);
     params.TF = ask_number(
@@ -162,7 +162,7 @@ void read_times(Screen& screen, CaseParams& params) {
 
 }  // namespace
 
-void setup_case(Screen& screen, std::int16_t SEL, CaseParams& params) {
+void setup_case(Screen& screen, std::int16_t SEL, records::CaseParams& params) {
     if (SEL == 4) {
         read_initial_conditions(screen, params);
         read_window(screen, params);

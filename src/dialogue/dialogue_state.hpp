@@ -12,7 +12,7 @@ struct DialogueState {
     std::int16_t NEQ = 0;
     std::int16_t SEL = 0;  // 1 to 4 once accepted
     double TOL = 0.0;      // greater than 0 once accepted
-    CaseParams params;
+    records::CaseParams params;
 };
 
 }  // namespace dialogue

@@ -10,7 +10,7 @@
 
 #include "model/deriv.hpp"
 
-namespace dialogue {
+namespace records {
 
 struct CaseParams {
     model::State Y{};  // initial state; RKF45 advances it in place
@@ -26,4 +26,4 @@ struct CaseParams {
     std::string CAPTION;
 };
 
-}  // namespace dialogue
+}  // namespace records

@@ -6,7 +6,7 @@
 #include "records/case_params.hpp"
 #include "records/run_report.hpp"
 
-namespace dialogue {
+namespace records {
 
 struct DrawingProgress {
     // The last drawing: the case as it started, the steps so far and, once it has ended, its end.
@@ -21,4 +21,4 @@ struct DrawingProgress {
     bool at_picture = false;  // the finished picture waits for a key
 };
 
-}  // namespace dialogue
+}  // namespace records

@@ -22,7 +22,7 @@ extern "C" {
 // form; the mass ratio of the run under way stays.
 EMSCRIPTEN_KEEPALIVE const double* trajek_builtin_case(int sel) {
     static std::array<double, 12> values;
-    dialogue::CaseParams params;
+    records::CaseParams params;
     const double mu = model::MU;
     dialogue::set_builtin_case(static_cast<std::int16_t>(sel), params);
     values = {params.Y[1], params.Y[3], params.Y[2], params.Y[4], model::MU, params.XLL,

@@ -22,7 +22,7 @@
 namespace {
 
 std::unique_ptr<screen::web::WebBackend> backend;
-std::optional<dialogue::Trace> trace;  // of the run under way
+std::optional<records::Trace> trace;  // of the run under way
 dialogue::RunSettings& settings = web::page_settings();
 
 }  // namespace

@@ -15,9 +15,9 @@
 
 namespace {
 
-using dialogue::CaseParams;
 using dialogue_test::grid;
 using dialogue_test::run_dialogue;
+using records::CaseParams;
 
 // Runs the set-up alone for SEL on the given keys; completed is false if it asked for more.
 struct SetupRun {

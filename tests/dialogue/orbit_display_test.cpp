@@ -282,7 +282,7 @@ std::vector<double> numbers_of(const std::string& line) {
 std::vector<std::string> traced(std::string_view keys, std::optional<std::int64_t> max_steps = {}) {
     const output_test::OutputFolder folder;
     const std::string path = folder.file("trace.csv");
-    dialogue::Trace trace(path);
+    records::Trace trace(path);
     run_dialogue(keys, dialogue::RunSettings{&trace, max_steps, std::nullopt});
     trace.finish();
     return lines_of(output_test::slurp(path));
@@ -341,7 +341,7 @@ TEST(MaxSteps, TheDrawingEndsAfterThatManyAcceptedStepsAndTheKeyWaitFollows) {
 
 TEST(MaxSteps, TheLastPointOfABoundedDrawingIsTheLastOneTracedAndPlotted) {
     const output_test::OutputFolder folder;
-    dialogue::Trace trace(folder.file("t.csv"));
+    records::Trace trace(folder.file("t.csv"));
     screen::HeadlessBackend backend{{}};
     screen::Screen screen{backend};
     dialogue::DialogueState state;
@@ -354,7 +354,7 @@ TEST(MaxSteps, TheLastPointOfABoundedDrawingIsTheLastOneTracedAndPlotted) {
     const auto lines = lines_of(output_test::slurp(folder.file("t.csv")));
     ASSERT_EQ(lines.size(), 1U + 201U);
     EXPECT_EQ(lines.back(),
-              dialogue::trace_line(state.params.TI, state.params.Y).substr(0, lines.back().size()));
+              records::trace_line(state.params.TI, state.params.Y).substr(0, lines.back().size()));
     EXPECT_LT(state.params.TI, state.params.TF);
 }
 
