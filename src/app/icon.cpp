@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "dialogue/builtin_cases.hpp"
+#include "dialogue/builtin_setup.hpp"
 #include "integrate/rkf45.hpp"
 #include "model/deriv.hpp"
 #include "records/case_params.hpp"

@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "dialogue/ask.hpp"
-#include "dialogue/builtin_cases.hpp"
+#include "dialogue/builtin_setup.hpp"
 #include "dialogue/fresh_screen.hpp"
 #include "screen/fields.hpp"
 

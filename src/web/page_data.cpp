@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogue/builtin_cases.hpp"
+#include "dialogue/builtin_setup.hpp"
 #include "model/deriv.hpp"
 #include "output/output_file.hpp"
 #include "output/png_writer.hpp"

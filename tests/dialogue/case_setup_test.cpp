@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/builtin_cases.hpp"
+#include "dialogue/builtin_setup.hpp"
 #include "dialogue/case_setup.hpp"
 #include "dialogue_fixture.hpp"
 #include "integrate/rkf45.hpp"

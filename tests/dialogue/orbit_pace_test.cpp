@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/builtin_cases.hpp"
+#include "dialogue/builtin_setup.hpp"
 #include "dialogue/orbit_display.hpp"
 #include "integrate/rkf45.hpp"
 #include "screen/backend.hpp"

@@ -1,4 +1,4 @@
-#include "dialogue/builtin_cases.hpp"
+#include "dialogue/builtin_setup.hpp"
 
 #include "model/builtin_cases.hpp"
 
