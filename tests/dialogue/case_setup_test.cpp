@@ -141,6 +141,29 @@ TEST(BuiltinCase, GivesTheSameRecordWhateverTheRecordHeld) {
     }
 }
 
+// What the page's case form and the icon read: the same record and mass ratio as the set-up
+// gives, with the program's mass ratio left as it was.
+TEST(BuiltinCase, ItsValuesComeWithoutTouchingTheProgramsMassRatio) {
+    for (std::int16_t SEL = 1; SEL <= 3; ++SEL) {
+        model::MU = 0.25;
+        const dialogue::BuiltinSetup setup = dialogue::builtin_setup(SEL);
+        EXPECT_EQ(model::MU, 0.25) << SEL;
+        CaseParams set;
+        dialogue::set_builtin_case(SEL, set);
+        EXPECT_EQ(setup.MU, model::MU) << SEL;
+        EXPECT_EQ(setup.params.Y, set.Y) << SEL;
+        EXPECT_EQ(setup.params.TI, set.TI) << SEL;
+        EXPECT_EQ(setup.params.TF, set.TF) << SEL;
+        EXPECT_EQ(setup.params.H, set.H) << SEL;
+        EXPECT_EQ(setup.params.XLL, set.XLL) << SEL;
+        EXPECT_EQ(setup.params.YLL, set.YLL) << SEL;
+        EXPECT_EQ(setup.params.XUR, set.XUR) << SEL;
+        EXPECT_EQ(setup.params.YUR, set.YUR) << SEL;
+        EXPECT_EQ(setup.params.XMARK, set.XMARK) << SEL;
+        EXPECT_EQ(setup.params.CAPTION, set.CAPTION) << SEL;
+    }
+}
+
 // Case 2 is computed for its own mass ratio: a run of it and a run of case 1 set different ones.
 TEST(BuiltinCase, SecondCaseHasItsOwnMassRatioAndTheOthersSetItBack) {
     const SetupRun one = setup("", 1);
