@@ -24,8 +24,7 @@ void BM_OrbitFrame(benchmark::State& bench) {
     model::MU = 0.012155092;
     dialogue::RunSettings settings;
     settings.max_steps = 0;
-    settings.zvc = bench.range(0) != 0;
-    settings.libration = bench.range(0) != 0;
+    settings.views = {.libration = bench.range(0) != 0, .zvc = bench.range(0) != 0};
     for (auto _ : bench) {
         records::CaseParams& p = state.params;
         p.Y = {0, 0.5, 0, 0.5, 0};  // at rest: a forbidden region across much of the window

@@ -60,9 +60,11 @@ int run(app::RunOptions& options) {
         std::cerr << message << '\n';
         return 1;
     }
-    const dialogue::RunSettings settings{
-        trace ? &*trace : nullptr,           options.max_steps, options.pace_seconds,
-        run_report ? &*run_report : nullptr, options.libration, options.zvc};
+    const dialogue::RunSettings settings{.trace = trace ? &*trace : nullptr,
+                                         .max_steps = options.max_steps,
+                                         .pace_seconds = options.pace_seconds,
+                                         .report = run_report ? &*run_report : nullptr,
+                                         .views = options.views};
     int status = 1;
     try {
         std::string fault;

@@ -103,10 +103,10 @@ records::DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state,
     screen.enter_graphics();
     screen.window(static_cast<float>(p.XLL), static_cast<float>(p.YLL), static_cast<float>(p.XUR),
                   static_cast<float>(p.YUR));
-    if (settings.zvc) {
+    if (settings.views.zvc) {
         shade_forbidden_region(screen, p.Y);
     }
-    if (settings.libration) {
+    if (settings.views.libration) {
         for (const model::LibrationPoint& L : model::libration_points(model::MU)) {
             screen.cross(L.x, L.y, kLibrationArm, kLibrationColour);
         }
@@ -193,7 +193,7 @@ void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings&
     record = {.SEL = state.SEL, .TOL = state.TOL, .MU = model::MU, .start = state.params};
     if (progress != nullptr) {
         progress->started = true;
-        progress->zvc = settings.zvc;
+        progress->zvc = settings.views.zvc;
         progress->now = &state.params;
         progress->step_from = progress->step_to = state.params.TI;
     }

@@ -27,7 +27,7 @@ std::string report_of(const std::string& keys, records::DrawingProgress* progres
     records::Report report(path);
     dialogue::RunSettings settings;
     settings.report = &report;
-    settings.zvc = true;
+    settings.views.zvc = true;
     settings.progress = progress;
     const auto run = run_dialogue(keys, settings);
     report.finish();

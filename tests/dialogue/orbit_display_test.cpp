@@ -98,7 +98,7 @@ TEST(OrbitDisplay, CaseOneMarkerAndPrimariesFallOnTheirPixels) {
 // white), L2 beyond the Moon, L4 and L5 above and below. Nothing else is grey.
 TEST(OrbitDisplay, TheLibrationPointsAreGreyCrossesUnderTheMarker) {
     dialogue::RunSettings settings;
-    settings.libration = true;
+    settings.views.libration = true;
     const auto f = std::make_unique<Frame1>(settings);
     const std::vector<std::pair<int, int>> centres = {
         {533, 239}, {615, 239}, {63, 239}, {444, 74}, {444, 405}};
@@ -124,7 +124,7 @@ dialogue_test::DialogueRun at_rest(double x, double y) {
                   "%.17g\\n%.17g\\n0\\n0\\n.012155092\\n-1.5 -1.5\\n1.5 1.5\\n0\\n10\\n.01\\n", x,
                   y);
     dialogue::RunSettings settings;
-    settings.zvc = true;
+    settings.views.zvc = true;
     settings.max_steps = 0;
     return run_dialogue(choose(4) + keys, settings);
 }
@@ -250,8 +250,8 @@ TEST_P(GoldenOrbit, MatchesTheCommittedPicture) {
 // A body dropped at rest halfway out, between the primaries' line and L4, with both views.
 TEST(GoldenViews, ZeroVelocityCurvesAndLibrationPointsMatchTheCommittedPicture) {
     dialogue::RunSettings settings;
-    settings.zvc = true;
-    settings.libration = true;
+    settings.views.zvc = true;
+    settings.views.libration = true;
     expect_golden(
         "rest_zvc_libration.png",
         choose(4) + ".5\\n.5\\n0\\n0\\n.012155092\\n-1.5 -1.5\\n1.5 1.5\\n0\\n10\\n.01\\n",
