@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/builtin_cases.hpp"
+#include "dialogue/builtin_setup.hpp"
 #include "dialogue/orbit_display.hpp"
 #include "dialogue/program.hpp"
 #include "dialogue_fixture.hpp"
@@ -98,7 +98,7 @@ TEST(OrbitDisplay, CaseOneMarkerAndPrimariesFallOnTheirPixels) {
 // white), L2 beyond the Moon, L4 and L5 above and below. Nothing else is grey.
 TEST(OrbitDisplay, TheLibrationPointsAreGreyCrossesUnderTheMarker) {
     dialogue::RunSettings settings;
-    settings.libration = true;
+    settings.views.libration = true;
     const auto f = std::make_unique<Frame1>(settings);
     const std::vector<std::pair<int, int>> centres = {
         {533, 239}, {615, 239}, {63, 239}, {444, 74}, {444, 405}};
@@ -124,7 +124,7 @@ dialogue_test::DialogueRun at_rest(double x, double y) {
                   "%.17g\\n%.17g\\n0\\n0\\n.012155092\\n-1.5 -1.5\\n1.5 1.5\\n0\\n10\\n.01\\n", x,
                   y);
     dialogue::RunSettings settings;
-    settings.zvc = true;
+    settings.views.zvc = true;
     settings.max_steps = 0;
     return run_dialogue(choose(4) + keys, settings);
 }
@@ -250,8 +250,8 @@ TEST_P(GoldenOrbit, MatchesTheCommittedPicture) {
 // A body dropped at rest halfway out, between the primaries' line and L4, with both views.
 TEST(GoldenViews, ZeroVelocityCurvesAndLibrationPointsMatchTheCommittedPicture) {
     dialogue::RunSettings settings;
-    settings.zvc = true;
-    settings.libration = true;
+    settings.views.zvc = true;
+    settings.views.libration = true;
     expect_golden(
         "rest_zvc_libration.png",
         choose(4) + ".5\\n.5\\n0\\n0\\n.012155092\\n-1.5 -1.5\\n1.5 1.5\\n0\\n10\\n.01\\n",
@@ -282,7 +282,7 @@ std::vector<double> numbers_of(const std::string& line) {
 std::vector<std::string> traced(std::string_view keys, std::optional<std::int64_t> max_steps = {}) {
     const output_test::OutputFolder folder;
     const std::string path = folder.file("trace.csv");
-    dialogue::Trace trace(path);
+    records::Trace trace(path);
     run_dialogue(keys, dialogue::RunSettings{&trace, max_steps, std::nullopt});
     trace.finish();
     return lines_of(output_test::slurp(path));
@@ -341,7 +341,7 @@ TEST(MaxSteps, TheDrawingEndsAfterThatManyAcceptedStepsAndTheKeyWaitFollows) {
 
 TEST(MaxSteps, TheLastPointOfABoundedDrawingIsTheLastOneTracedAndPlotted) {
     const output_test::OutputFolder folder;
-    dialogue::Trace trace(folder.file("t.csv"));
+    records::Trace trace(folder.file("t.csv"));
     screen::HeadlessBackend backend{{}};
     screen::Screen screen{backend};
     dialogue::DialogueState state;
@@ -354,7 +354,7 @@ TEST(MaxSteps, TheLastPointOfABoundedDrawingIsTheLastOneTracedAndPlotted) {
     const auto lines = lines_of(output_test::slurp(folder.file("t.csv")));
     ASSERT_EQ(lines.size(), 1U + 201U);
     EXPECT_EQ(lines.back(),
-              dialogue::trace_line(state.params.TI, state.params.Y).substr(0, lines.back().size()));
+              records::trace_line(state.params.TI, state.params.Y).substr(0, lines.back().size()));
     EXPECT_LT(state.params.TI, state.params.TF);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The case parameters: one record that the case set-up fills on every pass and the orbit display
-// reads. The mass ratio is not a field here: it is the program-wide model::MU that DERIV reads, so
-// setting up a case sets the model's mass ratio.
+// reads, and that each drawing's record keeps as the drawing started, for the report and the
+// page's panel; hence here, beside the other records, and not in the dialogue. The mass ratio is
+// not a field here: it is the program-wide model::MU that DERIV reads, so setting up a case sets
+// the model's mass ratio.
 //
 // Fields a selection does not set keep what an earlier pass left in them (case 4 has no marker
 // and no caption, and the orbit display does not read them for it).
@@ -10,7 +12,7 @@
 
 #include "model/deriv.hpp"
 
-namespace dialogue {
+namespace records {
 
 struct CaseParams {
     model::State Y{};  // initial state; RKF45 advances it in place
@@ -26,4 +28,4 @@ struct CaseParams {
     std::string CAPTION;
 };
 
-}  // namespace dialogue
+}  // namespace records

@@ -1,7 +1,7 @@
 // The trace: 17 significant digits, enough to read back every double exactly, in a file that is
 // put in place whole once the run is over, and whose every failure is reported.
 
-#include "dialogue/trace.hpp"
+#include "records/trace.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST(Trace, WritesTimeAndTheFourStateComponentsWithSeventeenDigits) {
         Y[4] = 0.25;
         Y[5] = 99.0;  // not part of the state
         const std::string text = row.text;
-        EXPECT_EQ(dialogue::trace_line(row.value, Y), text + "," + text + ",-1.5,2,0.25\n");
+        EXPECT_EQ(records::trace_line(row.value, Y), text + "," + text + ",-1.5,2,0.25\n");
         EXPECT_EQ(std::strtod(row.text, nullptr), row.value) << row.text;
     }
 }
@@ -48,7 +48,7 @@ TEST(Trace, WritesTimeAndTheFourStateComponentsWithSeventeenDigits) {
 TEST(Trace, TheFileHasTheHeaderAndItsLinesOnlyOnceFinished) {
     const OutputFolder folder;
     const std::string path = folder.file("t.csv");
-    dialogue::Trace trace(path);
+    records::Trace trace(path);
     model::State Y{};
     Y[1] = 1.0;
     trace.step(0.5, Y);
@@ -60,7 +60,7 @@ TEST(Trace, TheFileHasTheHeaderAndItsLinesOnlyOnceFinished) {
 }
 
 TEST(Trace, AFullDiskIsReportedByTheStepOrTheFinishThatMeetsIt) {
-    dialogue::Trace short_trace("/dev/full");
+    records::Trace short_trace("/dev/full");
     EXPECT_FALSE(short_trace.failed());
     try {
         short_trace.finish();
@@ -68,7 +68,7 @@ TEST(Trace, AFullDiskIsReportedByTheStepOrTheFinishThatMeetsIt) {
     } catch (const output::OutputError& error) {
         EXPECT_STREQ(error.what(), "cannot write /dev/full: No space left on device");
     }
-    dialogue::Trace long_trace("/dev/full");
+    records::Trace long_trace("/dev/full");
     const model::State Y{};
     EXPECT_THROW(
         for (int i = 0; i < 100000; ++i) { long_trace.step(i, Y); }, output::OutputError);

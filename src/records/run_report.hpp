@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/case_params.hpp"
 #include "model/deriv.hpp"
 #include "output/output_file.hpp"
+#include "records/case_params.hpp"
 
-namespace dialogue {
+namespace records {
 
 // How a drawing ended, as the report names it.
 enum class DrawingEnd { Finished, MaxSteps, Break, InputClosed, KeysUsedUp, Signal, Fault };
@@ -55,4 +55,4 @@ class Report {
     output::OutputFile file_;
 };
 
-}  // namespace dialogue
+}  // namespace records

@@ -1,4 +1,4 @@
-// Fuzz target: the trace's number printer on up to five doubles built from the fuzz bytes, 8 each:
+// Fuzz target: the double printer on up to five doubles built from the fuzz bytes, 8 each:
 // every bit pattern, subnormals, NaNs, infinities, the largest values.
 //
 // Checks, for every value: the same bytes as the C library's "%.17g", from the strict printer and
@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "dialogue/trace_number.hpp"
+#include "records/double_text.hpp"
 
 namespace {
 
@@ -41,7 +41,7 @@ std::string written(std::size_t size, Write write) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::array<double, dialogue::kTraceNumbers> values{};
+    std::array<double, records::kDoublesAtOnce> values{};
     if (size < sizeof(double)) {
         return 0;
     }
@@ -49,19 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string line;
     for (const double value : values) {
         const std::string expected = library_17g(value);
-        check(written(dialogue::kTraceNumberBytes, [&](char* out) {
-                  return dialogue::write_trace_number(out, value);
-              }) == expected);
-        check(written(dialogue::kTraceNumberRoom, [&](char* out) {
-                  return dialogue::write_trace_number_in_room(out, value);
+        check(written(records::kDoubleTextBytes,
+                      [&](char* out) { return records::write_double(out, value); }) == expected);
+        check(written(records::kDoubleTextRoom, [&](char* out) {
+                  return records::write_double_in_room(out, value);
               }) == expected);
         if (!line.empty()) {
             line.push_back(',');
         }
         line.append(expected);
     }
-    check(written(dialogue::kTraceNumbersRoom, [&](char* out) {
-              return dialogue::write_trace_numbers_in_room(out, values);
-          }) == line);
+    check(written(records::kDoublesRoom,
+                  [&](char* out) { return records::write_doubles_in_room(out, values); }) == line);
     return 0;
 }

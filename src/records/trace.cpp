@@ -1,4 +1,4 @@
-#include "dialogue/trace.hpp"
+#include "records/trace.hpp"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-namespace dialogue {
+namespace records {
 
 namespace {
 
@@ -72,7 +72,7 @@ void Trace::finish() {
 }
 
 char* write_trace_line(char* out, const TracePoint& point) {
-    out = write_trace_numbers_in_room(out, point);
+    out = write_doubles_in_room(out, point);
     *out++ = '\n';
     return out;
 }
@@ -82,4 +82,4 @@ std::string trace_line(double t, const model::State& Y) {
     return {line.data(), write_trace_line(line.data(), trace_point(t, Y))};
 }
 
-}  // namespace dialogue
+}  // namespace records

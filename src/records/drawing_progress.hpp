@@ -3,10 +3,10 @@
 // which reads it only while the drawing has yielded: the orbit display keeps it when the run
 // settings give one, at the cost of two stores per accepted step.
 
-#include "dialogue/case_params.hpp"
-#include "dialogue/run_report.hpp"
+#include "records/case_params.hpp"
+#include "records/run_report.hpp"
 
-namespace dialogue {
+namespace records {
 
 struct DrawingProgress {
     // The last drawing: the case as it started, the steps so far and, once it has ended, its end.
@@ -21,4 +21,4 @@ struct DrawingProgress {
     bool at_picture = false;  // the finished picture waits for a key
 };
 
-}  // namespace dialogue
+}  // namespace records

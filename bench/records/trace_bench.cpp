@@ -11,8 +11,8 @@
 #include "backends/headless/headless_backend.hpp"
 #include "dialogue/case_setup.hpp"
 #include "dialogue/dialogue_state.hpp"
-#include "dialogue/trace.hpp"
 #include "integrate/rkf45.hpp"
+#include "records/trace.hpp"
 #include "screen/screen.hpp"
 
 namespace {
@@ -28,7 +28,7 @@ const std::vector<Point>& orbit_points() {
         const auto screen = std::make_unique<screen::Screen>(backend);
         dialogue::DialogueState state;
         dialogue::setup_case(*screen, 2, state.params);
-        dialogue::CaseParams& p = state.params;
+        records::CaseParams& p = state.params;
         std::vector<Point> recorded{{p.TI, p.Y}};
         integrate::RKF45(4, p.TI, p.TF, p.H, 1e-8, p.Y, [&](double t, const model::State& Y) {
             recorded.push_back({t, Y});
@@ -42,7 +42,7 @@ const std::vector<Point>& orbit_points() {
 template <class WriteLine>
 void over_orbit(benchmark::State& bench, WriteLine write_line) {
     const std::vector<Point>& points = orbit_points();
-    std::vector<char> out(points.size() * dialogue::kTraceLineBytes + dialogue::kTraceLineRoom);
+    std::vector<char> out(points.size() * records::kTraceLineBytes + records::kTraceLineRoom);
     for (auto _ : bench) {
         char* end = out.data();
         for (const Point& point : points) {
@@ -56,14 +56,14 @@ void over_orbit(benchmark::State& bench, WriteLine write_line) {
 
 void BM_TraceLine(benchmark::State& bench) {
     over_orbit(bench, [](char* out, double t, const model::State& Y) {
-        return dialogue::write_trace_line(out, dialogue::trace_point(t, Y));
+        return records::write_trace_line(out, records::trace_point(t, Y));
     });
 }
 
 void BM_TraceLinePrintf(benchmark::State& bench) {
     over_orbit(bench, [](char* out, double t, const model::State& Y) {
         const int length =
-            std::snprintf(out, dialogue::kTraceLineBytes + 1, "%.17g,%.17g,%.17g,%.17g,%.17g\n", t,
+            std::snprintf(out, records::kTraceLineBytes + 1, "%.17g,%.17g,%.17g,%.17g,%.17g\n", t,
                           Y[1], Y[2], Y[3], Y[4]);
         return out + length;
     });

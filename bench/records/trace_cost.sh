@@ -3,7 +3,7 @@
 # 95 MB), in turn, ROUNDS times each, optionally pinned to one CPU. Prints the fastest and the
 # median wall time of each and their ratios. The trace goes to TRACE_DIR (default /tmp), whose
 # file system the figure depends on.
-# Usage: bench/dialogue/trace_cost.sh [BUILD_DIR] [ROUNDS] [CPU]   (defaults: build/release, 7, none)
+# Usage: bench/records/trace_cost.sh [BUILD_DIR] [ROUNDS] [CPU]   (defaults: build/release, 7, none)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:-$here/../../build/release}")

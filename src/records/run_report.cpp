@@ -1,14 +1,14 @@
-#include "dialogue/run_report.hpp"
+#include "records/run_report.hpp"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 
 #include "arith/extended.hpp"
-#include "dialogue/trace_number.hpp"
 #include "model/jacobi.hpp"
+#include "records/double_text.hpp"
 
-namespace dialogue {
+namespace records {
 
 namespace {
 
@@ -20,7 +20,7 @@ class JsonObject {
             raw(name, "null");
             return;
         }
-        raw(name, trace_number_text(value));
+        raw(name, double_text(value));
     }
     void integer(std::string_view name, std::int64_t value) { raw(name, std::to_string(value)); }
     // value needs no escapes: it is one of the program's own names.
@@ -119,4 +119,4 @@ void Report::add(const DrawingRecord& record) {
     }
 }
 
-}  // namespace dialogue
+}  // namespace records

@@ -1,8 +1,8 @@
-// The trace's numbers against the C library's "%.17g", which rounds the exact binary value:
+// The double printer against the C library's "%.17g", which rounds the exact binary value:
 // doubles of every magnitude and bit pattern, and those whose exact value lies halfway between
 // two 17-digit numbers, where the rounding goes to the even one.
 
-#include "dialogue/trace_number.hpp"
+#include "records/double_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,8 @@ std::string library_17g(double value) {
 class Comparison {
   public:
     void check(double value) {
-        std::array<char, dialogue::kTraceNumberBytes> buffer{};
-        const std::string ours(buffer.data(), dialogue::write_trace_number(buffer.data(), value));
+        std::array<char, records::kDoubleTextBytes> buffer{};
+        const std::string ours(buffer.data(), records::write_double(buffer.data(), value));
         const std::string expected = library_17g(value);
         if (ours != expected && ++mismatches_ <= 10) {
             ADD_FAILURE() << std::hexfloat << value << ": " << ours << " against " << expected;
@@ -41,7 +41,7 @@ class Comparison {
     int mismatches_ = 0;
 };
 
-TEST(TraceNumber, IsPrintfsSeventeenDigitsForEveryBitPattern) {
+TEST(DoubleText, IsPrintfsSeventeenDigitsForEveryBitPattern) {
     Comparison comparison;
     std::mt19937_64 rng(2024);
     for (int i = 0; i < 2'000'000; ++i) {
@@ -49,7 +49,7 @@ TEST(TraceNumber, IsPrintfsSeventeenDigitsForEveryBitPattern) {
     }
 }
 
-TEST(TraceNumber, IsPrintfsSeventeenDigitsForTheMagnitudesOfAnOrbit) {
+TEST(DoubleText, IsPrintfsSeventeenDigitsForTheMagnitudesOfAnOrbit) {
     Comparison comparison;
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
@@ -59,7 +59,7 @@ TEST(TraceNumber, IsPrintfsSeventeenDigitsForTheMagnitudesOfAnOrbit) {
     }
 }
 
-TEST(TraceNumber, RoundsHalfwayValuesToEven) {
+TEST(DoubleText, RoundsHalfwayValuesToEven) {
     // m * 2^-q has q decimal places and ends in 5; with 18 significant digits, the 17th is
     // rounded from an exact half.
     Comparison comparison;
@@ -79,7 +79,7 @@ TEST(TraceNumber, RoundsHalfwayValuesToEven) {
     EXPECT_EQ(library_17g(0x1p-25), "2.9802322387695312e-08");
 }
 
-TEST(TraceNumber, IsPrintfsSeventeenDigitsAtTheEdgesOfEachNotation) {
+TEST(DoubleText, IsPrintfsSeventeenDigitsAtTheEdgesOfEachNotation) {
     Comparison comparison;
     for (int k = -330; k <= 310; ++k) {
         const double power = std::pow(10.0, k);
@@ -106,7 +106,7 @@ TEST(TraceNumber, IsPrintfsSeventeenDigitsAtTheEdgesOfEachNotation) {
     }
 }
 
-TEST(TraceNumber, IsPrintfsSeventeenDigitsForEveryLengthAndEveryPlaceOfThePoint) {
+TEST(DoubleText, IsPrintfsSeventeenDigitsForEveryLengthAndEveryPlaceOfThePoint) {
     // From 1 to 17 significant digits, each at every decimal exponent around both notations:
     // trailing zeros of every count, and a point after each digit or none.
     Comparison comparison;
@@ -140,7 +140,7 @@ TEST(TraceNumber, IsPrintfsSeventeenDigitsForEveryLengthAndEveryPlaceOfThePoint)
     comparison.check(std::nextafter(std::numeric_limits<double>::min(), 0.0));
 }
 
-TEST(TraceNumber, InRoomWritesTheSameAndStoresNothingBeyondItsRoom) {
+TEST(DoubleText, InRoomWritesTheSameAndStoresNothingBeyondItsRoom) {
     constexpr char kUntouched = '#';
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
@@ -149,13 +149,12 @@ TEST(TraceNumber, InRoomWritesTheSameAndStoresNothingBeyondItsRoom) {
     for (int i = 0; i < 200'000 && mismatches < 10; ++i) {
         const double value =
             i % 2 == 0 ? std::bit_cast<double>(rng()) : std::ldexp(mantissa(rng), exponent(rng));
-        std::array<char, dialogue::kTraceNumberBytes> exact{};
-        const std::string expected(exact.data(), dialogue::write_trace_number(exact.data(), value));
-        std::array<char, dialogue::kTraceNumberRoom + 8> room{};
+        std::array<char, records::kDoubleTextBytes> exact{};
+        const std::string expected(exact.data(), records::write_double(exact.data(), value));
+        std::array<char, records::kDoubleTextRoom + 8> room{};
         room.fill(kUntouched);
-        const std::string ours(room.data(),
-                               dialogue::write_trace_number_in_room(room.data(), value));
-        const bool beyond = std::any_of(room.begin() + dialogue::kTraceNumberRoom, room.end(),
+        const std::string ours(room.data(), records::write_double_in_room(room.data(), value));
+        const bool beyond = std::any_of(room.begin() + records::kDoubleTextRoom, room.end(),
                                         [](char c) { return c != kUntouched; });
         if (ours != expected || beyond) {
             ++mismatches;
@@ -165,7 +164,7 @@ TEST(TraceNumber, InRoomWritesTheSameAndStoresNothingBeyondItsRoom) {
     }
 }
 
-TEST(TraceNumber, FiveAtOnceAreTheFiveOneByOneBetweenCommas) {
+TEST(DoubleText, FiveAtOnceAreTheFiveOneByOneBetweenCommas) {
     // Values with and without a decimal of their own side by side: zero, subnormals, infinities
     // and NaNs among the magnitudes of an orbit.
     std::mt19937_64 rng(5);
@@ -174,7 +173,7 @@ TEST(TraceNumber, FiveAtOnceAreTheFiveOneByOneBetweenCommas) {
     std::uniform_int_distribution<int> kind(0, 3);
     int mismatches = 0;
     for (int i = 0; i < 200'000 && mismatches < 10; ++i) {
-        std::array<double, dialogue::kTraceNumbers> values{};
+        std::array<double, records::kDoublesAtOnce> values{};
         std::string expected;
         for (double& value : values) {
             switch (kind(rng)) {
@@ -192,9 +191,8 @@ TEST(TraceNumber, FiveAtOnceAreTheFiveOneByOneBetweenCommas) {
             }
             expected.append(library_17g(value));
         }
-        std::array<char, dialogue::kTraceNumbersRoom> line{};
-        const std::string ours(line.data(),
-                               dialogue::write_trace_numbers_in_room(line.data(), values));
+        std::array<char, records::kDoublesRoom> line{};
+        const std::string ours(line.data(), records::write_doubles_in_room(line.data(), values));
         if (ours != expected) {
             ++mismatches;
             ADD_FAILURE() << ours << " against " << expected;

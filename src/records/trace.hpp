@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/trace_number.hpp"
 #include "model/deriv.hpp"
 #include "output/output_file.hpp"
+#include "records/double_text.hpp"
 
-namespace dialogue {
+namespace records {
 
 // The values of one line: t, x, xdot, y, ydot.
-using TracePoint = std::array<double, kTraceNumbers>;
+using TracePoint = std::array<double, kDoublesAtOnce>;
 
 inline TracePoint trace_point(double t, const model::State& Y) {
     return {t, Y[1], Y[2], Y[3], Y[4]};
@@ -54,11 +54,11 @@ class Trace {
 };
 
 // The longest a line takes.
-inline constexpr std::size_t kTraceLineBytes = 5 * kTraceNumberBytes + 5;
+inline constexpr std::size_t kTraceLineBytes = 5 * kDoubleTextBytes + 5;
 // What write_trace_line() may store to from out on, past the end of the line too: the values'
 // room, within which the line end falls.
-inline constexpr std::size_t kTraceLineRoom = kTraceNumbersRoom;
-static_assert(kTraceNumberRoom > kTraceNumberBytes, "the line end within the last value's room");
+inline constexpr std::size_t kTraceLineRoom = kDoublesRoom;
+static_assert(kDoubleTextRoom > kDoubleTextBytes, "the line end within the last value's room");
 
 // Writes one line of the trace, with its line end, from out on; returns the end of what it wrote.
 char* write_trace_line(char* out, const TracePoint& point);
@@ -66,4 +66,4 @@ char* write_trace_line(char* out, const TracePoint& point);
 // One line of the trace, with its line end.
 std::string trace_line(double t, const model::State& Y);
 
-}  // namespace dialogue
+}  // namespace records

@@ -1,4 +1,4 @@
-#include "dialogue/trace_number.hpp"
+#include "records/double_text.hpp"
 
 #include <array>
 #include <charconv>
@@ -16,7 +16,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace dialogue {
+namespace records {
 
 namespace {
 
@@ -252,10 +252,10 @@ char* write_decimal(char* out, int exponent, const Digits& digits) {
 // printf always writes a point.
 char* write_from_library(char* out, double value) {
 #if defined(__cpp_lib_to_chars)
-    return std::to_chars(out, out + kTraceNumberBytes, value, std::chars_format::general, kDigits)
+    return std::to_chars(out, out + kDoubleTextBytes, value, std::chars_format::general, kDigits)
         .ptr;
 #else
-    std::array<char, kTraceNumberBytes + 1> buffer{};  // and the terminating 0
+    std::array<char, kDoubleTextBytes + 1> buffer{};  // and the terminating 0
     const int length = std::snprintf(buffer.data(), buffer.size(), "%.17g", value);
     std::memcpy(out, buffer.data(), static_cast<std::size_t>(length));
     return out + length;
@@ -288,40 +288,40 @@ constexpr Decimal kNoDecimal{kLowest, 0};
 
 }  // namespace
 
-static_assert(kTraceNumberRoom >= 1 + 33, "a sign and the words of a decimal");
+static_assert(kDoubleTextRoom >= 1 + 33, "a sign and the words of a decimal");
 
-char* write_trace_number_in_room(char* out, double value) {
+char* write_double_in_room(char* out, double value) {
     const std::optional<Decimal> decimal = decimal_of(value);
     return write_value(out, value, decimal, digits_of(decimal.value_or(kNoDecimal).digits));
 }
 
-char* write_trace_numbers_in_room(char* out, const std::array<double, kTraceNumbers>& values) {
+char* write_doubles_in_room(char* out, const std::array<double, kDoublesAtOnce>& values) {
     // The arrays formed whole, not default-made and then filled in.
     const auto write_all = [&]<std::size_t... I>(std::index_sequence<I...>) {
         const std::array decimals{decimal_of(values[I])...};
         const std::array digits{digits_of(decimals[I].value_or(kNoDecimal).digits)...};
         out = write_value(out, values[0], decimals[0], digits[0]);
-        for (std::size_t i = 1; i < kTraceNumbers; ++i) {
+        for (std::size_t i = 1; i < kDoublesAtOnce; ++i) {
             *out++ = ',';
             out = write_value(out, values[i], decimals[i], digits[i]);
         }
         return out;
     };
-    return write_all(std::make_index_sequence<kTraceNumbers>{});
+    return write_all(std::make_index_sequence<kDoublesAtOnce>{});
 }
 
-std::string trace_number_text(double value) {
-    std::array<char, kTraceNumberBytes> digits{};
-    const char* end = write_trace_number(digits.data(), value);
+std::string double_text(double value) {
+    std::array<char, kDoubleTextBytes> digits{};
+    const char* end = write_double(digits.data(), value);
     return {digits.data(), static_cast<std::size_t>(end - digits.data())};
 }
 
-char* write_trace_number(char* out, double value) {
-    std::array<char, kTraceNumberRoom> room;
+char* write_double(char* out, double value) {
+    std::array<char, kDoubleTextRoom> room;
     const auto length =
-        static_cast<std::size_t>(write_trace_number_in_room(room.data(), value) - room.data());
+        static_cast<std::size_t>(write_double_in_room(room.data(), value) - room.data());
     std::memcpy(out, room.data(), length);
     return out + length;
 }
 
-}  // namespace dialogue
+}  // namespace records
