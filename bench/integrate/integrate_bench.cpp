@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench_cases.hpp"
+#include "integrate/driver.hpp"
 #include "integrate/fehlberg.hpp"
 #include "integrate/rkf45.hpp"
-#include "integrate/rkf45_loop.hpp"
 #include "model/deriv.hpp"
 
 namespace {

@@ -24,9 +24,9 @@
 #include <cstdint>
 
 #include "arith/extended.hpp"
+#include "integrate/exact_power/step_factor.hpp"
 #include "integrate/fehlberg.hpp"
 #include "integrate/rkf45.hpp"
-#include "integrate/step_factor.hpp"
 
 namespace integrate {
 

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "integrate/rkf45_loop.hpp"
+#include "integrate/driver.hpp"
 
 namespace integrate {
 

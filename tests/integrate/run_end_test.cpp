@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "integrate/driver.hpp"
 #include "integrate/rkf45.hpp"
-#include "integrate/rkf45_loop.hpp"
 #include "run_recorder.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "integrate/rkf45_loop.hpp"
+#include "integrate/driver.hpp"
 #include "model/builtin_cases.hpp"
 #include "model/deriv.hpp"
 

@@ -19,7 +19,7 @@
 #include <limits>
 
 #include "arith/extended.hpp"
-#include "integrate/fifth_root.hpp"
+#include "integrate/exact_power/fifth_root.hpp"
 
 namespace integrate {
 
