@@ -3,6 +3,7 @@
 // reversal, and its orders on a problem with a known solution.
 
 #include "integrate/fehlberg.hpp"
+#include "integrate/stepper.hpp"
 #include "model/builtin_cases.hpp"
 
 #include <gtest/gtest.h>

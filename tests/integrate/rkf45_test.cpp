@@ -12,6 +12,7 @@
 
 #include "integrate/fehlberg.hpp"
 #include "integrate/rkf45.hpp"
+#include "integrate/stepper.hpp"
 #include "run_recorder.hpp"
 
 namespace {
