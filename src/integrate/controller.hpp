@@ -19,7 +19,7 @@ inline constexpr double kLeastStep = 1E-10;
 }
 
 // |H| towards TF, or 0 when TF is TI.
-[[nodiscard]] inline double first_step(double TI, double TF, double H) {
+[[nodiscard]] inline double first_step(const double& TI, const double& TF, const double& H) {
     const arith::Ext span = arith::Ext{TF} - arith::Ext{TI};
     const double DIR = span > arith::Ext{0.0} ? 1.0 : (span < arith::Ext{0.0} ? -1.0 : 0.0);
     return DIR * std::fabs(H);

@@ -1,8 +1,10 @@
 #pragma once
 // The error norm of a trial step: ERRMAX = |HC| * max_i |E_i| / max(|Y_i|, TOL) + 1E-20, E_i the
-// stepper's estimate of component i's local error and Y_i its new value, gathered component by
-// component as the stepper forms them. Beside it an estimate of ERRMAX for the step-size update to
-// start from (controller.hpp), ready a few dozen cycles earlier.
+// stepper's estimate of component i's local error and Y_i its new value, and beside it an
+// estimate of ERRMAX for the step-size update to start from (controller.hpp). The stepper takes
+// the maximum as it forms the components (stepper.hpp), from these pieces. They are functions
+// rather than an object that gathers the maximum: as one, the x87 code of the whole step came out
+// in another order (the same values, a different schedule), and these leave it as it was measured.
 
 #include <cmath>
 
@@ -22,46 +24,38 @@ struct StepError {
     double estimate;
 };
 
-class ErrorNorm {
-  public:
-    explicit ErrorNorm(double TOL) : TOL_(TOL) {}
-
-    // Takes component i: its error E, its new value Y_i, and Y_i_estimate, the new value in
-    // doubles for the estimate. False where the ratio or Y_i is not finite: the step's measure is
-    // not_finite() then, so that it is never accepted (a NaN ratio would lose every comparison and
-    // drop out of the maximum).
-    [[gnu::always_inline]] bool add(arith::Ext E, double Y_i, double Y_i_estimate) {
-        double s = std::fabs(Y_i);
-        if (TOL_ > s) {
-            s = TOL_;
-        }
-        const double e = arith::store(arith::fabs(E) / s);
-        const double s_estimate = TOL_ > std::fabs(Y_i_estimate) ? TOL_ : std::fabs(Y_i_estimate);
-        const double e_estimate = std::fabs(arith::store(E)) / s_estimate;
-        if (!std::isfinite(e) || !std::isfinite(Y_i)) {
-            return false;
-        }
-        if (largest_ < e) {
-            largest_ = e;
-        }
-        if (largest_estimate_ < e_estimate) {
-            largest_estimate_ = e_estimate;
-        }
-        return true;
+// What a component's error is measured against: |Y_i|, or TOL where that is larger.
+[[gnu::always_inline]] inline double error_scale(double Y_i, double TOL) {
+    double s = std::fabs(Y_i);
+    if (TOL > s) {
+        s = TOL;
     }
+    return s;
+}
 
-    // ERRMAX and its estimate for a step of size HC, once every component is in.
-    [[nodiscard]] [[gnu::always_inline]] StepError of_step(double HC) const {
-        return {arith::store(arith::fabs(arith::Ext{HC}) * largest_ + 1E-20),
-                std::fabs(HC) * largest_estimate_ + 1E-20};
-    }
+// Component i's ratio |E_i| / scale, rounded once.
+[[gnu::always_inline]] inline double error_ratio(arith::Ext E, double scale) {
+    return arith::store(arith::fabs(E) / scale);
+}
 
-    static StepError not_finite() { return {NAN, NAN}; }
+// The ratio for the estimate, in doubles, with the scale of Y_i_estimate.
+[[gnu::always_inline]] inline double error_ratio_estimate(arith::Ext E, double Y_i_estimate,
+                                                          double TOL) {
+    const double scale = TOL > std::fabs(Y_i_estimate) ? TOL : std::fabs(Y_i_estimate);
+    return std::fabs(arith::store(E)) / scale;
+}
 
-  private:
-    double TOL_;
-    double largest_ = 0.0;
-    double largest_estimate_ = 0.0;
-};
+// ERRMAX and its estimate for a step of size HC from the largest ratios.
+[[gnu::always_inline]] inline StepError error_measure(double HC, double largest,
+                                                      double largest_estimate) {
+    return {arith::store(arith::fabs(arith::Ext{HC}) * largest + 1E-20),
+            std::fabs(HC) * largest_estimate + 1E-20};
+}
+
+// The measure of a step with a component whose ratio or new value is not finite, so that it is
+// never accepted (a NaN ratio would lose every comparison and drop out of the maximum).
+inline StepError no_measure() {
+    return {NAN, NAN};
+}
 
 }  // namespace integrate

@@ -5,6 +5,7 @@
 // (controller.hpp); the driver runs the loop (driver.hpp). The trial step takes the derivative as
 // a parameter so that tests can count its calls; the program passes model::DERIV.
 
+#include <cmath>
 #include <concepts>
 
 #include "arith/extended.hpp"
@@ -62,20 +63,31 @@ template <Derivative D, Count N>
         deriv(T, Y, FK[j + 1]);
     }
 
-    // The last stage's terms: the fifth-order solution and each component's error, into the norm.
+    // The last stage's terms: the fifth-order solution and each component's error, measured as
+    // the error norm says (error_norm.hpp).
     const model::State& F6 = FK[kStages];
-    ErrorNorm norm(TOL);
+    double ERRMAX = 0.0;  // the largest ratio until the end
+    double estimate = 0.0;
     for (int i = 1; i <= NEQ; ++i) {
         const double y_estimate = (YSAVE[i] + HC * S[1][i]) + (HC * C5[kStages]) * F6[i];
         S[1][i] = store(Ext{S[1][i]} + Ext{F6[i]} * Ext{C5[kStages]});
         Y[i] = store(Ext{YSAVE[i]} + Ext{HC} * Ext{S[1][i]});
+        const double s = error_scale(Y[i], TOL);
         const Ext error = Ext{FK[1][i]} * CE[1] + Ext{FK[3][i]} * CE[3] + Ext{FK[4][i]} * CE[4] +
                           Ext{FK[5][i]} * CE[5] + Ext{F6[i]} * CE[6];
-        if (!norm.add(error, Y[i], y_estimate)) {
-            return ErrorNorm::not_finite();
+        const double e = error_ratio(error, s);
+        const double e_estimate = error_ratio_estimate(error, y_estimate, TOL);
+        if (!std::isfinite(e) || !std::isfinite(Y[i])) {
+            return no_measure();
+        }
+        if (ERRMAX < e) {
+            ERRMAX = e;
+        }
+        if (estimate < e_estimate) {
+            estimate = e_estimate;
         }
     }
-    return norm.of_step(HC);
+    return error_measure(HC, ERRMAX, estimate);
 }
 
 // The trial step above, ERRMAX alone.

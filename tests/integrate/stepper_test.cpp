@@ -129,4 +129,26 @@ TEST(TrialStep, HasOrdersFiveAndFour) {
     EXPECT_NEAR(est1 / est2, 32, 2);
 }
 
+// A component whose new value or error ratio is no finite number leaves the step no measure, so
+// that the driver can never accept it: one that overflows, and one whose derivative is NaN, each
+// beside a well-behaved one that would otherwise set ERRMAX.
+TEST(TrialStep, AComponentThatIsNotFiniteLeavesNoMeasure) {
+    integrate::fill_tables();
+    for (const double slope : {1e308, static_cast<double>(NAN)}) {
+        const auto deriv = [slope](const double&, const State& Y, State& YP) {
+            YP[1] = -Y[1];
+            YP[2] = slope;
+        };
+        State YSAVE{0, 1, 1e308};
+        Stages FK{};
+        State Y{};
+        double TI = 0;
+        deriv(0.0, YSAVE, FK[1]);
+        const integrate::StepError e =
+            integrate::trial_step_error(deriv, 2, 10.0, 0.0, YSAVE, FK, 1e-8, Y, TI);
+        EXPECT_TRUE(std::isnan(e.ERRMAX)) << slope;
+        EXPECT_TRUE(std::isnan(e.estimate)) << slope;
+    }
+}
+
 }  // namespace
