@@ -7,7 +7,8 @@
 // far from underflow even for the smallest subnormal MU, and x is rounded to a double once.
 //
 // For 1/2 < MU < 1 the frame mirrored about the centre of mass is the problem with mass ratio
-// 1 - MU (exact then): L1 mirrors to L1, and L2 and L3 to each other.
+// 1 - MU (exact then): L1 mirrors to L1, and L2 and L3 to each other. From MU = 1 on the first
+// primary has no mass or a negative one, and the one equilibrium left on the axis is found as x.
 
 #include "model/libration.hpp"
 
