@@ -80,13 +80,17 @@ class DrawingPace {
 
 // Where 2 Omega(x, y) is below the body's C, it would need a negative kinetic energy: the region is
 // shaded, its edge (the zero-velocity curves) drawn. A C at or below the least 2 Omega, at L4 and
-// L5, leaves no such region, and a line says so rather than nothing being drawn.
+// L5, leaves no such region, and a line says so rather than nothing being drawn. That one test
+// decides both: next to L4 2 Omega can come out a unit below its value at the L4 double, and the
+// pixels there would be shaded under the line that says none is.
 void shade_forbidden_region(screen::Screen& screen, const model::State& Y) {
     const double MU = model::MU;
     const double C = model::jacobi_constant(Y, MU);
-    screen.shade([C, MU](double x, double y) { return model::twice_potential(x, y, MU) < C; },
+    const bool region = has_forbidden_region(C, MU);
+    screen.shade([region, C, MU](
+                     double x, double y) { return region && model::twice_potential(x, y, MU) < C; },
                  kForbiddenColour, kCurveColour);
-    if (!has_forbidden_region(C, MU)) {
+    if (!region) {
         screen.locate(kNoRegionRow, 1);
         screen.tab(kCaptionCol);
         screen.print(kNoRegionText);

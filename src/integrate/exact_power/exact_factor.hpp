@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "arith/extended.hpp"
-#include "integrate/fixed_log.hpp"
-#include "integrate/wide_int.hpp"
+#include "integrate/exact_power/fixed_log.hpp"
+#include "integrate/exact_power/wide_int.hpp"
 
 namespace integrate {
 

@@ -1,8 +1,8 @@
-#include "integrate/fixed_log.hpp"
+#include "integrate/exact_power/fixed_log.hpp"
 
 #include <cmath>
 
-#include "integrate/wide_int.hpp"
+#include "integrate/exact_power/wide_int.hpp"
 
 namespace integrate {
 

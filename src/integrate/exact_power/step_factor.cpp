@@ -2,9 +2,9 @@
 // a walk to the nearest value that compares y = q^kFifth with the midpoints either side
 // (exact_factor.hpp).
 
-#include "integrate/step_factor.hpp"
+#include "integrate/exact_power/step_factor.hpp"
 
-#include "integrate/exact_factor.hpp"
+#include "integrate/exact_power/exact_factor.hpp"
 
 namespace integrate {
 

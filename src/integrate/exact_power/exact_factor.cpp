@@ -1,4 +1,4 @@
-#include "integrate/exact_factor.hpp"
+#include "integrate/exact_power/exact_factor.hpp"
 
 namespace integrate {
 

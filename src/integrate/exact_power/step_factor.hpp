@@ -19,7 +19,7 @@
 #include <limits>
 
 #include "arith/extended.hpp"
-#include "integrate/fifth_root.hpp"
+#include "integrate/exact_power/fifth_root.hpp"
 
 namespace integrate {
 
@@ -44,7 +44,7 @@ inline double scaled_step(double HSAVE, arith::Ext q) {
 }
 
 // HSAVE * (TOL20 / ERRMAX)^kFifth rounded to double, with the trial step's estimate of ERRMAX
-// (fehlberg.hpp) to start the fifth root from: all but the four extended operations of HC's
+// (error_norm.hpp) to start the fifth root from: all but the four extended operations of HC's
 // last line are formed from the estimate while ERRMAX itself is still being rounded. An estimate
 // within 2^-34 of ERRMAX gives a root r0 within 2^-35.9 of (TOL20 / ERRMAX)^(1/5), after the Newton
 // step within 2^-70; one that is not, or is no number, takes the exact factor.

@@ -1,6 +1,8 @@
 #pragma once
-// The adaptive driver behind RKF45, with the derivative as a parameter so that tests can count
-// its calls; RKF45 itself runs it on model::DERIV.
+// The driver of RKF45: the loop that takes trial steps (stepper.hpp), lets the controller keep or
+// reject each one and size the next (controller.hpp), and hands every accepted point to its
+// observer. The derivative is a parameter so that tests can count its calls; RKF45 itself runs it
+// on model::DERIV.
 //
 // Each pass evaluates the derivative at the last accepted point, stops once the step to try is
 // below 1E-10 in magnitude, tries the step, derives the next step size from its error with no
@@ -24,26 +26,21 @@
 #include <cstdint>
 
 #include "arith/extended.hpp"
+#include "integrate/controller.hpp"
 #include "integrate/fehlberg.hpp"
 #include "integrate/rkf45.hpp"
-#include "integrate/step_factor.hpp"
+#include "integrate/stepper.hpp"
 
 namespace integrate {
 
-// The step-size update: HC from HSAVE, TOL20, ERRMAX and the trial step's estimate of it.
-struct ScaledStep {
-    double operator()(double HSAVE, double TOL20, double ERRMAX, double estimate) const {
-        return scaled_step(HSAVE, TOL20, ERRMAX, estimate);
-    }
-};
-
-// on_accept(t, Y) is called once per accepted step and returns whether to go on; update may stand
-// in for the step-size update (the benchmarks replay a recorded one); rejected, when given, counts
-// the steps tried and rejected, as they fall, so that it holds their number however the run ends.
-template <Derivative D, Count N, class Accept, class Update = ScaledStep>
-void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H, const double& TOL,
-                model::State& Y, Accept&& on_accept, Update&& update = {},
-                std::int64_t* rejected = nullptr) {
+// The observer on_accept(t, Y) is called once per accepted step and returns whether to go on;
+// update may stand in for the step-size update (the benchmarks replay a recorded one); rejected,
+// when given, counts the steps tried and rejected, as they fall, so that it holds their number
+// however the run ends.
+template <Derivative D, Count N, class Observer, class Update = ScaledStep>
+void drive(D&& deriv, N NEQ, double& TI, const double& TF, const double& H, const double& TOL,
+           model::State& Y, Observer&& on_accept, Update&& update = {},
+           std::int64_t* rejected = nullptr) {
     using arith::Ext;
     using arith::store;
     if (TABINIT == 0) {
@@ -53,14 +50,12 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
     model::State stage{};  // each stage state, then the fifth-order solution
     Stages FK{};
     double T = TI;  // each stage time
-    const Ext span = Ext{TF} - Ext{TI};
-    const double DIR = span > Ext{0.0} ? 1.0 : (span < Ext{0.0} ? -1.0 : 0.0);
-    double HC = DIR * std::fabs(H);
-    const double TOL20 = store(Ext{TOL} / Ext{20.0});
+    double HC = first_step(TI, TF, H);
+    const double TOL20 = aimed_error(TOL);
     double start = TI;  // the start of the next step: TI, or the end of a step just accepted
     deriv(start, YSAVE, FK[1]);
     for (;;) {
-        if (!(std::fabs(HC) >= 1E-10)) {
+        if (too_short(HC)) {
             return;
         }
         const double TSAVE = TI;
@@ -69,7 +64,7 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
         if (!std::isfinite(ERRMAX)) {
             return;
         }
-        const bool accepted = !(TOL < ERRMAX);
+        const bool accepted = accepts(ERRMAX, TOL);
         const double HSAVE = HC;
         const double TNEW = store(Ext{TSAVE} + Ext{HSAVE});
         if (accepted) {
@@ -101,12 +96,7 @@ void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H,
         if (!on_accept(TI, Y)) {
             return;
         }
-        // A step that would pass TF is clipped to end on it; so is one that points away from TF,
-        // which only a first step beyond TF can leave behind, and which would run on for ever.
-        const Ext rest = Ext{TF} - TI;
-        if (arith::fabs(Ext{HC}) > arith::fabs(rest) || std::signbit(HC) != arith::signbit(rest)) {
-            HC = store(rest);
-        }
+        HC = clipped_to_end(HC, TI, TF);
     }
 }
 

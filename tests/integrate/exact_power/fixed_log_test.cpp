@@ -2,7 +2,7 @@
 // under a unit: ln(q) * 2^100 from binary128's logq for the significand and ln 2 to 226 bits for
 // the binade, expm1 from its series in binary128 beside the exact linear term.
 
-#include "integrate/fixed_log.hpp"
+#include "integrate/exact_power/fixed_log.hpp"
 
 #include <gtest/gtest.h>
 #include <quadmath.h>

@@ -3,7 +3,7 @@
 // comparison of u with expm1(L) and the rounding down where neither tells, and the walk from a
 // start a few units off to the nearest value, across the ends of a binade.
 
-#include "integrate/exact_factor.hpp"
+#include "integrate/exact_power/exact_factor.hpp"
 
 #include <gtest/gtest.h>
 #include <quadmath.h>

@@ -3,7 +3,7 @@
 // of a midpoint. Ratios over the whole range of the type, near 1, those of real runs, and ratios
 // built to put q^kFifth or the product right at a rounding boundary.
 
-#include "integrate/step_factor.hpp"
+#include "integrate/exact_power/step_factor.hpp"
 
 #include <gtest/gtest.h>
 #include <quadmath.h>
@@ -14,7 +14,7 @@
 #include <limits>
 #include <random>
 
-#include "integrate/exact_factor.hpp"
+#include "integrate/exact_power/exact_factor.hpp"
 
 namespace {
 
