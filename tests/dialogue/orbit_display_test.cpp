@@ -205,7 +205,7 @@ TEST(ZeroVelocityCurves, TheLineAndTheShadingAgreeAtTheLeastPotential) {
                   "%.17g\\n%.17g\\n0\\n0\\n%.17g\\n%.17g %.17g\\n%.17g %.17g\\n0\\n1\\n.01\\n",
                   L[3].x, L[3].y, MU, L[3].x - 1e-7, L[3].y - 1e-7, L[3].x + 1e-7, L[3].y + 1e-7);
     dialogue::RunSettings settings;
-    settings.zvc = true;
+    settings.views.zvc = true;
     settings.max_steps = 0;
     const auto run = run_dialogue(choose(4) + keys, settings);
     ASSERT_TRUE(run.frame->graphics());
@@ -228,7 +228,7 @@ struct TeachingPicture {
 
     explicit TeachingPicture(const char* MU) {
         dialogue::RunSettings settings;
-        settings.libration = true;
+        settings.views.libration = true;
         settings.max_steps = 0;
         run = run_dialogue(
             choose(4) + ".3\\n.31\\n0\\n0\\n" + MU + "\\n-1.5 -1.5\\n1.5 1.5\\n0\\n1\\n.01\\n",
