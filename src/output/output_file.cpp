@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "output/standard_streams.hpp"
-
 #include "output/printable.hpp"
+#include "output/signals_held.hpp"
+#include "output/standard_streams.hpp"
 
 namespace output {
 
@@ -227,6 +227,15 @@ void OutputFile::write(std::string_view bytes) {
     }
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        fail(errno != 0 ? errno : EIO);
+    }
+}
+
+void OutputFile::write_through(std::string_view bytes) {
+    const SignalsHeld held;
+    write(bytes);
+    errno = 0;
+    if (std::fflush(file_) != 0) {
         fail(errno != 0 ? errno : EIO);
     }
 }

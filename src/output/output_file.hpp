@@ -45,6 +45,10 @@ class OutputFile {
 
     // Throws OutputError; after a failure nothing more is written and commit() throws again.
     void write(std::string_view bytes);
+    // As write(), and the bytes are handed on to the file at once, with every signal held off
+    // meanwhile: a signal that ends the program ends a file written in place (a pipe, standard
+    // output) after these bytes or before them, never among them.
+    void write_through(std::string_view bytes);
     // Flushes and closes, and puts the file in place; throws OutputError.
     void commit();
 
@@ -61,6 +65,8 @@ class OutputFile {
 
     // A write, commit or fail() has failed: the output is lost.
     [[nodiscard]] bool failed() const { return !error_.empty(); }
+    // The message of the failure; empty while there was none.
+    [[nodiscard]] const std::string& error() const { return error_; }
 
     // Gives the output up: the stand-in is dropped and the target is left untouched.
     void discard() noexcept;
