@@ -1,8 +1,10 @@
 // The entry point: reads the command line, opens the trace, the report and the screen, and runs the
 // program.
 // An output that cannot be written is reported in one line on standard error, after the screen
-// has been given back, and the program ends with status 1.
+// has been given back, and the program ends with status 1. One that fails during the run is
+// dropped and the run and the other outputs go on; it is reported as the run ends.
 
+#include <chrono>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "app/backend_choice.hpp"
 #include "app/command_line.hpp"
 #include "app/screen_openers.hpp"
+#include "dialogue/drawing_progress.hpp"
 #include "dialogue/program.hpp"
 #include "dialogue/run_report.hpp"
 #include "dialogue/run_settings.hpp"
@@ -37,32 +40,52 @@ int run(app::RunOptions& options) {
     if (options.report_path) {
         run_report.emplace(*options.report_path);
     }
-    // Each output is kept however the run ended, unless it is the one that failed, and once: a
-    // window whose display is lost keeps them on its own.
+    // Each output is kept however the run ended, once: a window whose display is lost keeps them
+    // on its own. One that failed on the way says so here.
     auto keep = [](auto& output) -> int {
-        if (output && !output->failed()) {
-            try {
-                output->finish();
-                output.reset();
-            } catch (const output::OutputError& error) {
-                report(error);
-                return 1;
-            }
+        if (!output) {
+            return 0;
         }
-        return 0;
+        int status = 0;
+        try {
+            output->finish();
+        } catch (const output::OutputError& error) {
+            report(error);
+            status = 1;
+        }
+        output.reset();
+        return status;
     };
     auto keep_outputs = [&] { return keep(trace) | keep(run_report); };
-    const app::BackendOpeners openers =
-        app::screen_openers(options, [&keep_outputs] { keep_outputs(); });
+    dialogue::DrawingProgress progress;
+    // The process ends inside the drawing that lost its display, so the drawing's line is written
+    // here, from how far it had come.
+    auto keep_on_lost_display = [&] {
+        if (run_report && progress.now != nullptr) {
+            dialogue::DrawingRecord record = progress.record;
+            record.t_end = progress.now->TI;
+            record.Y_end = progress.now->Y;
+            record.end = dialogue::DrawingEnd::DisplayLost;
+            record.wall_seconds =
+                std::chrono::duration<double>(screen::Clock::now() - progress.started_at).count();
+            run_report->add(record);
+        }
+        keep_outputs();
+    };
+    const app::BackendOpeners openers = app::screen_openers(options, keep_on_lost_display);
     std::string message;
     const std::unique_ptr<screen::Backend> backend = app::choose_backend(options, openers, message);
     if (!backend) {
         std::cerr << message << '\n';
         return 1;
     }
-    const dialogue::RunSettings settings{
-        trace ? &*trace : nullptr,           options.max_steps, options.pace_seconds,
-        run_report ? &*run_report : nullptr, options.libration, options.zvc};
+    const dialogue::RunSettings settings{trace ? &*trace : nullptr,
+                                         options.max_steps,
+                                         options.pace_seconds,
+                                         run_report ? &*run_report : nullptr,
+                                         options.libration,
+                                         options.zvc,
+                                         &progress};
     int status = 1;
     try {
         std::string fault;

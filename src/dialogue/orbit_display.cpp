@@ -191,13 +191,14 @@ void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings&
     DrawingRecord own_record;
     DrawingRecord& record = progress != nullptr ? progress->record : own_record;
     record = {.SEL = state.SEL, .TOL = state.TOL, .MU = model::MU, .start = state.params};
+    const screen::Clock::time_point started = screen::Clock::now();
     if (progress != nullptr) {
         progress->started = true;
         progress->zvc = settings.zvc;
         progress->now = &state.params;
         progress->step_from = progress->step_to = state.params.TI;
+        progress->started_at = started;
     }
-    const screen::Clock::time_point started = screen::Clock::now();
     auto stopped = [&] {
         if (trace != nullptr) {
             trace->flush();

@@ -615,4 +615,86 @@ TEST(Executable, AReportThatCannotBeWrittenFailsWithOneLine) {
     EXPECT_EQ(o.err, "trajek: cannot write standard output: No space left on device\n");
 }
 
+// Three drawings in one session, each answered Y but the last.
+constexpr const char* kThreeCases =
+    "--headless --keys 'x1\\n1D-8\\n y\\nx2\\n1D-8\\n y\\nx3\\n1D-8\\n'";
+
+// One output that cannot be written is said once and dropped; the session runs to its end and the
+// other outputs are as a run without the failing one writes them, the report with a line for every
+// drawing, also the one during which the other output failed.
+TEST(Executable, OneOutputThatCannotBeWrittenIsDroppedAndTheSessionGoesOn) {
+    struct Row {
+        const char* failing;  // the failing output's arguments, and the shell redirection
+        const char* stdout_to;
+        const char* others;  // @ is the test's folder
+        const char* err;
+    };
+    const Row rows[] = {
+        {"--trace /dev/full", "", "--report @/r.jsonl --snap @/s.png",
+         "trajek: cannot write /dev/full: No space left on device\n"},
+        {"--report /dev/full", "", "--trace @/t.csv --text @/t.txt",
+         "trajek: cannot write /dev/full: No space left on device\n"},
+        {"--trace -", ">/dev/full", "--report @/r.jsonl --text @/t.txt",
+         "trajek: cannot write standard output: No space left on device\n"},
+        {"--report -", ">/dev/full", "--trace @/t.csv --snap @/s.png",
+         "trajek: cannot write standard output: No space left on device\n"},
+    };
+    for (const Row& row : rows) {
+        const output_test::OutputFolder failed;
+        const output_test::OutputFolder whole;
+        const Outcome o =
+            run(std::string(kThreeCases) + " " + row.failing + " " + failed.expand(row.others),
+                {row.stdout_to, "", {}});
+        const Outcome without =
+            run(std::string(kThreeCases) + " " + whole.expand(row.others), {">/dev/null", "", {}});
+        ASSERT_EQ(without.status, 0) << without.err;
+        EXPECT_EQ(o.status, 1) << row.failing;
+        EXPECT_EQ(o.err, row.err) << row.failing;
+        EXPECT_EQ(failed.names(), whole.names()) << row.failing;
+        for (const std::string& name : whole.names()) {
+            const std::string written = output_test::slurp(failed.file(name));
+            const std::string expected = output_test::slurp(whole.file(name));
+            if (name == "r.jsonl") {
+                EXPECT_EQ(report_lines_without_wall_time(written).size(), 3U) << row.failing;
+                EXPECT_EQ(report_lines_without_wall_time(written),
+                          report_lines_without_wall_time(expected))
+                    << row.failing;
+            } else {
+                EXPECT_TRUE(written == expected) << row.failing << ": " << name << " differs";
+            }
+        }
+    }
+}
+
+// On a full file system the trace fails, and the report then fails too: the old report stays as
+// it was, rather than being replaced by one without the drawing's line.
+TEST(Executable, OnAFullFileSystemAnOldReportIsNotReplacedByAnEmptyOne) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a file system needs root";
+    }
+    const output_test::OutputFolder folder;
+    const std::string full = shell_quoted(folder.file("full"));
+    const std::string kept = shell_quoted(folder.file("kept"));
+    // A file system of four pages, three of them taken: the old report and the filler.
+    const std::string inside =
+        "mkdir " + full + " && mount -t tmpfs -o size=16k none " + full + " && printf 'old\\n' >" +
+        full + "/r.jsonl && head -c 12288 " + "/dev/zero >" + full + "/filler 2>/dev/null; " +
+        kTrajek + " " + kCase1 + " --trace " + full + "/t.csv --report " + full +
+        "/r.jsonl; status=$?; mkdir " + kept + " && cp " + full + "/r.jsonl " + kept +
+        "/ && ls -A " + full + " >" + kept + "/names; exit $status";
+    const Outcome o =
+        run("--version", {">/dev/null", "", [&](const std::string& command) {
+                              return command + "; unshare --mount sh -c " + shell_quoted(inside);
+                          }});
+    if (!std::filesystem::exists(folder.file("kept/names"))) {
+        GTEST_SKIP() << "no tmpfs in a mount namespace here";
+    }
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("cannot write " + folder.file("full") + "/t.csv: No space left on device"),
+              std::string::npos)
+        << o.err;
+    EXPECT_EQ(output_test::slurp(folder.file("kept/r.jsonl")), "old\n");
+    EXPECT_EQ(output_test::slurp(folder.file("kept/names")), "filler\nr.jsonl\n");
+}
+
 }  // namespace
