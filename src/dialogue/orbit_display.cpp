@@ -140,10 +140,13 @@ DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state, const RunSet
     integrate::RKF45(
         state.NEQ, p.TI, p.TF, p.H, state.TOL, p.Y,
         [&](double t, const model::State& Y) {
-            screen.pset(Y[1], Y[3]);
+            // Counted and traced before it is drawn: the screen may end the drawing there (a
+            // break, a lost display), and the report's count and last point are the trace's.
             if (trace != nullptr) {
                 trace->step(t, Y);
             }
+            ++steps;
+            screen.pset(Y[1], Y[3]);
             if (pace) {
                 pace->hold(screen, t);
             }
@@ -151,7 +154,6 @@ DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state, const RunSet
                 progress->step_from = progress->step_to;
                 progress->step_to = t;
             }
-            ++steps;
             return !(max_steps && steps == *max_steps);
         },
         &record.rejected);
