@@ -429,6 +429,45 @@ TEST(Executable, ARunEndedByASignalLeavesNothingHiddenBehind) {
     }
 }
 
+// A trace streamed to a file or a pipe (standard output, written in place) that a signal ends
+// ends at a line boundary, so that no reader takes a torn line for a row of numbers; the run dies
+// of the signal.
+TEST(Executable, ASignalEndsAStreamedTraceAtALineBoundary) {
+    const std::string streamed =
+        std::string(kFarTraced).replace(kFarTraced.find("--trace t.csv"), 13, "--trace -");
+    const std::pair<const char*, int> signals[] = {
+        {"TERM", SIGTERM}, {"INT", SIGINT}, {"HUP", SIGHUP}, {"QUIT", SIGQUIT}, {"USR1", SIGUSR1},
+    };
+    struct Into {
+        std::string redirection;
+        std::string reader;  // started first, waited for last
+    };
+    // A file, and a pipe whose reader writes the file.
+    const Into intos[] = {{">t.csv", "true"}, {">pipe", "cat pipe >t.csv"}};
+    for (const auto& [into, reader] : intos) {
+        for (const auto& [signal_name, signal_number] : signals) {
+            const output_test::OutputFolder folder;
+            const std::string ended_file = folder.path() + ".status";
+            bash("cd " + shell_quoted(folder.path()) +
+                 " || exit\nulimit -c 0\nmkfifo pipe || exit\n{ " + reader + "; } &\nreader=$!\n" +
+                 kTrajek + " " + streamed + " " + into +
+                 " &\npid=$!\n{ sleep 20; kill -KILL $pid; } >/dev/null 2>&1 &\nwatchdog=$!\n"
+                 "sleep 0.3\nkill -" +
+                 signal_name + " $pid\nwait $pid\necho $? > " + shell_quoted(ended_file) +
+                 "\nkill $watchdog\nwait $reader\n");
+            const std::string ended = output_test::slurp(ended_file);
+            std::filesystem::remove(ended_file);
+            EXPECT_EQ(ended, std::to_string(128 + signal_number) + "\n")
+                << signal_name << " " << into << ": the run was not ended by the signal";
+            const std::string trace = output_test::slurp(folder.file("t.csv"));
+            ASSERT_TRUE(trace.starts_with("t,x,xdot,y,ydot\n")) << signal_name << " " << into;
+            EXPECT_GT(line_count(trace), 1000U) << signal_name << " " << into;
+            EXPECT_EQ(trace.back(), '\n') << signal_name << " " << into << ": the trace ends in "
+                                          << trace.substr(trace.rfind('\n') + 1);
+        }
+    }
+}
+
 // A path naming standard output is written at its offset, between what came before and after.
 TEST(Executable, AnOutputOnTheProgramsOwnStandardOutputKeepsWhatTheStreamHolds) {
     const Outcome grid = run("--headless --keys x --text -");
