@@ -49,8 +49,12 @@ void emergency_restore() {
 
 extern "C" void on_crash_signal(int signal_number) {
     emergency_restore();
-    // The handler was installed with SA_RESETHAND: the signal raised again here takes its default
-    // action (a core dump) as soon as this handler returns.
+    // The signal raised again here goes, as soon as this handler returns, to the handler that was
+    // there before (one that removes the hidden stand-ins of the outputs), or takes its default
+    // action (a core dump), as SA_RESETHAND has left it.
+    if (g_saved[signal_number]) {
+        sigaction(signal_number, &g_previous[signal_number], nullptr);
+    }
     std::raise(signal_number);
 }
 
