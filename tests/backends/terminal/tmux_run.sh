@@ -176,6 +176,31 @@ expect_drawing() {
     [[ ! -f $WORK/status ]] || fail "the drawing ended early"
 }
 
+# Waits up to 10 s for trajek (PID) to end after its terminal went away, then checks that it kept
+# the trace and the report of the drawing it was making, and left nothing else.
+expect_outputs_kept() {
+    local pid=$1 i
+    for ((i = 0; i < 100; ++i)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid"
+        echo "FAIL ($SCENARIO): trajek did not end within 10 s of its terminal going away" >&2
+        exit 1
+    fi
+    local left report
+    left=$(ls -A "$WORK/out" | tr '\n' ' ')
+    [[ $left == "r.jsonl t.csv " ]] || fail "the output folder holds: $left"
+    [[ $(head -n 1 "$WORK/out/t.csv") == 't,x,xdot,y,ydot' ]] || fail "t.csv is no trace"
+    (($(wc -l <"$WORK/out/t.csv") > 100)) || fail "the trace has $(wc -l <"$WORK/out/t.csv") lines"
+    [[ $(tail -c 1 "$WORK/out/t.csv" | od -An -c | tr -d ' ') == '\n' ]] ||
+        fail "the trace ends in the middle of a line"
+    report=$(cat "$WORK/out/r.jsonl")
+    [[ $(wc -l <"$WORK/out/r.jsonl") == 1 && $report == *'"end":"input-closed"'* ]] ||
+        fail "the report is not one line of a drawing whose input closed: $report"
+}
+
 case $SCENARIO in
 screens)
     start 100 40
@@ -410,24 +435,33 @@ trace_on_terminal)
     done
     ;;
 pane_closed)
-    # The pane closed while an orbit is drawn and traced: the program ends, of the hangup (the
-    # trace is dropped) or of the terminal's input ending first (as a break: the trace is kept),
-    # and the trace's folder holds nothing else, not even a hidden file.
+    # The pane closed while an orbit is drawn, traced and reported: the kernel hangs up the
+    # terminal, and its SIGHUP reaches trajek through the shell that started it, which dies of
+    # it. The terminal's going away ends the program as a break does: the trace (replacing an old
+    # one) and the report are kept, the drawing's line saying that the input closed, and nothing
+    # else is left in their folder, not even a hidden file.
     mkdir "$WORK/out"
-    start 100 40 "--terminal --trace $WORK/out/t.csv"
+    printf 'old\n' >"$WORK/out/t.csv"
+    start 100 40 "--terminal --trace $WORK/out/t.csv --report $WORK/out/r.jsonl"
     expect_drawing
     pid=$(trajek_pid)
     tmux -L "$SOCKET" kill-server
-    for ((i = 0; i < 50; ++i)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "trajek did not end when its pane was closed"
-    left=$(ls -A "$WORK/out" | grep -vx 't.csv' || true)
-    [[ -z $left ]] || fail "left behind: $left"
-    if [[ -e $WORK/out/t.csv ]]; then
-        [[ $(head -n 1 "$WORK/out/t.csv") == 't,x,xdot,y,ydot' ]] || fail "t.csv is no trace"
-    fi
+    expect_outputs_kept "$pid"
+    ;;
+hangup_from_shell)
+    # The same from an interactive shell, which passes the hangup on to its job as SIGHUP.
+    mkdir "$WORK/out"
+    printf 'old\n' >"$WORK/out/t.csv"
+    printf 'PS1="ready> "\n' >"$WORK/rc"
+    tmux -L "$SOCKET" -f /dev/null new-session -d -x 100 -y 40 "bash --rcfile $WORK/rc -i"
+    wait_for 'ready>' || fail "no prompt of the shell"
+    tmux -L "$SOCKET" send-keys -l "unset DISPLAY WAYLAND_DISPLAY; TRAJEK_TERMINAL_GRAPHICS=braille sh -c 'echo \$\$ >$WORK/pid; exec \"\$0\" --terminal --trace $WORK/out/t.csv --report $WORK/out/r.jsonl' $TRAJEK"
+    tmux -L "$SOCKET" send-keys Enter
+    wait_for "Program TRAJEK" || fail "trajek did not start"
+    expect_drawing
+    pid=$(trajek_pid)
+    tmux -L "$SOCKET" kill-server
+    expect_outputs_kept "$pid"
     ;;
 signal_ignored)
     # A signal ignored when trajek starts (as nohup ignores SIGHUP) stays ignored.
