@@ -34,7 +34,7 @@ fail() {
 # before and after (without the size, which a test may change) are written to files, then the
 # pane stays open for reading. The orbit is drawn in braille, or as the terminal answers when
 # GRAPHICS is set empty; trajek starts DELAY seconds (0) after the pane, with the signals named in
-# IGNORED ignored.
+# IGNORED ignored, through the command WRAP names, which execs its arguments, where it is set.
 launch() {
     local width=$1 height=$2 option=${3---terminal} ignore=""
     if [[ -n ${IGNORED-} ]]; then
@@ -44,7 +44,7 @@ launch() {
 ulimit -c 0
 unset DISPLAY WAYLAND_DISPLAY
 stty -a | tail -n +2 >"$WORK/stty.before"
-TRAJEK_TERMINAL_GRAPHICS=${GRAPHICS-braille} ${TRAJEK_TERM:+TERM=$TRAJEK_TERM} ${TRAJEK_LOCALE:+LC_ALL=$TRAJEK_LOCALE} sh -c 'echo \$\$ >"$WORK/pid"; sleep ${DELAY:-0}; $ignore exec "\$0" $option' "$TRAJEK"
+TRAJEK_TERMINAL_GRAPHICS=${GRAPHICS-braille} ${TRAJEK_TERM:+TERM=$TRAJEK_TERM} ${TRAJEK_LOCALE:+LC_ALL=$TRAJEK_LOCALE} sh -c 'echo \$\$ >"$WORK/pid"; sleep ${DELAY:-0}; $ignore exec ${WRAP-} "\$0" $option' "$TRAJEK"
 echo \$? >"$WORK/status.tmp"
 stty -a | tail -n +2 >"$WORK/stty.after"
 mv "$WORK/status.tmp" "$WORK/status"
@@ -462,6 +462,25 @@ hangup_from_shell)
     pid=$(trajek_pid)
     tmux -L "$SOCKET" kill-server
     expect_outputs_kept "$pid"
+    ;;
+crash_without_proc)
+    # Where /proc has no descriptors to link an unnamed file through (here one that holds only the
+    # link to trajek's own file, by which it finds its modules, in a mount namespace of its own),
+    # the trace's stand-in is a hidden file: a crash gives the terminal back, removes the stand-in,
+    # leaves the old trace as it was, and still ends the program by its own signal.
+    unshare --mount --propagation private true 2>/dev/null || exit 77
+    mkdir "$WORK/out"
+    printf 'old\n' >"$WORK/out/t.csv"
+    cat >"$WORK/no_proc.sh" <<'SCRIPT'
+mount -t tmpfs none /proc && mkdir /proc/self && ln -s "$1" /proc/self/exe && exec "$@"
+SCRIPT
+    WRAP="unshare --mount --propagation private sh $WORK/no_proc.sh" \
+        start 100 40 "--terminal --trace $WORK/out/t.csv"
+    ls -A "$WORK/out" | grep -q '^\.trajek-' || fail "no hidden stand-in beside t.csv"
+    kill -SEGV "$(trajek_pid)"
+    expect_end $((128 + $(kill -l SEGV)))
+    [[ $(ls -A "$WORK/out") == t.csv && $(cat "$WORK/out/t.csv") == old ]] ||
+        fail "the crash left: $(ls -A "$WORK/out" | tr '\n' ' ')"
     ;;
 signal_ignored)
     # A signal ignored when trajek starts (as nohup ignores SIGHUP) stays ignored.
