@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 
 namespace screen::termination_signals {
@@ -40,9 +41,14 @@ void for_each_termination_signal(Visit visit) {
 }
 
 extern "C" void on_termination_signal(int signal_number) {
-    if (signal_number == SIGHUP && g_terminal >= 0 && hung_up(g_terminal)) {
-        g_hung_up = 1;
-        return;
+    if (signal_number == SIGHUP && g_terminal >= 0) {
+        const int interrupted_errno = errno;  // the interrupted call's, which poll() may change
+        const bool gone = hung_up(g_terminal);
+        errno = interrupted_errno;
+        if (gone) {
+            g_hung_up = 1;
+            return;
+        }
     }
     if (g_noted == 0) {
         g_noted = signal_number;

@@ -88,8 +88,8 @@ void arm(std::string_view restore_sequence) {
     g_sequence_length = std::min(restore_sequence.size(), g_sequence.size());
     std::copy_n(restore_sequence.begin(), g_sequence_length, g_sequence.begin());
     g_armed = 1;
-    termination_signals::watch();
     termination_signals::watch_terminal(STDIN_FILENO);
+    termination_signals::watch();
     for_each_crash_signal(install_crash_handler);
     if (!g_exit_hook_registered) {
         g_exit_hook_registered = std::atexit(on_process_exit) == 0;
