@@ -510,7 +510,13 @@ TEST(OutputFile, ACrashRemovesTheNamedStandInAndStillEndsTheProcessByItsSignal) 
     }
     constexpr int kNoNamespace = 77;
     constexpr int kNoStandIn = 78;
-    for (const int signal_number : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGSYS, SIGTRAP, 0}) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer takes these over, to report them and end the process its own way.
+    const std::vector<int> crashes{SIGABRT, SIGILL, SIGSYS, SIGTRAP, 0};
+#else
+    const std::vector<int> crashes{SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGSYS, SIGTRAP, 0};
+#endif
+    for (const int signal_number : crashes) {
         const OutputFolder folder;
         const std::string path = folder.file("out.txt");
         output::write_output_file(path, "old\n");

@@ -47,12 +47,23 @@ void emergency_restore() {
     }
 }
 
+// The handler that was there before is the one that removes the hidden stand-ins of the outputs;
+// in a sanitizer build, for the signals the sanitizer takes over, the sanitizer's, whose report
+// the terminal's crash tests leave out.
+bool hands_on(int signal_number) {
+#if defined(__SANITIZE_ADDRESS__)
+    return signal_number != SIGSEGV && signal_number != SIGBUS && signal_number != SIGFPE;
+#else
+    (void)signal_number;
+    return true;
+#endif
+}
+
 extern "C" void on_crash_signal(int signal_number) {
     emergency_restore();
     // The signal raised again here goes, as soon as this handler returns, to the handler that was
-    // there before (one that removes the hidden stand-ins of the outputs), or takes its default
-    // action (a core dump), as SA_RESETHAND has left it.
-    if (g_saved[signal_number]) {
+    // there before, or takes its default action (a core dump), as SA_RESETHAND has left it.
+    if (hands_on(signal_number) && g_saved[signal_number]) {
         sigaction(signal_number, &g_previous[signal_number], nullptr);
     }
     std::raise(signal_number);

@@ -477,8 +477,9 @@ SCRIPT
     WRAP="unshare --mount --propagation private sh $WORK/no_proc.sh" \
         start 100 40 "--terminal --trace $WORK/out/t.csv"
     ls -A "$WORK/out" | grep -q '^\.trajek-' || fail "no hidden stand-in beside t.csv"
-    kill -SEGV "$(trajek_pid)"
-    expect_end $((128 + $(kill -l SEGV)))
+    # SIGILL, which no sanitizer takes over in the sanitizer build.
+    kill -ILL "$(trajek_pid)"
+    expect_end $((128 + $(kill -l ILL)))
     [[ $(ls -A "$WORK/out") == t.csv && $(cat "$WORK/out/t.csv") == old ]] ||
         fail "the crash left: $(ls -A "$WORK/out" | tr '\n' ' ')"
     ;;
