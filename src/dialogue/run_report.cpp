@@ -116,7 +116,7 @@ void Report::add(const DrawingRecord& record) {
         return;
     }
     try {
-        file_.write_through(report_line(record));
+        file_.write_lines(report_line(record));
     } catch (const output::OutputError&) {
         // The file keeps the failure, which finish() reports; the run goes on without it.
     }

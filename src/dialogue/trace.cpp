@@ -65,7 +65,7 @@ void Trace::flush() {
         return;
     }
     try {
-        file_.write_through({lines_.data(), kept});
+        file_.write_lines({lines_.data(), kept});
     } catch (const output::OutputError&) {
         // The file keeps the failure, which finish() reports; the drawing goes on without it.
     }

@@ -431,7 +431,7 @@ TEST(Executable, ARunEndedByASignalLeavesNothingHiddenBehind) {
 
 // A trace streamed to a file or a pipe (standard output, written in place) that a signal ends
 // ends at a line boundary, so that no reader takes a torn line for a row of numbers; the run dies
-// of the signal.
+// of the signal at once, also while it waits for a reader that has stopped reading.
 TEST(Executable, ASignalEndsAStreamedTraceAtALineBoundary) {
     const std::string streamed =
         std::string(kFarTraced).replace(kFarTraced.find("--trace t.csv"), 13, "--trace -");
@@ -440,10 +440,17 @@ TEST(Executable, ASignalEndsAStreamedTraceAtALineBoundary) {
     };
     struct Into {
         std::string redirection;
-        std::string reader;  // started first, waited for last
+        std::string reader;  // started first, let go on once the run has ended, waited for last
     };
-    // A file, and a pipe whose reader writes the file.
-    const Into intos[] = {{">t.csv", "true"}, {">pipe", "cat pipe >t.csv"}};
+    // A file; a pipe whose reader writes the file; and one whose reader stops reading, so that
+    // the program waits on the full pipe when the signal comes, and goes on once it has ended.
+    const Into intos[] = {
+        {">t.csv", "true"},
+        {">pipe", "cat pipe >t.csv"},
+        {">pipe",
+         "{ head -c 100000 >t.csv; until [ -e go ]; do sleep 0.05; done; cat >>t.csv; } "
+         "<pipe"},
+    };
     for (const auto& [into, reader] : intos) {
         for (const auto& [signal_name, signal_number] : signals) {
             const output_test::OutputFolder folder;
@@ -454,7 +461,7 @@ TEST(Executable, ASignalEndsAStreamedTraceAtALineBoundary) {
                  " &\npid=$!\n{ sleep 20; kill -KILL $pid; } >/dev/null 2>&1 &\nwatchdog=$!\n"
                  "sleep 0.3\nkill -" +
                  signal_name + " $pid\nwait $pid\necho $? > " + shell_quoted(ended_file) +
-                 "\nkill $watchdog\nwait $reader\n");
+                 "\nkill $watchdog\ntouch go\nwait $reader\n");
             const std::string ended = output_test::slurp(ended_file);
             std::filesystem::remove(ended_file);
             EXPECT_EQ(ended, std::to_string(128 + signal_number) + "\n")
