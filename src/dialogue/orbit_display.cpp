@@ -144,10 +144,13 @@ records::DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state,
     integrate::RKF45(
         state.NEQ, p.TI, p.TF, p.H, state.TOL, p.Y,
         [&](double t, const model::State& Y) {
-            screen.pset(Y[1], Y[3]);
+            // Counted and traced before it is drawn: the screen may end the drawing there (a
+            // break, a lost display), and the report's count and last point are the trace's.
             if (trace != nullptr) {
                 trace->step(t, Y);
             }
+            ++steps;
+            screen.pset(Y[1], Y[3]);
             if (pace) {
                 pace->hold(screen, t);
             }
@@ -155,7 +158,6 @@ records::DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state,
                 progress->step_from = progress->step_to;
                 progress->step_to = t;
             }
-            ++steps;
             return !(max_steps && steps == *max_steps);
         },
         &record.rejected);
@@ -195,13 +197,14 @@ void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings&
     records::DrawingRecord own_record;
     records::DrawingRecord& record = progress != nullptr ? progress->record : own_record;
     record = {.SEL = state.SEL, .TOL = state.TOL, .MU = model::MU, .start = state.params};
+    const screen::Clock::time_point started = screen::Clock::now();
     if (progress != nullptr) {
         progress->started = true;
         progress->zvc = settings.views.zvc;
         progress->now = &state.params;
         progress->step_from = progress->step_to = state.params.TI;
+        progress->started_at = started;
     }
-    const screen::Clock::time_point started = screen::Clock::now();
     auto stopped = [&] {
         if (trace != nullptr) {
             trace->flush();

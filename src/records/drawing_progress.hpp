@@ -5,6 +5,7 @@
 
 #include "records/case_params.hpp"
 #include "records/run_report.hpp"
+#include "screen/backend.hpp"
 
 namespace records {
 
@@ -18,7 +19,8 @@ struct DrawingProgress {
     const CaseParams* now = nullptr;
     double step_from = 0.0;  // the last accepted step, from its start to its end (equal before one)
     double step_to = 0.0;
-    bool at_picture = false;  // the finished picture waits for a key
+    bool at_picture = false;                 // the finished picture waits for a key
+    screen::Clock::time_point started_at{};  // when the last drawing began
 };
 
 }  // namespace records

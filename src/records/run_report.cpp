@@ -1,8 +1,6 @@
 #include "records/run_report.hpp"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 
 #include "arith/extended.hpp"
 #include "model/jacobi.hpp"
@@ -66,6 +64,8 @@ std::string_view drawing_end_name(DrawingEnd end) {
             return "keys-used-up";
         case DrawingEnd::Signal:
             return "signal";
+        case DrawingEnd::DisplayLost:
+            return "display-lost";
         case DrawingEnd::Fault:
             break;
     }
@@ -112,10 +112,13 @@ std::string report_line(const DrawingRecord& record) {
 }
 
 void Report::add(const DrawingRecord& record) {
-    file_.write(report_line(record));
-    errno = 0;
-    if (std::fflush(file_.stream()) != 0) {
-        file_.fail(errno != 0 ? errno : EIO);
+    if (file_.failed()) {
+        return;
+    }
+    try {
+        file_.write_lines(report_line(record));
+    } catch (const output::OutputError&) {
+        // The file keeps the failure, which finish() reports; the run goes on without it.
     }
 }
 

@@ -61,8 +61,13 @@ void Trace::flush() {
     // Given up before the write: after a failure the lines are lost, and none are kept past the
     // room for them.
     const std::size_t kept = std::exchange(kept_, 0);
-    if (kept != 0) {
-        file_.write({lines_.data(), kept});
+    if (kept == 0 || file_.failed()) {
+        return;
+    }
+    try {
+        file_.write_lines({lines_.data(), kept});
+    } catch (const output::OutputError&) {
+        // The file keeps the failure, which finish() reports; the drawing goes on without it.
     }
 }
 

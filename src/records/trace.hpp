@@ -2,8 +2,9 @@
 // The --trace output: one CSV line per point of the orbit, t,x,xdot,y,ydot, each value with 17
 // significant digits so that it reads back as the same double. The header line is written once,
 // when the trace starts; each orbit of the run adds its initial state and then one line per
-// accepted integration step. The lines are handed to the file in large blocks, and the file is put
-// in place whole at the end (output::OutputFile).
+// accepted integration step. The lines are handed to the file in large blocks of whole lines, and
+// the file is put in place whole at the end (output::OutputFile). A write that fails drops the
+// trace and nothing else: the run and the other outputs go on, and finish() says what failed.
 
 #include <array>
 #include <cstddef>
@@ -25,18 +26,19 @@ inline TracePoint trace_point(double t, const model::State& Y) {
 
 class Trace {
   public:
-    // path "-" is standard output. Throws output::OutputError, as do step() and finish().
+    // path "-" is standard output. Throws output::OutputError when the file cannot be opened.
     explicit Trace(const std::string& path);
 
     void step(double t, const model::State& Y);
     // Hands the lines kept so far to the file, so that they come before whatever the program
     // writes to the same stream next, and reach a reader of the stream.
     void flush();
-    // The end of the run: the trace is flushed and put in place.
+    // The end of the run: the trace is flushed and put in place. Throws output::OutputError, also
+    // for a write that failed before.
     void finish();
     // The run was cut short from outside: the trace is dropped and an earlier file stays.
     void discard() noexcept { file_.discard(); }
-    // A write has failed: the trace is lost, and finish() would only say so again.
+    // A write has failed: the trace is lost.
     [[nodiscard]] bool failed() const { return file_.failed(); }
 
   private:

@@ -59,9 +59,8 @@ EMSCRIPTEN_KEEPALIVE int trajek_run(const char* trace_path) {
         std::string fault;
         status = dialogue::run_program(*backend, settings, fault);
         std::fputs(fault.c_str(), stderr);
-        if (!trace->failed()) {
-            trace->finish();
-        }
+        // A trace that failed on the way is dropped while the run goes on: finishing says so.
+        trace->finish();
     } catch (const std::exception& error) {
         screen::web::report(error.what());
         status = 1;

@@ -6,7 +6,7 @@ Usage: tests/docs/check_links.py ROOT
 Reads ROOT/README.md and ROOT/docs/*.md. A relative link or image, [text](path#anchor) or
 ![alt](path), must name a file or folder of the tree, and its anchor a heading of the document it
 names (as GitHub makes anchors of headings). A word of a code span that is a path in one of the
-tree's top-level folders (`src/dialogue/trace.cpp`, `node tools/page_screenshots.js`) must name
+tree's top-level folders (`src/records/trace.cpp`, `node tools/page_screenshots.js`) must name
 one too: the code tour and the test catalogue name files that move. Links to other sites, fenced
 code blocks and words with a placeholder (`fuzz/corpus/<target>/`) are not checked; build/ and
 node_modules/ are made, not kept, so paths in them are not either.

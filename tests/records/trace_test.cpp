@@ -59,7 +59,9 @@ TEST(Trace, TheFileHasTheHeaderAndItsLinesOnlyOnceFinished) {
     EXPECT_EQ(folder.names(), std::vector<std::string>{"t.csv"});
 }
 
-TEST(Trace, AFullDiskIsReportedByTheStepOrTheFinishThatMeetsIt) {
+// A full disk met by a step drops the trace without stopping the drawing; the finish, or the
+// first one to meet it, says so.
+TEST(Trace, AFullDiskDropsTheTraceAndTheFinishReportsIt) {
     records::Trace short_trace("/dev/full");
     EXPECT_FALSE(short_trace.failed());
     try {
@@ -70,9 +72,14 @@ TEST(Trace, AFullDiskIsReportedByTheStepOrTheFinishThatMeetsIt) {
     }
     records::Trace long_trace("/dev/full");
     const model::State Y{};
-    EXPECT_THROW(
-        for (int i = 0; i < 100000; ++i) { long_trace.step(i, Y); }, output::OutputError);
+    EXPECT_NO_THROW(for (int i = 0; i < 100000; ++i) { long_trace.step(i, Y); });
     EXPECT_TRUE(long_trace.failed());
+    try {
+        long_trace.finish();
+        ADD_FAILURE() << "the finish of a failed trace passed";
+    } catch (const output::OutputError& error) {
+        EXPECT_STREQ(error.what(), "cannot write /dev/full: No space left on device");
+    }
 }
 
 }  // namespace
