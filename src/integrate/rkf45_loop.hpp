@@ -40,18 +40,18 @@ struct ScaledStep {
 // on_accept(t, Y) is called once per accepted step and returns whether to go on; update may stand
 // in for the step-size update (the benchmarks replay a recorded one); rejected, when given, counts
 // the steps tried and rejected, as they fall, so that it holds their number however the run ends.
-template <Derivative D, Count N, class Accept, class Update = ScaledStep>
+template <class D, Count N, class St, class Accept, class Update = ScaledStep>
+requires Derivative<D, St>
 void rkf45_loop(D&& deriv, N NEQ, double& TI, const double& TF, const double& H, const double& TOL,
-                model::State& Y, Accept&& on_accept, Update&& update = {},
-                std::int64_t* rejected = nullptr) {
+                St& Y, Accept&& on_accept, Update&& update = {}, std::int64_t* rejected = nullptr) {
     using arith::Ext;
     using arith::store;
     if (TABINIT == 0) {
         fill_tables();
     }
-    model::State YSAVE = Y;
-    model::State stage{};  // each stage state, then the fifth-order solution
-    Stages FK{};
+    St YSAVE = Y;
+    St stage{};  // each stage state, then the fifth-order solution
+    StagesOf<St> FK{};
     double T = TI;  // each stage time
     const Ext span = Ext{TF} - Ext{TI};
     const double DIR = span > Ext{0.0} ? 1.0 : (span < Ext{0.0} ? -1.0 : 0.0);
