@@ -51,11 +51,12 @@ std::string ordinal(int k) {
     return std::to_string(k) + suffix;
 }
 
-std::string aim_text(const Aim& aim) {
+// "2nd crossing of y = 0", or "crossing of y = 0 nearest t = 2.67".
+std::string aim_noun(const Aim& aim) {
     if (aim.half_period > 0) {
-        return "the crossing of y = 0 nearest t = " + number(aim.half_period);
+        return "crossing of y = 0 nearest t = " + number(aim.half_period);
     }
-    return "the " + ordinal(aim.crossing) + " crossing of y = 0";
+    return ordinal(aim.crossing) + " crossing of y = 0";
 }
 
 std::string start_text(double x0, double ydot0) {
@@ -159,13 +160,22 @@ Crossing find_crossing(double MU, double x0, double ydot0, const Aim& aim,
     const MassRatio mass_ratio(MU);
     Crossing out;
     const std::string what = start_text(x0, ydot0);
-    if (!(MU > 0.0 && MU <= 0.5) || !std::isfinite(x0) || !std::isfinite(ydot0) ||
-        (aim.half_period > 0 ? !std::isfinite(aim.half_period) : aim.crossing < 1)) {
+    if (!(MU > 0.0 && MU <= 0.5)) {
         out.status = Status::invalid_start;
-        out.message =
-            "no orbit to follow from " + what + " with MU = " + number(MU) + " to " +
-            (aim.half_period > 0 || aim.crossing >= 1 ? aim_text(aim)
-                                                      : "crossing " + std::to_string(aim.crossing));
+        out.message = "no orbit for the mass ratio MU = " + number(MU) + ", outside (0, 0.5]";
+        return out;
+    }
+    if (!std::isfinite(x0) || !std::isfinite(ydot0)) {
+        out.status = Status::invalid_start;
+        out.message = "no orbit from " + what + ", which is not a finite start";
+        return out;
+    }
+    if (aim.half_period > 0 ? !std::isfinite(aim.half_period) : aim.crossing < 1) {
+        out.status = Status::invalid_start;
+        out.message = aim.half_period > 0
+                          ? "no crossing of y = 0 nearest t = " + number(aim.half_period)
+                          : "no crossing of y = 0 numbered " + std::to_string(aim.crossing) +
+                                ": they count from 1";
         return out;
     }
     const auto too_near = [&](double x, double y, double& r1, double& r2) {
@@ -177,7 +187,8 @@ Crossing find_crossing(double MU, double x0, double ydot0, const Aim& aim,
     double r2 = 0;
     if (too_near(x0, 0.0, r1, r2)) {
         out.status = Status::invalid_start;
-        out.message = "the start " + what + " lies on a primary";
+        out.message = "the start " + what + " lies within " + number(settings.collision_radius) +
+                      " of a primary";
         return out;
     }
 
@@ -235,7 +246,7 @@ Crossing find_crossing(double MU, double x0, double ydot0, const Aim& aim,
         prev_t = t;
         if (steps >= settings.max_steps) {
             out.status = Status::no_crossing;
-            out.message = "no " + aim_text(aim) + " from " + what + " within " +
+            out.message = "no " + aim_noun(aim) + " from " + what + " within " +
                           std::to_string(settings.max_steps) + " steps";
             return false;
         }
@@ -253,11 +264,11 @@ Crossing find_crossing(double MU, double x0, double ydot0, const Aim& aim,
     if (!found) {
         if (TI >= TF) {
             out.status = Status::no_crossing;
-            out.message = "no " + aim_text(aim) + " from " + what + " before t = " + number(TF);
+            out.message = "no " + aim_noun(aim) + " from " + what + " before t = " + number(TF);
         } else {
             out.status = Status::integration_stopped;
             out.message = "the integration from " + what + " stopped at t = " + number(TI) +
-                          " before " + aim_text(aim);
+                          " before the " + aim_noun(aim);
         }
         return out;
     }
@@ -365,9 +376,10 @@ Orbit newton(double MU, double x0, double ydot0, const Arclength* arc, const Aim
             orbit.message = figures_line(orbit);
             return orbit;
         }
-        const std::string where = " from " + start_text(x0, ydot0) + " (residual " +
-                                  number(orbit.residual, 3) + " after " +
-                                  std::to_string(iteration) + " iterations)";
+        const std::string where =
+            " from " + start_text(x0, ydot0) + " (residual " + number(orbit.residual, 3) + ")";
+        const std::string after =
+            " after " + std::to_string(iteration) + (iteration == 1 ? " iteration" : " iterations");
         const double size = std::fmax(orbit.residual, std::fabs(G));
         if (size > previous) {
             ++growing;
@@ -380,12 +392,17 @@ Orbit newton(double MU, double x0, double ydot0, const Arclength* arc, const Aim
         previous = size;
         if (growing >= 2) {
             orbit.status = Status::diverged;
-            orbit.message = "Newton's method diverged" + where;
+            orbit.message = "Newton's method diverged" + after + where;
             return orbit;
         }
-        if (not_falling >= 4 || iteration >= settings.max_iterations) {
+        if (iteration >= settings.max_iterations) {
             orbit.status = Status::stalled;
-            orbit.message = "Newton's method stalled" + where;
+            orbit.message = "Newton's method did not close the orbit" + after + where;
+            return orbit;
+        }
+        if (not_falling >= 4) {
+            orbit.status = Status::stalled;
+            orbit.message = "Newton's method stalled" + after + where;
             return orbit;
         }
         const Slopes s = orbit.slopes;
@@ -401,12 +418,12 @@ Orbit newton(double MU, double x0, double ydot0, const Arclength* arc, const Aim
         }
         if (!std::isfinite(dx) || !std::isfinite(dv)) {
             orbit.status = Status::singular;
-            orbit.message = "the residual does not change with the start" + where;
+            orbit.message = "the residual does not change with the start" + after + where;
             return orbit;
         }
         if (std::fabs(dx) > settings.max_change || std::fabs(dv) > settings.max_change) {
             orbit.status = Status::diverged;
-            orbit.message = "Newton's method diverged: a step of " +
+            orbit.message = "Newton's method diverged" + after + ": a step of " +
                             number(std::fmax(std::fabs(dx), std::fabs(dv)), 3) + where;
             return orbit;
         }
