@@ -94,10 +94,12 @@ Family continue_family(double MU, const Orbit& first, const Aim& aim, const Sett
             continue;
         }
         if (next.C < family.C_min || next.C > family.C_max) {
+            const bool below = next.C < family.C_min;
             out.end = Status::jacobi_bound;
             out.message = "the family ends after " + count_text(out.members.size()) +
-                          ": the next member has C = " + number(next.C) + ", outside [" +
-                          number(family.C_min) + ", " + number(family.C_max) + "]";
+                          ": the next member has C = " + number(next.C) +
+                          (below ? ", below the least C of " + number(family.C_min)
+                                 : ", above the greatest C of " + number(family.C_max));
             return out;
         }
         t = tangent_of(next.slopes, t.tx, t.ty);

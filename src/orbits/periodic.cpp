@@ -446,7 +446,9 @@ Orbit correct_on_arc(double MU, double x0, double ydot0, const Arclength& arc, c
 std::string figures_line(const Orbit& orbit) {
     return start_text(orbit.x0, orbit.ydot0) + ", period = " + number(orbit.period) +
            ", C = " + number(orbit.C) + ", nu = " + number(orbit.nu, 6) + ", " +
-           std::to_string(orbit.iterations) + " iterations, residual " + number(orbit.residual, 3);
+           std::to_string(orbit.iterations) +
+           (orbit.iterations == 1 ? " iteration, residual " : " iterations, residual ") +
+           number(orbit.residual, 3);
 }
 
 }  // namespace orbits
