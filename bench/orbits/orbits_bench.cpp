@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
 #include "model/builtin_cases.hpp"
 #include "model/variational.hpp"
 #include "orbits/family.hpp"
@@ -38,13 +40,13 @@ void BM_Family20(benchmark::State& state) {
     orbits::FamilySettings settings;
     settings.members = 20;
     settings.step = state.range(0) > 0 ? 0.01 : -0.01;
-    int corrections = 0;
+    std::int64_t corrections = 0;
     for (auto _ : state) {
         const orbits::Family f = orbits::continue_family(c.MU, first, aim, {}, settings);
         benchmark::DoNotOptimize(f.members.data());
         corrections = f.corrections;
     }
-    state.counters["corrections"] = corrections;
+    state.counters["corrections"] = static_cast<double>(corrections);
 }
 BENCHMARK(BM_Family20)->Arg(1)->Arg(-1)->Unit(benchmark::kMillisecond);
 

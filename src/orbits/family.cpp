@@ -6,6 +6,7 @@
 #include "orbits/family.hpp"
 
 #include <cmath>
+#include <cstdint>
 
 #include "arith/extended.hpp"
 
@@ -42,13 +43,17 @@ std::string count_text(std::size_t n) {
 Family continue_family(double MU, const Orbit& first, const Aim& aim, const Settings& settings,
                        const FamilySettings& family) {
     Family out;
-    if (first.status != Status::converged || !(std::fabs(family.step) >= family.min_step) ||
-        !(family.min_step > 0) || family.members < 1) {
+    const bool steps_make_sense = std::fabs(family.step) >= family.min_step && family.min_step > 0;
+    if (first.status != Status::converged || !steps_make_sense || family.members < 1) {
         out.end = Status::invalid_start;
-        out.message = first.status != Status::converged
-                          ? "no family from an orbit that did not close: " + first.message
-                          : "no family with a step of " + number(family.step) +
-                                " and a least step of " + number(family.min_step);
+        if (first.status != Status::converged) {
+            out.message = "no family from an orbit that did not close: " + first.message;
+        } else if (!steps_make_sense) {
+            out.message = "no family with a step of " + number(family.step) +
+                          " and a least step of " + number(family.min_step);
+        } else {
+            out.message = "no family of " + std::to_string(family.members) + " members";
+        }
         return out;
     }
     out.members.push_back(first);
@@ -58,7 +63,7 @@ Family continue_family(double MU, const Orbit& first, const Aim& aim, const Sett
         t = tangent_of(first.slopes, 0.0, sign);
     }
     double ds = std::fabs(family.step);
-    const int budget = family.members * 40;
+    const std::int64_t budget = std::int64_t{family.members} * 40;
     Orbit failure;
     while (static_cast<int>(out.members.size()) < family.members) {
         if (out.corrections >= budget) {

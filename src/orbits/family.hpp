@@ -6,6 +6,7 @@
 // turning points in x0, where the slope in ydot0 vanishes. The step halves when a correction
 // fails or lands on another branch and grows again after easy ones, within the bounds given.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct Family {
     std::vector<Orbit> members;      // the first as given, then each member found
     Status end = Status::converged;  // converged: all the members asked for are found
     std::string message;             // one line: how many members and how the family ended
-    int corrections = 0;             // corrections tried, failed ones included
+    std::int64_t corrections = 0;    // corrections tried, failed ones included
 };
 
 // The family through `first`, which must have converged, aimed at the same crossing. Sets

@@ -177,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
             "no family from an orbit that did not close: Newton's method stalled after 6 "
             "iterations "
             "from x0 = 0.300000161, ydot0 = -2.536145505 (residual 4.81e-13)"},
+        End{"NoMembers", 0, 0.01, 0, nullptr, Status::invalid_start, 0, "no family of 0 members"},
         End{"StepBelowTheLeast", 0, 1E-7, 5, nullptr, Status::invalid_start, 0,
             "no family with a step of 1e-07 and a least step of 1e-06"}),
     [](const testing::TestParamInfo<End>& info) { return info.param.name; });
