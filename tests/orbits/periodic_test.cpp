@@ -79,6 +79,20 @@ TEST_P(BuiltinCase, ClosesInAnIndependentIntegration) {
     EXPECT_NEAR(o.C, orbits_test::jacobi_of_start(c.MU, o.x0, o.ydot0), 1E-14);
 }
 
+// The crossing is located to the working precision: y there is at the level of rounding, and
+// the run has not left model::MU changed.
+TEST_P(BuiltinCase, LocatesTheCrossingToTheLastBits) {
+    const auto& c = kBuiltinCases[GetParam()];
+    model::MU = 0.25;
+    const orbits::Crossing at =
+        orbits::find_crossing(c.MU, c.x, c.ydot, Aim{kCrossing[GetParam()], 0.0}, Settings{});
+    EXPECT_EQ(model::MU, 0.25);
+    ASSERT_EQ(at.status, Status::converged) << at.message;
+    EXPECT_LE(std::fabs(at.Y[3]), 4E-16 * std::fabs(at.Y[4]) * std::fmax(1.0, at.t));
+    EXPECT_NEAR(at.t, c.TF / 2, 1E-6);  // the given start, before its correction
+    EXPECT_GT(at.steps, 0);
+}
+
 // The monodromy matrix M integrated over the whole period: its characteristic polynomial
 // l^4 - a l^3 + b l^2 - c l + d, formed here in long double, is palindromic (d = 1, c = a:
 // eigenvalues in reciprocal pairs) with a double root at 1 (b = 2a - 2), and a is the trace
