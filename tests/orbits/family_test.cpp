@@ -123,6 +123,7 @@ TEST(Family, IsReproducible) {
 struct End {
     std::string name;
     int index;
+    int crossing;
     double step;
     int members;
     std::function<void(Settings&, FamilySettings&)> settle;
@@ -143,7 +144,7 @@ TEST_P(FamilyEnds, WithItsStatusAndLine) {
     FamilySettings family;
     if (e.settle)
         e.settle(settings, family);
-    const Family f = family_of(e.index, 2, e.step, e.members, settings, family);
+    const Family f = family_of(e.index, e.crossing, e.step, e.members, settings, family);
     EXPECT_EQ(f.end, e.status) << orbits::status_name(f.end);
     EXPECT_EQ(f.message, e.line);
     EXPECT_EQ(f.members.size(), e.kept);
@@ -154,16 +155,16 @@ TEST_P(FamilyEnds, WithItsStatusAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FamilyEnds,
     testing::Values(
-        End{"AllMembers", 0, 0.01, 3, nullptr, Status::converged, 3,
+        End{"AllMembers", 0, 2, 0.01, 3, nullptr, Status::converged, 3,
             "3 members, x0 from 0.300000161 to 0.305629421, C from 0.0224983319 to 0.01105970057"},
-        End{"IntoTheEarth", 2, -0.01, 30, nullptr, Status::collision, 19,
+        End{"IntoTheEarth", 2, 2, -0.01, 30, nullptr, Status::collision, 19,
             "the family ends after 19 members in a collision: the orbit from x0 = -2.000663028, "
             "ydot0 = 2.014142002 comes within 0.001 of the first primary at t = 3.157050175"},
-        End{"PastTheJacobiBound", 0, 0.01, 20, [](Settings&, FamilySettings& f) { f.C_min = 0; },
+        End{"PastTheJacobiBound", 0, 2, 0.01, 20, [](Settings&, FamilySettings& f) { f.C_min = 0; },
             Status::jacobi_bound, 4,
             "the family ends after 4 members: the next member has C = -0.0005998923914, below the "
             "least C of 0"},
-        End{"NoStepPasses", 0, 0.01, 5,
+        End{"NoStepPasses", 0, 2, 0.01, 5,
             [](Settings& s, FamilySettings& f) {
                 s.max_iterations = 1;
                 f.min_step = 1E-3;
@@ -172,13 +173,19 @@ INSTANTIATE_TEST_SUITE_P(
             "the family ends after 1 member, no step passes: Newton's method did not close the "
             "orbit "
             "after 1 iteration from x0 = 0.3003469987, ydot0 = -2.534944587 (residual 6.11e-08)"},
-        End{"FromAnOrbitThatDidNotClose", 0, 0.01, 5,
+        End{"FromAnOrbitThatDidNotClose", 0, 2, 0.01, 5,
             [](Settings& s, FamilySettings&) { s.residual_bound = 0; }, Status::invalid_start, 0,
             "no family from an orbit that did not close: Newton's method stalled after 6 "
             "iterations "
             "from x0 = 0.300000161, ydot0 = -2.536145505 (residual 4.81e-13)"},
-        End{"NoMembers", 0, 0.01, 0, nullptr, Status::invalid_start, 0, "no family of 0 members"},
-        End{"StepBelowTheLeast", 0, 1E-7, 5, nullptr, Status::invalid_start, 0,
+        // Case 2 is so unstable (nu near 5000) that out there its residual cannot be brought below
+        // the bound for any step.
+        End{"Case2WhereItsResidualCannotFall", 1, 4, 0.01, 40, nullptr, Status::turning_point, 29,
+            "the family ends after 29 members, no step passes: Newton's method diverged after 4 "
+            "iterations from x0 = 2.969093349, ydot0 = -2.952114306 (residual 4.31e-10)"},
+        End{"NoMembers", 0, 2, 0.01, 0, nullptr, Status::invalid_start, 0,
+            "no family of 0 members"},
+        End{"StepBelowTheLeast", 0, 2, 1E-7, 5, nullptr, Status::invalid_start, 0,
             "no family with a step of 1e-07 and a least step of 1e-06"}),
     [](const testing::TestParamInfo<End>& info) { return info.param.name; });
 
