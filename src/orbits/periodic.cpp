@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "arith/extended.hpp"
@@ -150,9 +151,17 @@ std::string_view status_name(Status status) {
 
 std::string number(double value, int digits) {
     char text[64];
+#if defined(__cpp_lib_to_chars)
     const auto [end, error] =
         std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
     return error == std::errc{} ? std::string(text, end) : std::string("?");
+#else
+    // Without floating-point to_chars (emscripten's C++ library) its C library's printf, exact to
+    // every digit too, gives the same text: the program never changes LC_NUMERIC.
+    const int length = std::snprintf(text, sizeof text, "%.*g", digits, value);
+    return length > 0 && length < static_cast<int>(sizeof text) ? std::string(text, length)
+                                                                : std::string("?");
+#endif
 }
 
 Crossing find_crossing(double MU, double x0, double ydot0, const Aim& aim,
