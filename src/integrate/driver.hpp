@@ -37,18 +37,18 @@ namespace integrate {
 // update may stand in for the step-size update (the benchmarks replay a recorded one); rejected,
 // when given, counts the steps tried and rejected, as they fall, so that it holds their number
 // however the run ends.
-template <Derivative D, Count N, class Observer, class Update = ScaledStep>
+template <class D, Count N, class St, class Observer, class Update = ScaledStep>
+requires Derivative<D, St>
 void drive(D&& deriv, N NEQ, double& TI, const double& TF, const double& H, const double& TOL,
-           model::State& Y, Observer&& on_accept, Update&& update = {},
-           std::int64_t* rejected = nullptr) {
+           St& Y, Observer&& on_accept, Update&& update = {}, std::int64_t* rejected = nullptr) {
     using arith::Ext;
     using arith::store;
     if (TABINIT == 0) {
         fill_tables();
     }
-    model::State YSAVE = Y;
-    model::State stage{};  // each stage state, then the fifth-order solution
-    Stages FK{};
+    St YSAVE = Y;
+    St stage{};  // each stage state, then the fifth-order solution
+    StagesOf<St> FK{};
     double T = TI;  // each stage time
     double HC = first_step(TI, TF, H);
     const double TOL20 = aimed_error(TOL);

@@ -15,7 +15,9 @@ using Nodes = std::array<double, kStages + 1>;
 using Coupling = std::array<std::array<double, kStages>, kStages + 1>;
 
 // Stage derivatives: FK[k][i] is component i of the derivative at stage k.
-using Stages = std::array<model::State, kStages + 1>;
+template <class St>
+using StagesOf = std::array<St, kStages + 1>;
+using Stages = StagesOf<model::State>;
 
 // Program-wide tables, all 0 until fill_tables() runs; the driver fills them on its first call.
 extern Nodes ALPHA;

@@ -18,4 +18,10 @@ void RKF45(const std::int16_t& NEQ, double& TI, const double& TF, const double& 
     }
 }
 
+void RKF45(const std::int16_t& NEQ, double& TI, const double& TF, const double& H,
+           const double& TOL, model::VariationalState& Y, const VariationalStep& on_accept,
+           std::int64_t* rejected) {
+    drive(model::variational_deriv, int{NEQ}, TI, TF, H, TOL, Y, on_accept, ScaledStep{}, rejected);
+}
+
 }  // namespace integrate

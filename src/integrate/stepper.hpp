@@ -15,9 +15,9 @@
 
 namespace integrate {
 
-// Any callable with DERIV's signature.
-template <class D>
-concept Derivative = requires(D d, const double& t, const model::State& y, model::State& yp) {
+// Any callable with DERIV's signature, on the state St (DERIV's own by default).
+template <class D, class St = model::State>
+concept Derivative = requires(D d, const double& t, const St& y, St& yp) {
     d(t, y, yp);
 };
 
@@ -36,15 +36,16 @@ concept Count = std::convertible_to<N, int>;
 // in increasing order of the stage, rounded to double after each addition, as a row would; but
 // only the last term of a stage lies between one derivative call and the next, and the processor
 // forms the other sums while the derivative is being evaluated.
-template <Derivative D, Count N>
+template <class D, Count N, class St>
+requires Derivative<D, St>
 [[gnu::always_inline]] inline StepError trial_step_error(D&& deriv, N NEQ, double HC, double TSAVE,
-                                                         const model::State& YSAVE, Stages& FK,
-                                                         double TOL, model::State& Y, double& T) {
+                                                         const St& YSAVE, StagesOf<St>& FK,
+                                                         double TOL, St& Y, double& T) {
     using arith::Ext;
     using arith::store;
     // S[k]: the sum of stage k being formed; S[1] that of the fifth-order solution.
-    Stages S{};
-    const auto add = [&](model::State& sum, const model::State& F, double weight) {
+    StagesOf<St> S{};
+    const auto add = [&](St& sum, const St& F, double weight) {
         for (int i = 1; i <= NEQ; ++i) {
             sum[i] = store(Ext{sum[i]} + Ext{F[i]} * Ext{weight});
         }
@@ -65,7 +66,7 @@ template <Derivative D, Count N>
 
     // The last stage's terms: the fifth-order solution and each component's error, measured as
     // the error norm says (error_norm.hpp).
-    const model::State& F6 = FK[kStages];
+    const St& F6 = FK[kStages];
     double ERRMAX = 0.0;  // the largest ratio until the end
     double estimate = 0.0;
     for (int i = 1; i <= NEQ; ++i) {
