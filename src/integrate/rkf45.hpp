@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "model/deriv.hpp"
+#include "model/variational.hpp"
 
 namespace integrate {
 
@@ -20,6 +21,12 @@ using AcceptedStep = std::function<bool(double t, const model::State& Y)>;
 // when given, is increased by one for each step tried and rejected, also when on_accept throws.
 void RKF45(const std::int16_t& NEQ, double& TI, const double& TF, const double& H,
            const double& TOL, model::State& Y, const AcceptedStep& on_accept,
+           std::int64_t* rejected = nullptr);
+
+// The same driver on the motion with its state transition matrix, NEQ up to 20.
+using VariationalStep = std::function<bool(double t, const model::VariationalState& Y)>;
+void RKF45(const std::int16_t& NEQ, double& TI, const double& TF, const double& H,
+           const double& TOL, model::VariationalState& Y, const VariationalStep& on_accept,
            std::int64_t* rejected = nullptr);
 
 }  // namespace integrate

@@ -8,11 +8,13 @@
 #endif
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
-#include "output/standard_streams.hpp"
-
 #include "output/printable.hpp"
+#include "output/signals_held.hpp"
+#include "output/standard_streams.hpp"
+#include "screen/termination_signals.hpp"
 
 namespace output {
 
@@ -228,6 +230,63 @@ void OutputFile::write(std::string_view bytes) {
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
         fail(errno != 0 ? errno : EIO);
+    }
+}
+
+void OutputFile::write_lines(std::string_view lines) {
+    if (failed()) {
+        throw OutputError(error_);
+    }
+    if (may_wait()) {
+        write_in_pieces(lines);
+        return;
+    }
+    const SignalsHeld held;
+    write(lines);
+    errno = 0;
+    if (std::fflush(file_) != 0) {
+        fail(errno != 0 ? errno : EIO);
+    }
+}
+
+bool OutputFile::may_wait() {
+#if defined(__EMSCRIPTEN__)
+    return false;  // neither the page nor node passes signals on to the program
+#endif
+    if (may_wait_ < 0) {
+        struct stat status {};
+        may_wait_ = ::fstat(::fileno(file_), &status) == 0 && !S_ISREG(status.st_mode) &&
+                    !S_ISBLK(status.st_mode);
+    }
+    return may_wait_ != 0;
+}
+
+// Past the stream's buffer, whose writes would not fall at line ends; what others wrote to the
+// stream goes first.
+void OutputFile::write_in_pieces(std::string_view lines) {
+    errno = 0;
+    if (std::fflush(file_) != 0) {
+        fail(errno != 0 ? errno : EIO);
+    }
+    const int descriptor = ::fileno(file_);
+    while (!lines.empty()) {
+        std::size_t piece = lines.size();
+        if (piece > PIPE_BUF) {
+            const std::size_t end = lines.rfind('\n', PIPE_BUF - 1);
+            piece = end == std::string_view::npos ? PIPE_BUF : end + 1;
+        }
+        const ssize_t written = ::write(descriptor, lines.data(), piece);
+        if (written > 0) {
+            lines.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno == EINTR) {
+            // A signal the program only notes: one that ends it leaves the rest unwritten, so that
+            // it ends at once; any other (a resize) lets the write go on.
+            if (screen::termination_signals::noted() != 0) {
+                return;
+            }
+        } else {
+            fail(written < 0 ? errno : EIO);
+        }
     }
 }
 

@@ -45,6 +45,13 @@ class OutputFile {
 
     // Throws OutputError; after a failure nothing more is written and commit() throws again.
     void write(std::string_view bytes);
+    // Whole lines, as write(), handed on to the file at once, so that a signal that ends the
+    // program ends a file written in place (standard output, a pipe) at a line boundary. A file
+    // that takes the bytes at once (a regular file) is written with every signal held off; one
+    // that can keep the writer waiting (a pipe, a terminal, a socket) gets writes of at most
+    // PIPE_BUF bytes, each ending a line, which a pipe takes whole or not at all, and a signal
+    // still ends a program that waits there.
+    void write_lines(std::string_view lines);
     // Flushes and closes, and puts the file in place; throws OutputError.
     void commit();
 
@@ -61,6 +68,8 @@ class OutputFile {
 
     // A write, commit or fail() has failed: the output is lost.
     [[nodiscard]] bool failed() const { return !error_.empty(); }
+    // The message of the failure; empty while there was none.
+    [[nodiscard]] const std::string& error() const { return error_; }
 
     // Gives the output up: the stand-in is dropped and the target is left untouched.
     void discard() noexcept;
@@ -72,6 +81,8 @@ class OutputFile {
     [[nodiscard]] bool replace_whole(int target);
     void stream_on(int descriptor);
     [[noreturn]] void refuse(int error_number) const;
+    [[nodiscard]] bool may_wait();
+    void write_in_pieces(std::string_view lines);
 
     std::string path_;        // as given, for messages
     std::string name_;        // the target's name in the stand-in's folder
@@ -79,6 +90,7 @@ class OutputFile {
     std::FILE* file_ = nullptr;
     std::string error_;  // the message of the failure
     bool committed_ = false;
+    int may_wait_ = -1;  // whether the file can keep a write waiting; -1 until asked
 };
 
 // A whole output at once: opened, written and committed.

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "output/signals_held.hpp"
 #include "output/temporary_names.hpp"
 
 namespace output {
@@ -32,22 +33,6 @@ std::string random_name(int& error) {
     }
     return name;
 }
-
-// Every catchable signal held off in this thread for the life of the object.
-class SignalsHeld {
-  public:
-    SignalsHeld() {
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, &previous_);
-    }
-    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-  private:
-    sigset_t previous_{};
-};
 
 // Node's files have neither unnamed files nor /proc.
 #if defined(__EMSCRIPTEN__)

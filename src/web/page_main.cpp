@@ -13,8 +13,8 @@
 
 #include "dialogue/program.hpp"
 #include "dialogue/run_settings.hpp"
-#include "dialogue/trace.hpp"
 #include "output/output_file.hpp"
+#include "records/trace.hpp"
 #include "web/page_run.hpp"
 #include "web/page_views.hpp"
 #include "web/web_backend.hpp"
@@ -22,7 +22,7 @@
 namespace {
 
 std::unique_ptr<screen::web::WebBackend> backend;
-std::optional<dialogue::Trace> trace;  // of the run under way
+std::optional<records::Trace> trace;  // of the run under way
 dialogue::RunSettings& settings = web::page_settings();
 
 }  // namespace
@@ -59,9 +59,8 @@ EMSCRIPTEN_KEEPALIVE int trajek_run(const char* trace_path) {
         std::string fault;
         status = dialogue::run_program(*backend, settings, fault);
         std::fputs(fault.c_str(), stderr);
-        if (!trace->failed()) {
-            trace->finish();
-        }
+        // A trace that failed on the way is dropped while the run goes on: finishing says so.
+        trace->finish();
     } catch (const std::exception& error) {
         screen::web::report(error.what());
         status = 1;

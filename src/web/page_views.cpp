@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "arith/extended.hpp"
-#include "dialogue/drawing_progress.hpp"
 #include "dialogue/orbit_display.hpp"
-#include "dialogue/trace_number.hpp"
 #include "model/jacobi.hpp"
+#include "records/double_text.hpp"
+#include "records/drawing_progress.hpp"
 #include "screen/fields.hpp"
 #include "screen/frame.hpp"
 #include "screen/number_format.hpp"
@@ -25,7 +25,7 @@
 namespace web {
 
 dialogue::RunSettings& page_settings() {
-    static dialogue::DrawingProgress progress;
+    static records::DrawingProgress progress;
     static dialogue::RunSettings settings{.progress = &progress};
     return settings;
 }
@@ -48,7 +48,7 @@ std::string fewest_digits(double value, Same same) {
             return text.data();
         }
     }
-    return dialogue::trace_number_text(value);
+    return records::double_text(value);
 }
 
 std::string shortest(double value) {
@@ -64,20 +64,19 @@ extern "C" {
 // The views of the next drawing: the forbidden region and the libration points.
 EMSCRIPTEN_KEEPALIVE void trajek_set_views(int zvc, int libration) {
     dialogue::RunSettings& settings = web::page_settings();
-    settings.zvc = zvc != 0;
-    settings.libration = libration != 0;
+    settings.views = {.libration = libration != 0, .zvc = zvc != 0};
 }
 
 // The panel's lines, "name\tvalue" each, of the drawing under way or the last one; empty before
 // the first. The step size H is that of the last accepted step (0 before one).
 EMSCRIPTEN_KEEPALIVE const char* trajek_views_panel() {
     static std::string text;
-    const dialogue::DrawingProgress& progress = *web::page_settings().progress;
+    const records::DrawingProgress& progress = *web::page_settings().progress;
     text.clear();
     if (!progress.started) {
         return text.c_str();
     }
-    const dialogue::DrawingRecord& record = progress.record;
+    const records::DrawingRecord& record = progress.record;
     const double t = progress.now != nullptr ? progress.now->TI : record.t_end;
     const model::State& Y = progress.now != nullptr ? progress.now->Y : record.Y_end;
     const double C_start = model::jacobi_constant(record.start.Y, record.MU);
@@ -85,14 +84,14 @@ EMSCRIPTEN_KEEPALIVE const char* trajek_views_panel() {
     const auto line = [](std::string_view name, const std::string& value) {
         text.append(name).append("\t").append(value).append("\n");
     };
-    line("t", dialogue::trace_number_text(t));
-    line("H", dialogue::trace_number_text(
+    line("t", records::double_text(t));
+    line("H", records::double_text(
                   arith::store(arith::Ext{progress.step_to} - arith::Ext{progress.step_from})));
     line("accepted", std::to_string(record.accepted));
     line("rejected", std::to_string(record.rejected));
-    line("C start", dialogue::trace_number_text(C_start));
-    line("C now", dialogue::trace_number_text(C_now));
-    line("drift", dialogue::trace_number_text(model::jacobi_drift(C_start, C_now)));
+    line("C start", records::double_text(C_start));
+    line("C now", records::double_text(C_now));
+    line("drift", records::double_text(model::jacobi_drift(C_start, C_now)));
     if (progress.zvc && !dialogue::has_forbidden_region(C_start, record.MU)) {
         std::string number = screen::format_number(C_start);
         number.pop_back();  // the screen's blank after a number
@@ -112,13 +111,13 @@ EMSCRIPTEN_KEEPALIVE int trajek_at_picture() {
 // program is not at a finished picture or the pixel is not on its plot area.
 EMSCRIPTEN_KEEPALIVE const char* trajek_drop_keys(int col, int row) {
     static std::string keys;
-    const dialogue::DrawingProgress& progress = *web::page_settings().progress;
+    const records::DrawingProgress& progress = *web::page_settings().progress;
     if (!progress.at_picture || col < 0 || col >= screen::kWidth_px || row < web::kPlotTop ||
         row >= web::kPlotBottom) {
         return nullptr;
     }
-    const dialogue::DrawingRecord& record = progress.record;
-    const dialogue::CaseParams& p = record.start;
+    const records::DrawingRecord& record = progress.record;
+    const records::CaseParams& p = record.start;
     const std::optional<screen::WorldWindow> window =
         screen::WorldWindow::from_corners(static_cast<float>(p.XLL), static_cast<float>(p.YLL),
                                           static_cast<float>(p.XUR), static_cast<float>(p.YUR));

@@ -372,6 +372,33 @@ TEST(Executable, MaxStepsEndsADrawingThatWouldNeverEndAndWritesItsPicture) {
     EXPECT_EQ(line_count(output_test::slurp(folder.file("t.csv"))), 1U + 1U + 100000U);
 }
 
+// Each teaching view's option reaches the picture, as that view: only --zvc writes the line under
+// the picture, and --libration marks the points on it.
+TEST(Executable, EachViewOptionDrawsItsOwnView) {
+    struct Run {
+        std::string options;
+        bool zvc_line;
+    };
+    const Run runs[] = {
+        {"", false}, {"--zvc", true}, {"--libration", false}, {"--zvc --libration", true}};
+    const output_test::OutputFolder folder;
+    std::vector<std::string> pictures;
+    for (const Run& r : runs) {
+        const std::string snap = folder.file("snap" + std::to_string(pictures.size()) + ".png");
+        const Outcome o = run("--headless --keys 'x1\\n1D-8\\n' " + r.options + " --snap " +
+                              shell_quoted(snap) + " --text -");
+        EXPECT_EQ(o.status, 0) << r.options << ": " << o.err;
+        EXPECT_EQ(o.out.find("no forbidden region at C =") != std::string::npos, r.zvc_line)
+            << r.options << "\n"
+            << o.out;
+        pictures.push_back(output_test::slurp(snap));
+        ASSERT_FALSE(pictures.back().empty()) << r.options;
+        for (std::size_t i = 0; i + 1 < pictures.size(); ++i) {
+            EXPECT_NE(pictures[i], pictures.back()) << runs[i].options << " / " << r.options;
+        }
+    }
+}
+
 TEST(Executable, TheCommandLineTheGnuWay) {
     const Outcome joined = run("--headless --keys=x --text=-");
     EXPECT_EQ(joined.status, 0);
@@ -426,6 +453,52 @@ TEST(Executable, ARunEndedByASignalLeavesNothingHiddenBehind) {
         EXPECT_EQ(ended, std::to_string(128 + signal_number) + "\n")
             << signal_name << ": the run was not ended by the signal";
         EXPECT_EQ(folder.names(), std::vector<std::string>{"before.txt"}) << signal_name;
+    }
+}
+
+// A trace streamed to a file or a pipe (standard output, written in place) that a signal ends
+// ends at a line boundary, so that no reader takes a torn line for a row of numbers; the run dies
+// of the signal at once, also while it waits for a reader that has stopped reading.
+TEST(Executable, ASignalEndsAStreamedTraceAtALineBoundary) {
+    const std::string streamed =
+        std::string(kFarTraced).replace(kFarTraced.find("--trace t.csv"), 13, "--trace -");
+    const std::pair<const char*, int> signals[] = {
+        {"TERM", SIGTERM}, {"INT", SIGINT}, {"HUP", SIGHUP}, {"QUIT", SIGQUIT}, {"USR1", SIGUSR1},
+    };
+    struct Into {
+        std::string redirection;
+        std::string reader;  // started first, let go on once the run has ended, waited for last
+    };
+    // A file; a pipe whose reader writes the file; and one whose reader stops reading, so that
+    // the program waits on the full pipe when the signal comes, and goes on once it has ended.
+    const Into intos[] = {
+        {">t.csv", "true"},
+        {">pipe", "cat pipe >t.csv"},
+        {">pipe",
+         "{ head -c 100000 >t.csv; until [ -e go ]; do sleep 0.05; done; cat >>t.csv; } "
+         "<pipe"},
+    };
+    for (const auto& [into, reader] : intos) {
+        for (const auto& [signal_name, signal_number] : signals) {
+            const output_test::OutputFolder folder;
+            const std::string ended_file = folder.path() + ".status";
+            bash("cd " + shell_quoted(folder.path()) +
+                 " || exit\nulimit -c 0\nmkfifo pipe || exit\n{ " + reader + "; } &\nreader=$!\n" +
+                 kTrajek + " " + streamed + " " + into +
+                 " &\npid=$!\n{ sleep 20; kill -KILL $pid; } >/dev/null 2>&1 &\nwatchdog=$!\n"
+                 "sleep 0.3\nkill -" +
+                 signal_name + " $pid\nwait $pid\necho $? > " + shell_quoted(ended_file) +
+                 "\nkill $watchdog\ntouch go\nwait $reader\n");
+            const std::string ended = output_test::slurp(ended_file);
+            std::filesystem::remove(ended_file);
+            EXPECT_EQ(ended, std::to_string(128 + signal_number) + "\n")
+                << signal_name << " " << into << ": the run was not ended by the signal";
+            const std::string trace = output_test::slurp(folder.file("t.csv"));
+            ASSERT_TRUE(trace.starts_with("t,x,xdot,y,ydot\n")) << signal_name << " " << into;
+            EXPECT_GT(line_count(trace), 1000U) << signal_name << " " << into;
+            EXPECT_EQ(trace.back(), '\n') << signal_name << " " << into << ": the trace ends in "
+                                          << trace.substr(trace.rfind('\n') + 1);
+        }
     }
 }
 
@@ -613,6 +686,88 @@ TEST(Executable, AReportThatCannotBeWrittenFailsWithOneLine) {
     const Outcome o = run(std::string(kCase1) + " --report -", Setting{">/dev/full", "", {}});
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "trajek: cannot write standard output: No space left on device\n");
+}
+
+// Three drawings in one session, each answered Y but the last.
+constexpr const char* kThreeCases =
+    "--headless --keys 'x1\\n1D-8\\n y\\nx2\\n1D-8\\n y\\nx3\\n1D-8\\n'";
+
+// One output that cannot be written is said once and dropped; the session runs to its end and the
+// other outputs are as a run without the failing one writes them, the report with a line for every
+// drawing, also the one during which the other output failed.
+TEST(Executable, OneOutputThatCannotBeWrittenIsDroppedAndTheSessionGoesOn) {
+    struct Row {
+        const char* failing;  // the failing output's arguments, and the shell redirection
+        const char* stdout_to;
+        const char* others;  // @ is the test's folder
+        const char* err;
+    };
+    const Row rows[] = {
+        {"--trace /dev/full", "", "--report @/r.jsonl --snap @/s.png",
+         "trajek: cannot write /dev/full: No space left on device\n"},
+        {"--report /dev/full", "", "--trace @/t.csv --text @/t.txt",
+         "trajek: cannot write /dev/full: No space left on device\n"},
+        {"--trace -", ">/dev/full", "--report @/r.jsonl --text @/t.txt",
+         "trajek: cannot write standard output: No space left on device\n"},
+        {"--report -", ">/dev/full", "--trace @/t.csv --snap @/s.png",
+         "trajek: cannot write standard output: No space left on device\n"},
+    };
+    for (const Row& row : rows) {
+        const output_test::OutputFolder failed;
+        const output_test::OutputFolder whole;
+        const Outcome o =
+            run(std::string(kThreeCases) + " " + row.failing + " " + failed.expand(row.others),
+                {row.stdout_to, "", {}});
+        const Outcome without =
+            run(std::string(kThreeCases) + " " + whole.expand(row.others), {">/dev/null", "", {}});
+        ASSERT_EQ(without.status, 0) << without.err;
+        EXPECT_EQ(o.status, 1) << row.failing;
+        EXPECT_EQ(o.err, row.err) << row.failing;
+        EXPECT_EQ(failed.names(), whole.names()) << row.failing;
+        for (const std::string& name : whole.names()) {
+            const std::string written = output_test::slurp(failed.file(name));
+            const std::string expected = output_test::slurp(whole.file(name));
+            if (name == "r.jsonl") {
+                EXPECT_EQ(report_lines_without_wall_time(written).size(), 3U) << row.failing;
+                EXPECT_EQ(report_lines_without_wall_time(written),
+                          report_lines_without_wall_time(expected))
+                    << row.failing;
+            } else {
+                EXPECT_TRUE(written == expected) << row.failing << ": " << name << " differs";
+            }
+        }
+    }
+}
+
+// On a full file system the trace fails, and the report then fails too: the old report stays as
+// it was, rather than being replaced by one without the drawing's line.
+TEST(Executable, OnAFullFileSystemAnOldReportIsNotReplacedByAnEmptyOne) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a file system needs root";
+    }
+    const output_test::OutputFolder folder;
+    const std::string full = shell_quoted(folder.file("full"));
+    const std::string kept = shell_quoted(folder.file("kept"));
+    // A file system of four pages, three of them taken: the old report and the filler.
+    const std::string inside =
+        "mkdir " + full + " && mount -t tmpfs -o size=16k none " + full + " && printf 'old\\n' >" +
+        full + "/r.jsonl && head -c 12288 " + "/dev/zero >" + full + "/filler 2>/dev/null; " +
+        kTrajek + " " + kCase1 + " --trace " + full + "/t.csv --report " + full +
+        "/r.jsonl; status=$?; mkdir " + kept + " && cp " + full + "/r.jsonl " + kept +
+        "/ && ls -A " + full + " >" + kept + "/names; exit $status";
+    const Outcome o =
+        run("--version", {">/dev/null", "", [&](const std::string& command) {
+                              return command + "; unshare --mount sh -c " + shell_quoted(inside);
+                          }});
+    if (!std::filesystem::exists(folder.file("kept/names"))) {
+        GTEST_SKIP() << "no tmpfs in a mount namespace here";
+    }
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("cannot write " + folder.file("full") + "/t.csv: No space left on device"),
+              std::string::npos)
+        << o.err;
+    EXPECT_EQ(output_test::slurp(folder.file("kept/r.jsonl")), "old\n");
+    EXPECT_EQ(output_test::slurp(folder.file("kept/names")), "filler\nr.jsonl\n");
 }
 
 }  // namespace

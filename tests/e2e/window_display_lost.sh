@@ -2,7 +2,8 @@
 # The window program's connection to the display lost, by xkill on its window or by the X server
 # dying, at a prompt, in a paced drawing and in a drawing at full speed: the program ends at once
 # with status 1 and one line of its own on stderr, and keeps the trace so far, whole lines after
-# its header, with no other file beside it.
+# its header, and the report, whose line for a drawing cut off says so and agrees with the trace,
+# with no other file beside them.
 # Usage: window_display_lost.sh TRAJEK WORKDIR
 set -u
 TRAJEK=$1
@@ -19,13 +20,27 @@ CASES=(
 )
 
 # Checks how the run ended: status 1, the one line on stderr, the trace a whole prefix of the
-# headless one of the same keys, alone in its folder.
+# headless one of the same keys, and the report (a line for the drawing cut off, at the trace's
+# last point, none where no drawing was under way), alone in their folder.
 expect_lost() {
     local name=$1 keys=$2 display=$3 out=$WORK/$1
     [ "$STATUS" -eq 1 ] || fail "$name: trajek ended with status $STATUS, not 1"
     [ "$(cat "$out.stderr")" = "trajek: lost the connection to the display $display" ] ||
         fail "$name: stderr was not the one line about the display: $(cat "$out.stderr")"
-    [ "$(ls -A "$out")" = trace.csv ] || fail "$name: the trace folder holds: $(ls -A "$out")"
+    [ "$(ls -A "$out" | tr '\n' ' ')" = "report.jsonl trace.csv " ] ||
+        fail "$name: the output folder holds: $(ls -A "$out")"
+    if [ "$name" = xkill_menu ]; then
+        [ ! -s "$out/report.jsonl" ] || fail "$name: a report line without a drawing"
+    else
+        local report last_t
+        report=$(cat "$out/report.jsonl")
+        last_t=$(tail -n 1 "$out/trace.csv" | cut -d , -f 1)
+        [ "$(wc -l <"$out/report.jsonl")" -eq 1 ] && [[ $report == *'"end":"display-lost",'* ]] ||
+            fail "$name: the report has no line ending in display-lost: $report"
+        [[ $report == *"\"accepted\":$(($(wc -l <"$out/trace.csv") - 2)),"* ]] &&
+            [[ $report == *"\"t_end\":$last_t,"* ]] ||
+            fail "$name: the report's line is not at the trace's last point ($last_t): $report"
+    fi
     [ -s "$out/trace.csv" ] && [ "$(tail -c 1 "$out/trace.csv" | od -An -c | tr -d ' ')" = '\n' ] ||
         fail "$name: the trace is empty or ends in the middle of a line"
     local lines
@@ -35,7 +50,7 @@ expect_lost() {
     head -n "$lines" "$WORK/headless.csv" | cmp -s - "$out/trace.csv" ||
         fail "$name: the $lines lines of the trace are not those of the headless run"
     echo "$name: kept $lines lines of the trace"
-    rm -f "$out/trace.csv" "$WORK/headless.csv"
+    rm -f "$out/trace.csv" "$out/report.jsonl" "$WORK/headless.csv"
 }
 
 # Starts the program in a fresh folder of its own for the trace; sets PID.
@@ -44,7 +59,8 @@ start_traced() {
     rm -rf "${WORK:?}/$name"
     mkdir -p "$WORK/$name"
     # shellcheck disable=SC2086 # the options are words
-    "$TRAJEK" --window --trace="$WORK/$name/trace.csv" $options 2>"$WORK/$name.stderr" &
+    "$TRAJEK" --window --trace="$WORK/$name/trace.csv" --report="$WORK/$name/report.jsonl" \
+        $options 2>"$WORK/$name.stderr" &
     PID=$!
 }
 

@@ -103,7 +103,11 @@ restore_window() {
 # Starts the window program in the background; sets PID and WID, the window at the top left and
 # focused.
 start_window() {
-    "$TRAJEK" --window &
+    if [ -n "${WINDOW_STDOUT-}" ]; then
+        "$TRAJEK" --window "$@" >"$WINDOW_STDOUT" &
+    else
+        "$TRAJEK" --window "$@" &
+    fi
     PID=$!
     find_window TRAJEK
     place_window

@@ -3,7 +3,8 @@
 # and in the middle of an endless drawing is not the user's answer: the window goes, and the
 # program ends as killed by that signal, so the shell sees 128 + its number. (SIGINT and SIGQUIT
 # are left out: a job started in the background by a script has them ignored, and an ignored
-# signal stays ignored.)
+# signal stays ignored.) The drawing's trace, streamed to standard output, a file, ends at a line
+# boundary.
 # Usage: window_signals.sh TRAJEK WORKDIR
 set -u
 TRAJEK=$1
@@ -18,7 +19,11 @@ declare -A KEYS=(
 
 for state in menu drawing; do
     for signal in TERM HUP USR1 ALRM; do
-        start_window
+        if [ "$state" = menu ]; then
+            start_window
+        else
+            WINDOW_STDOUT=$WORK/stream.csv start_window --trace -
+        fi
         type_script "${KEYS[$state]}"
         if [ "$state" = menu ]; then
             expected_png "${KEYS[$state]}" "$WORK/menu.png"
@@ -32,6 +37,11 @@ for state in menu drawing; do
         expected=$((128 + $(kill -l "$signal")))
         [ "$STATUS" -eq "$expected" ] ||
             fail "$state: after SIG$signal trajek ended with status $STATUS, not $expected"
+        if [ "$state" = drawing ]; then
+            [ "$(head -n 1 "$WORK/stream.csv")" = t,x,xdot,y,ydot ] &&
+                [ "$(tail -c 1 "$WORK/stream.csv" | od -An -c | tr -d ' ')" = '\n' ] ||
+                fail "$state: after SIG$signal the streamed trace ends in: $(tail -c 40 "$WORK/stream.csv")"
+        fi
     done
 done
 echo ok

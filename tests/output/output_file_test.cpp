@@ -501,6 +501,62 @@ TEST(OutputFile, ARunKilledBeforeTheCommitLeavesNothingBehind) {
     }
 }
 
+// Where only a named stand-in can be had (/proc an empty folder, in a mount namespace of the
+// child's own), a crash removes it before the process dies of the crash's signal, core dump and
+// all; the old file stays. A real fault and an abort() are among the crashes.
+TEST(OutputFile, ACrashRemovesTheNamedStandInAndStillEndsTheProcessByItsSignal) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a mount namespace needs root";
+    }
+    constexpr int kNoNamespace = 77;
+    constexpr int kNoStandIn = 78;
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer takes these over, to report them and end the process its own way.
+    const std::vector<int> crashes{SIGABRT, SIGILL, SIGSYS, SIGTRAP, 0};
+#else
+    const std::vector<int> crashes{SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGSYS, SIGTRAP, 0};
+#endif
+    for (const int signal_number : crashes) {
+        const OutputFolder folder;
+        const std::string path = folder.file("out.txt");
+        output::write_output_file(path, "old\n");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const rlimit no_core{0, 0};
+            if (::setrlimit(RLIMIT_CORE, &no_core) != 0 || ::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0) {
+                ::_exit(kNoNamespace);
+            }
+            output::OutputFile file(path);
+            file.write("half");
+            if (folder.names().size() != 2) {
+                ::_exit(kNoStandIn);
+            }
+            if (signal_number == 0) {
+                std::abort();
+            }
+            if (signal_number == SIGSEGV) {
+                *static_cast<volatile int*>(nullptr) = 1;  // a fault of its own
+            }
+            std::raise(signal_number);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == kNoNamespace) {
+            GTEST_SKIP() << "no mount namespace here";
+        }
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == kNoStandIn)
+            << "no named stand-in without /proc";
+        const int expected = signal_number == 0 ? SIGABRT : signal_number;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == expected)
+            << signal_number << ": status " << status;
+        EXPECT_EQ(slurp(path), "old\n") << signal_number;
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"out.txt"}) << signal_number;
+    }
+}
+
 // A file mounted on another cannot be renamed over: it is written in place, as ">" writes it.
 TEST(OutputFile, ABindMountedFileIsWrittenInPlace) {
     if (::geteuid() != 0) {

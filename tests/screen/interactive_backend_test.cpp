@@ -4,10 +4,13 @@
 
 #include "screen/interactive_backend.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <deque>
 #include <thread>
 #include <vector>
@@ -198,6 +201,41 @@ TEST(InteractiveBackend, ATerminationSignalEndsADrawingAtTheNextCheck) {
     termination_signals::restore();
     EXPECT_EQ(got, (End{EndReason::Signal, SIGUSR2}));
     EXPECT_EQ(device.presents, 0);
+}
+
+// A SIGHUP is a signal from outside while the program's terminal is there; once the terminal has
+// hung up (here a pseudo-terminal whose other end is closed) it is that terminal going away, which
+// the backend reads from the terminal itself: not noted, and ignored after restore(), as the
+// hangup's further SIGHUPs come while the outputs are kept.
+TEST(InteractiveBackend, ASighupIsASignalOnlyWhileTheTerminalIsThere) {
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGHUP, nullptr, &before), 0);
+    for (const bool hung_up : {false, true}) {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+        termination_signals::save();
+        termination_signals::watch_terminal(terminal);
+        termination_signals::watch();
+        if (hung_up) {
+            ::close(master);
+        }
+        std::raise(SIGHUP);
+        const int noted = termination_signals::noted();
+        termination_signals::restore();
+        struct sigaction after {};
+        ASSERT_EQ(sigaction(SIGHUP, nullptr, &after), 0);
+        EXPECT_EQ(noted, hung_up ? 0 : SIGHUP) << hung_up;
+        EXPECT_EQ(after.sa_handler, hung_up ? SIG_IGN : before.sa_handler) << hung_up;
+        sigaction(SIGHUP, &before, nullptr);
+        ::close(terminal);
+        if (!hung_up) {
+            ::close(master);
+        }
+    }
 }
 
 }  // namespace

@@ -47,10 +47,25 @@ void emergency_restore() {
     }
 }
 
+// The handler that was there before is the one that removes the hidden stand-ins of the outputs;
+// in a sanitizer build, for the signals the sanitizer takes over, the sanitizer's, whose report
+// the terminal's crash tests leave out.
+bool hands_on(int signal_number) {
+#if defined(__SANITIZE_ADDRESS__)
+    return signal_number != SIGSEGV && signal_number != SIGBUS && signal_number != SIGFPE;
+#else
+    (void)signal_number;
+    return true;
+#endif
+}
+
 extern "C" void on_crash_signal(int signal_number) {
     emergency_restore();
-    // The handler was installed with SA_RESETHAND: the signal raised again here takes its default
-    // action (a core dump) as soon as this handler returns.
+    // The signal raised again here goes, as soon as this handler returns, to the handler that was
+    // there before, or takes its default action (a core dump), as SA_RESETHAND has left it.
+    if (hands_on(signal_number) && g_saved[signal_number]) {
+        sigaction(signal_number, &g_previous[signal_number], nullptr);
+    }
     std::raise(signal_number);
 }
 
@@ -84,6 +99,7 @@ void arm(std::string_view restore_sequence) {
     g_sequence_length = std::min(restore_sequence.size(), g_sequence.size());
     std::copy_n(restore_sequence.begin(), g_sequence_length, g_sequence.begin());
     g_armed = 1;
+    termination_signals::watch_terminal(STDIN_FILENO);
     termination_signals::watch();
     for_each_crash_signal(install_crash_handler);
     if (!g_exit_hook_registered) {

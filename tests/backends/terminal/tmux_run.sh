@@ -34,7 +34,7 @@ fail() {
 # before and after (without the size, which a test may change) are written to files, then the
 # pane stays open for reading. The orbit is drawn in braille, or as the terminal answers when
 # GRAPHICS is set empty; trajek starts DELAY seconds (0) after the pane, with the signals named in
-# IGNORED ignored.
+# IGNORED ignored, through the command WRAP names, which execs its arguments, where it is set.
 launch() {
     local width=$1 height=$2 option=${3---terminal} ignore=""
     if [[ -n ${IGNORED-} ]]; then
@@ -44,7 +44,7 @@ launch() {
 ulimit -c 0
 unset DISPLAY WAYLAND_DISPLAY
 stty -a | tail -n +2 >"$WORK/stty.before"
-TRAJEK_TERMINAL_GRAPHICS=${GRAPHICS-braille} ${TRAJEK_TERM:+TERM=$TRAJEK_TERM} ${TRAJEK_LOCALE:+LC_ALL=$TRAJEK_LOCALE} sh -c 'echo \$\$ >"$WORK/pid"; sleep ${DELAY:-0}; $ignore exec "\$0" $option' "$TRAJEK"
+TRAJEK_TERMINAL_GRAPHICS=${GRAPHICS-braille} ${TRAJEK_TERM:+TERM=$TRAJEK_TERM} ${TRAJEK_LOCALE:+LC_ALL=$TRAJEK_LOCALE} sh -c 'echo \$\$ >"$WORK/pid"; sleep ${DELAY:-0}; $ignore exec ${WRAP-} "\$0" $option' "$TRAJEK"
 echo \$? >"$WORK/status.tmp"
 stty -a | tail -n +2 >"$WORK/stty.after"
 mv "$WORK/status.tmp" "$WORK/status"
@@ -174,6 +174,31 @@ expect_drawing() {
     wait_for "YDOT0 = -2.5" || fail "the orbit screen did not come"
     sleep 0.5
     [[ ! -f $WORK/status ]] || fail "the drawing ended early"
+}
+
+# Waits up to 10 s for trajek (PID) to end after its terminal went away, then checks that it kept
+# the trace and the report of the drawing it was making, and left nothing else.
+expect_outputs_kept() {
+    local pid=$1 i
+    for ((i = 0; i < 100; ++i)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid"
+        echo "FAIL ($SCENARIO): trajek did not end within 10 s of its terminal going away" >&2
+        exit 1
+    fi
+    local left report
+    left=$(ls -A "$WORK/out" | tr '\n' ' ')
+    [[ $left == "r.jsonl t.csv " ]] || fail "the output folder holds: $left"
+    [[ $(head -n 1 "$WORK/out/t.csv") == 't,x,xdot,y,ydot' ]] || fail "t.csv is no trace"
+    (($(wc -l <"$WORK/out/t.csv") > 100)) || fail "the trace has $(wc -l <"$WORK/out/t.csv") lines"
+    [[ $(tail -c 1 "$WORK/out/t.csv" | od -An -c | tr -d ' ') == '\n' ]] ||
+        fail "the trace ends in the middle of a line"
+    report=$(cat "$WORK/out/r.jsonl")
+    [[ $(wc -l <"$WORK/out/r.jsonl") == 1 && $report == *'"end":"input-closed"'* ]] ||
+        fail "the report is not one line of a drawing whose input closed: $report"
 }
 
 case $SCENARIO in
@@ -410,24 +435,53 @@ trace_on_terminal)
     done
     ;;
 pane_closed)
-    # The pane closed while an orbit is drawn and traced: the program ends, of the hangup (the
-    # trace is dropped) or of the terminal's input ending first (as a break: the trace is kept),
-    # and the trace's folder holds nothing else, not even a hidden file.
+    # The pane closed while an orbit is drawn, traced and reported: the kernel hangs up the
+    # terminal, and its SIGHUP reaches trajek through the shell that started it, which dies of
+    # it. The terminal's going away ends the program as a break does: the trace (replacing an old
+    # one) and the report are kept, the drawing's line saying that the input closed, and nothing
+    # else is left in their folder, not even a hidden file.
     mkdir "$WORK/out"
-    start 100 40 "--terminal --trace $WORK/out/t.csv"
+    printf 'old\n' >"$WORK/out/t.csv"
+    start 100 40 "--terminal --trace $WORK/out/t.csv --report $WORK/out/r.jsonl"
     expect_drawing
     pid=$(trajek_pid)
     tmux -L "$SOCKET" kill-server
-    for ((i = 0; i < 50; ++i)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "trajek did not end when its pane was closed"
-    left=$(ls -A "$WORK/out" | grep -vx 't.csv' || true)
-    [[ -z $left ]] || fail "left behind: $left"
-    if [[ -e $WORK/out/t.csv ]]; then
-        [[ $(head -n 1 "$WORK/out/t.csv") == 't,x,xdot,y,ydot' ]] || fail "t.csv is no trace"
-    fi
+    expect_outputs_kept "$pid"
+    ;;
+hangup_from_shell)
+    # The same from an interactive shell, which passes the hangup on to its job as SIGHUP.
+    mkdir "$WORK/out"
+    printf 'old\n' >"$WORK/out/t.csv"
+    printf 'PS1="ready> "\n' >"$WORK/rc"
+    tmux -L "$SOCKET" -f /dev/null new-session -d -x 100 -y 40 "bash --rcfile $WORK/rc -i"
+    wait_for 'ready>' || fail "no prompt of the shell"
+    tmux -L "$SOCKET" send-keys -l "unset DISPLAY WAYLAND_DISPLAY; TRAJEK_TERMINAL_GRAPHICS=braille sh -c 'echo \$\$ >$WORK/pid; exec \"\$0\" --terminal --trace $WORK/out/t.csv --report $WORK/out/r.jsonl' $TRAJEK"
+    tmux -L "$SOCKET" send-keys Enter
+    wait_for "Program TRAJEK" || fail "trajek did not start"
+    expect_drawing
+    pid=$(trajek_pid)
+    tmux -L "$SOCKET" kill-server
+    expect_outputs_kept "$pid"
+    ;;
+crash_without_proc)
+    # Where /proc has no descriptors to link an unnamed file through (here one that holds only the
+    # link to trajek's own file, by which it finds its modules, in a mount namespace of its own),
+    # the trace's stand-in is a hidden file: a crash gives the terminal back, removes the stand-in,
+    # leaves the old trace as it was, and still ends the program by its own signal.
+    unshare --mount --propagation private true 2>/dev/null || exit 77
+    mkdir "$WORK/out"
+    printf 'old\n' >"$WORK/out/t.csv"
+    cat >"$WORK/no_proc.sh" <<'SCRIPT'
+mount -t tmpfs none /proc && mkdir /proc/self && ln -s "$1" /proc/self/exe && exec "$@"
+SCRIPT
+    WRAP="unshare --mount --propagation private sh $WORK/no_proc.sh" \
+        start 100 40 "--terminal --trace $WORK/out/t.csv"
+    ls -A "$WORK/out" | grep -q '^\.trajek-' || fail "no hidden stand-in beside t.csv"
+    # SIGILL, which no sanitizer takes over in the sanitizer build.
+    kill -ILL "$(trajek_pid)"
+    expect_end $((128 + $(kill -l ILL)))
+    [[ $(ls -A "$WORK/out") == t.csv && $(cat "$WORK/out/t.csv") == old ]] ||
+        fail "the crash left: $(ls -A "$WORK/out" | tr '\n' ' ')"
     ;;
 signal_ignored)
     # A signal ignored when trajek starts (as nohup ignores SIGHUP) stays ignored.
