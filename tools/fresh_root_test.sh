@@ -7,7 +7,9 @@
 # The suite needs the network (npm, Debian's source pool, the clean roots of the packaging
 # tests), so the chroot shares the host's, and with it the abstract sockets through which X
 # clients reach a display, while the lock files by which Xvfb picks a free display number stay
-# outside: no X server may run on the host meanwhile.
+# outside. The suite's X servers pick their display with -displayfd, which passes over a display
+# whose socket is taken, abstract ones included, so X servers on the host and in the root keep
+# apart (one on the host started on a fixed display taken by the root's would fail to start).
 # Usage: tools/fresh_root_test.sh ROOT [RUNS] [PRESET | ci]   (ci: all of .ci/run instead)
 set -euo pipefail
 root=$(realpath -m "$1")
@@ -15,10 +17,6 @@ runs=${2:-1}
 preset=${3:-release}
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-if pgrep -x Xvfb >/dev/null || pgrep -x Xorg >/dev/null || pgrep -x Xwayland >/dev/null; then
-    echo "an X server runs on this machine: its display would be shared with the root's tests" >&2
-    exit 1
-fi
 if [ ! -x "$root/usr/bin/apt-get" ]; then
     mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' 'Release: bookworm' |
         head -n 1)
