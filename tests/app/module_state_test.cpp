@@ -24,7 +24,8 @@ namespace {
 const StateProbe* load_probe() {
     std::ifstream file(TRAJEK_PROBE_MODULE, std::ios::binary);
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
-    const std::array<std::string_view, 1> digests{app::sha256_hex(bytes)};
+    const std::string digest = app::sha256_hex(bytes);
+    const std::array<std::string_view, 1> digests{digest};
     std::string why;
     const void* const entry =
         app::load_module_entry(TRAJEK_PROBE_MODULE, "trajek_probe_module", digests, why);
