@@ -11,11 +11,19 @@
 // SHA-256 is one the program carries. The file so checked, through its open descriptor, is the
 // one loaded.
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace app {
+
+// One of the program's modules, as the build names it (app/built_modules.hpp).
+struct ModuleFile {
+    std::string_view file_name;               // trajek-<name>.so
+    const char* entry;                        // the object it exports
+    std::array<std::string_view, 2> digests;  // as linked, and as a stripped install leaves it
+};
 
 // Where the module file_name is loaded from; empty when the executable's own path is unknown.
 std::string module_path(std::string_view file_name);
@@ -31,14 +39,14 @@ const void* load_module_entry(const std::string& path, const char* entry,
 
 // Module: the type of what the module exports, a screen::BackendModule.
 template <class Module>
-const Module* load_backend_module(std::string_view file_name, const char* entry,
-                                  std::span<const std::string_view> digests, std::string& why) {
-    const std::string path = module_path(file_name);
+const Module* load_backend_module(const ModuleFile& module, std::string& why) {
+    const std::string path = module_path(module.file_name);
     if (path.empty()) {
-        why = "cannot find " + std::string(file_name) + ": the program's own file is unknown";
+        why =
+            "cannot find " + std::string(module.file_name) + ": the program's own file is unknown";
         return nullptr;
     }
-    return static_cast<const Module*>(load_module_entry(path, entry, digests, why));
+    return static_cast<const Module*>(load_module_entry(path, module.entry, module.digests, why));
 }
 
 }  // namespace app
