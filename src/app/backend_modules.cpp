@@ -126,8 +126,12 @@ Descriptor open_trusted(const std::string& path, std::string& resolved, std::str
             // walked as any other path.
             std::array<char, PATH_MAX> target{};
             const ssize_t length = ::readlinkat(next.get(), "", target.data(), target.size());
-            if (length < 0 || ++links > kMaxLinks) {
-                why = "cannot open shared object file: " + error_text(length < 0 ? errno : ELOOP);
+            const int error = length < 0                                          ? errno
+                              : static_cast<std::size_t>(length) == target.size() ? ENAMETOOLONG
+                              : ++links > kMaxLinks                               ? ELOOP
+                                                                                  : 0;
+            if (error != 0) {
+                why = "cannot open shared object file: " + error_text(error);
                 return Descriptor();
             }
             const std::string_view followed(target.data(), static_cast<std::size_t>(length));
