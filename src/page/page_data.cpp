@@ -13,7 +13,7 @@
 #include "output/output_file.hpp"
 #include "output/png_writer.hpp"
 #include "screen/frame.hpp"
-#include "web/page_run.hpp"
+#include "page/page_run.hpp"
 
 extern "C" {
 

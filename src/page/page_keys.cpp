@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "backends/headless/key_script.hpp"
-#include "web/page_bridge.hpp"
+#include "backends/web/page_bridge.hpp"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "dialogue/run_settings.hpp"
 #include "dialogue/trace.hpp"
 #include "output/output_file.hpp"
-#include "web/page_run.hpp"
-#include "web/page_views.hpp"
-#include "web/web_backend.hpp"
+#include "page/page_run.hpp"
+#include "page/page_views.hpp"
+#include "backends/web/web_backend.hpp"
 
 namespace {
 

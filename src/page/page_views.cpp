@@ -2,7 +2,7 @@
 // body at rest by a click on the finished picture. The figures are the program's own doubles,
 // written as the trace and --report write them, so the panel shows the report's digits.
 
-#include "web/page_views.hpp"
+#include "page/page_views.hpp"
 
 #include <emscripten/emscripten.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The run settings of the page's runs, which the page's views (web/page_views.cpp) and its speed
+// The run settings of the page's runs, which the page's views (page/page_views.cpp) and its speed
 // change between drawings.
 
 #include "dialogue/run_settings.hpp"

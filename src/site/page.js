@@ -778,7 +778,7 @@ var trajekPage = (function () {
     }
   }
 
-  // Once the program has started, the service worker (web/service_worker.js) keeps the page's
+  // Once the program has started, the service worker (site/service_worker.js) keeps the page's
   // files for visits without the network; a page whose program cannot start keeps none. Over
   // http(s) only: a page opened from a folder has no worker. Without one, each load asks the
   // server.

@@ -1,5 +1,5 @@
 #pragma once
-// The calls between the web backend and its page's script (web/page.js). Keys and the break
+// The calls between the web backend and its page's script (site/page.js). Keys and the break
 // arrive in the page's own queue while the program has yielded to the browser; the program takes
 // them from there when it next looks.
 

@@ -1,10 +1,10 @@
-#include "web/web_backend.hpp"
+#include "backends/web/web_backend.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <limits>
 
-#include "web/page_bridge.hpp"
+#include "backends/web/page_bridge.hpp"
 
 namespace screen::web {
 
