@@ -14,10 +14,10 @@ test('the page numbers the editing keys and a script\'s break as the program doe
   assert.ok(body, 'no KeyCode enumeration in key.hpp');
   const program = Object.fromEntries(
       body[1].split(',').map((item) => item.trim().split(/\s*=\s*/)).map(([n, v]) => [n, Number(v)]));
-  const page = fs.readFileSync(path.join(root, 'src/site/page.js'), 'utf8');
+  const page = fs.readFileSync(path.join(root, 'src/site/keys.js'), 'utf8');
   for (const name of ['Enter', 'Backspace', 'Left', 'Esc']) {
     const constant = new RegExp(`const k${name} = (\\d+) \\* 256;`).exec(page);
-    assert.ok(constant, `page.js has no k${name}`);
+    assert.ok(constant, `keys.js has no k${name}`);
     assert.strictEqual(Number(constant[1]), program[name], `k${name}`);
   }
   assert.strictEqual(program.Char, 0, 'a character is sent as itself');

@@ -1,0 +1,63 @@
+// The page's keys as the program takes them: the codes it numbers them by, what a key pressed
+// means, and how a key script writes each, as --keys and the links read them. No state and no
+// page: tests/site runs it under node.
+
+// Key codes as the program numbers them (screen::KeyCode): code * 256 + character.
+const kEnter = 1 * 256;
+const kBackspace = 2 * 256;
+const kLeft = 3 * 256;
+const kEsc = 4 * 256;
+const kScriptBreak = 5 * 256; // a Ctrl+Break typed ahead by a link
+
+// What a key means: a key code, 'break', or null for keys the program does not take. `event`
+// needs only the KeyboardEvent's key, code and modifier fields.
+function meaning(event) {
+  const ctrl = event.ctrlKey;
+  if (ctrl && (event.code === 'Pause' || event.key === 'Pause' || event.key === 'Cancel' ||
+               event.code === 'ScrollLock' || event.code === 'KeyC')) {
+    return 'break';
+  }
+  // The numpad's decimal key types the program's decimal point whatever the layout.
+  if (event.code === 'NumpadDecimal' && !ctrl && !event.altKey && !event.metaKey) {
+    return 46;
+  }
+  switch (event.key) {
+    case 'Enter': return kEnter;
+    case 'Backspace': return kBackspace;
+    case 'ArrowLeft': return kLeft;
+    case 'Escape': return kEsc;
+  }
+  // AltGr arrives as Ctrl+Alt and types a character; Ctrl or Alt alone types none.
+  if (event.key.length === 1 && !event.metaKey && ctrl === event.altKey) {
+    const ch = event.key.charCodeAt(0);
+    if (ch >= 0x20 && ch <= 0x7e) {
+      return ch;
+    }
+  }
+  return null;
+}
+
+// A key as a key script writes it.
+function scriptOf(code) {
+  switch (code) {
+    case kEnter: return '\\n';
+    case kBackspace: return '\\b';
+    case kLeft: return '\\l';
+    case kEsc: return '\\e';
+    case kScriptBreak: return '\\c';
+    case 92: return '\\\\';
+  }
+  return String.fromCharCode(code);
+}
+
+// Printable ASCII of a text as key codes; the rest types nothing.
+function textCodes(text) {
+  const codes = [];
+  for (const ch of text) {
+    const code = ch.charCodeAt(0);
+    if (ch.length === 1 && code >= 0x20 && code <= 0x7e) {
+      codes.push(code);
+    }
+  }
+  return codes;
+}
