@@ -1,0 +1,23 @@
+// Loads scripts of the page (src/site) under node, without a browser: each in order in one fresh
+// context, as the build puts them in one scope, with only the globals they need.
+'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
+const vm = require('node:vm');
+
+const site = path.join(__dirname, '..', '..', 'src', 'site');
+
+// The names given, as the scripts (file names without .js) define them.
+function load(scripts, names) {
+  const context = vm.createContext({ TextEncoder, URLSearchParams });
+  for (const script of scripts) {
+    const file = path.join(site, `${script}.js`);
+    vm.runInContext(fs.readFileSync(file, 'utf8'), context, { filename: file });
+  }
+  return vm.runInContext(`({ ${names.join(', ')} })`, context);
+}
+
+// A value made in the context as a plain value of this realm, for deepStrictEqual.
+const plain = (value) => JSON.parse(JSON.stringify(value));
+
+module.exports = { load, plain };
