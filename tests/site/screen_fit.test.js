@@ -14,6 +14,8 @@ test('the screen takes whole device pixels a pixel where that fills most of the 
     [[1280, 960], [1280, 960]],
     [[1920, 1080], [1280, 960]], // 1.5 times would fill more, but not 4/3 of 2 times
     [[700, 500], [640, 480]],
+    [[832, 624], [832, 624]], // 1 times would fill only 59 %
+    [[1478, 1108], [1280, 960]], // 2 times fills just over three quarters
     [[1279, 959], [1278, 959]], // not 1 times: that fills a quarter of the largest fit
     [[2560, 1600], [1920, 1440]],
     [[3000, 2000], [2560, 1920]],
