@@ -12,8 +12,8 @@
 #include "model/deriv.hpp"
 #include "output/output_file.hpp"
 #include "output/png_writer.hpp"
-#include "screen/frame.hpp"
 #include "page/page_run.hpp"
+#include "screen/frame.hpp"
 
 extern "C" {
 

@@ -11,13 +11,13 @@
 #include <optional>
 #include <string>
 
+#include "backends/web/web_backend.hpp"
 #include "dialogue/program.hpp"
 #include "dialogue/run_settings.hpp"
 #include "dialogue/trace.hpp"
 #include "output/output_file.hpp"
 #include "page/page_run.hpp"
 #include "page/page_views.hpp"
-#include "backends/web/web_backend.hpp"
 
 namespace {
 
