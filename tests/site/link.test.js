@@ -51,6 +51,40 @@ test('a link that cannot be what it says is refused, saying why', () => {
   assert.deepStrictEqual(asked(`keys=${'x'.repeat(kLinkLimit)}`).keys.length, kLinkLimit);
 });
 
+test('a link\'s keys are the bytes it holds, whatever text they would make', () => {
+  const table = [
+    ['keys=%C0%80', [0xc0, 0x80]],
+    ['keys=%ff%FE', [0xff, 0xfe]],
+    ['keys=%E2%82%AC', [0xe2, 0x82, 0xac]],
+    ['keys=\u20ac', [0xe2, 0x82, 0xac]],
+    ['keys=%zz%4', [0x25, 0x7a, 0x7a, 0x25, 0x34]],
+    ['keys=%2B+%26%3D', [0x2b, 0x20, 0x26, 0x3d]],
+    ['keys=%00', [0]],
+    ['k%65ys=x', [0x78]],
+  ];
+  for (const [fragment, expected] of table) {
+    const link = readFragment(fragment);
+    assert.strictEqual(link.error, undefined, fragment);
+    assert.deepStrictEqual([...link.script], expected, fragment);
+  }
+});
+
+test('a link that gives a value twice is refused as malformed', () => {
+  const table = [
+    ['keys=x&keys=y', 'it gives keys twice'],
+    ['keys=x&keys=x', 'it gives keys twice'],
+    ['pace=1&keys=x&pace=2', 'it gives pace twice'],
+    ['views=zvc&views=', 'it gives views twice'],
+    ['keys=x&k%65ys=y', 'it gives keys twice'],
+  ];
+  for (const [fragment, expected] of table) {
+    assert.deepStrictEqual(asked(fragment), { error: expected }, fragment);
+  }
+  // Names the page does not read are left alone, twice or not, as are empty parts.
+  assert.deepStrictEqual(asked('other=1&other=2&&keys=x&'), { keys: 'x', pace: null, views: null });
+  assert.deepStrictEqual(asked('keys'), none);
+});
+
 test('a session\'s link reads back as the session, its pace and its views', () => {
   const sessions = ['', 'x1\\n1D-8\\n', 'x4\\n1E-8\\n0.5\\n\\b\\l\\e\\c', '&=#%+? \\\\', '~`"\''];
   for (const session of sessions) {

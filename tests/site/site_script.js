@@ -9,7 +9,7 @@ const site = path.join(__dirname, '..', '..', 'src', 'site');
 
 // The names given, as the scripts (file names without .js) define them.
 function load(scripts, names) {
-  const context = vm.createContext({ TextEncoder, URLSearchParams });
+  const context = vm.createContext({ TextEncoder, TextDecoder });
   for (const script of scripts) {
     const file = path.join(site, `${script}.js`);
     vm.runInContext(fs.readFileSync(file, 'utf8'), context, { filename: file });
