@@ -50,11 +50,20 @@ function scriptOf(code) {
   return String.fromCharCode(code);
 }
 
-// Printable ASCII of a text as key codes; the rest types nothing.
+// A text types no Enter, so no more of it can reach the dialogue than a key that passes a wait
+// and the longest line it keeps (kMaxLine of src/screen/screen_input.cpp); a longer paste would
+// only keep the program busy with keys it drops.
+const kLongestLine = 255;
+const kTextLimit = kLongestLine + 1;
+
+// Printable ASCII of a text as key codes, the first kTextLimit of them; the rest types nothing.
 function textCodes(text) {
   const codes = [];
   for (const ch of text) {
     const code = ch.charCodeAt(0);
+    if (codes.length === kTextLimit) {
+      break;
+    }
     if (ch.length === 1 && code >= 0x20 && code <= 0x7e) {
       codes.push(code);
     }

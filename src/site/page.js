@@ -382,7 +382,12 @@ page.link = function () {
   return url.href;
 };
 
+// A session too long for a link gets none: the page would not replay it.
 async function copyLink() {
+  if (page.session.length > kLinkLimit) {
+    say(`No link replays this session: its keys are longer than ${kLinkLimit} bytes.`);
+    return;
+  }
   const link = page.link();
   try {
     await navigator.clipboard.writeText(link);
@@ -480,13 +485,20 @@ function fillCase(sel) {
 page.caseScript = () =>
   caseScript((name) => element('case').elements[name].value);
 
+let formRefusal = null; // the notice of the form last refused, until the form is typed
+
 function runCase(event) {
   event.preventDefault();
   const parsed = parseKeys(new TextEncoder().encode(page.caseScript()));
   if (parsed.error) {
-    say(`The form cannot be typed: ${parsed.error}.`);
+    formRefusal = `The form cannot be typed: ${parsed.error}.`;
+    say(formRefusal);
     return;
   }
+  if (element('notice').textContent === formRefusal) {
+    say('');
+  }
+  formRefusal = null;
   const typed = parsed.keys;
   if (atTitle()) {
     typed.forEach((code) => push(code, event.timeStamp));

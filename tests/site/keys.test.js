@@ -1,12 +1,15 @@
 // What a key pressed means to the program, how a key script writes a key, and what a paste types.
 'use strict';
 const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
 const test = require('node:test');
 const { load } = require('./site_script');
 
-const { meaning, scriptOf, textCodes, kEnter, kBackspace, kLeft, kEsc, kScriptBreak } =
+const { meaning, scriptOf, textCodes, kEnter, kBackspace, kLeft, kEsc, kScriptBreak,
+        kLongestLine, kTextLimit } =
     load(['keys'], ['meaning', 'scriptOf', 'textCodes', 'kEnter', 'kBackspace', 'kLeft', 'kEsc',
-                    'kScriptBreak']);
+                    'kScriptBreak', 'kLongestLine', 'kTextLimit']);
 
 const key = (k, more = {}) => ({ key: k, code: '', ctrlKey: false, altKey: false,
                                  metaKey: false, ...more });
@@ -68,5 +71,24 @@ test('a text types its printable ASCII and nothing else', () => {
   ];
   for (const [text, expected] of table) {
     assert.deepStrictEqual([...textCodes(text)], expected, JSON.stringify(text));
+  }
+});
+
+test('a paste types no more than can reach the dialogue, however long it is', () => {
+  const screenInput = fs.readFileSync(
+      path.join(__dirname, '..', '..', 'src', 'screen', 'screen_input.cpp'), 'utf8');
+  const maxLine = /constexpr std::size_t kMaxLine = (\d+);/.exec(screenInput);
+  assert.ok(maxLine, 'screen_input.cpp has no kMaxLine');
+  assert.strictEqual(kLongestLine, Number(maxLine[1]), 'the longest line the dialogue keeps');
+  const table = [
+    ['7'.repeat(1 << 20), kTextLimit],
+    ['7'.repeat(kTextLimit), kTextLimit],
+    ['7'.repeat(kTextLimit - 1), kTextLimit - 1],
+    ['\u00e9'.repeat(1 << 20) + '12', 2],
+  ];
+  for (const [text, count] of table) {
+    const codes = [...textCodes(text)];
+    assert.strictEqual(codes.length, count, `a text of ${text.length}`);
+    assert.ok(codes.every((code) => code === 55 || code === 49 || code === 50));
   }
 });
