@@ -36,8 +36,7 @@ EMSCRIPTEN_KEEPALIVE const int* trajek_parse_keys() {
     try {
         for (const screen::ScriptEntry& entry : screen::parse_key_script(key_script)) {
             if (const auto* key = std::get_if<screen::Key>(&entry)) {
-                codes.push_back(static_cast<int>(key->code) * 256 +
-                                static_cast<unsigned char>(key->ch));
+                codes.push_back(screen::web::page_code(*key));
             } else {
                 codes.push_back(screen::web::kScriptBreakCode);
             }

@@ -1,13 +1,8 @@
-// The page's keys as the program takes them: the codes it numbers them by, what a key pressed
-// means, and how a key script writes each, as --keys and the links read them. No state and no
-// page: tests/site runs it under node.
-
-// Key codes as the program numbers them (screen::KeyCode): code * 256 + character.
-const kEnter = 1 * 256;
-const kBackspace = 2 * 256;
-const kLeft = 3 * 256;
-const kEsc = 4 * 256;
-const kScriptBreak = 5 * 256; // a Ctrl+Break typed ahead by a link
+// The page's keys as the program takes them: what a key pressed means, and how a key script
+// writes each, as --keys and the links read them. The key codes (kEnter and the rest: code * 256
+// + character, a Ctrl+Break typed ahead by a link kScriptBreak) are the program's own, which the
+// build writes before this script (cmake/web/key_codes.js). No state and no page: tests/site runs
+// it under node.
 
 // What a key means: a key code, 'break', or null for keys the program does not take. `event`
 // needs only the KeyboardEvent's key, code and modifier fields.
