@@ -20,7 +20,7 @@ seconds=$1
 shift
 build=${TRAJEK_FUZZ_BUILD:-build/fuzz}
 
-all_targets=(fuzz_number_field fuzz_text_field fuzz_line_editor fuzz_number_format fuzz_trace_number fuzz_rkf45
+all_targets=(fuzz_number_field fuzz_text_field fuzz_line_editor fuzz_number_format fuzz_double_text fuzz_rkf45
     fuzz_dialogue)
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=("${all_targets[@]}")
@@ -32,7 +32,7 @@ cmake --build "$build" --target "${targets[@]}"
 max_len() {
     case $1 in
         fuzz_number_format) echo 8 ;;
-        fuzz_trace_number) echo 40 ;;
+        fuzz_double_text) echo 40 ;;
         fuzz_rkf45) echo 72 ;;
         fuzz_number_field | fuzz_text_field) echo 300 ;;
         *) echo 4096 ;;

@@ -24,10 +24,9 @@ void BM_OrbitFrame(benchmark::State& bench) {
     model::MU = 0.012155092;
     dialogue::RunSettings settings;
     settings.max_steps = 0;
-    settings.zvc = bench.range(0) != 0;
-    settings.libration = bench.range(0) != 0;
+    settings.views = {.libration = bench.range(0) != 0, .zvc = bench.range(0) != 0};
     for (auto _ : bench) {
-        dialogue::CaseParams& p = state.params;
+        records::CaseParams& p = state.params;
         p.Y = {0, 0.5, 0, 0.5, 0};  // at rest: a forbidden region across much of the window
         p.XLL = p.YLL = -1.5;
         p.XUR = p.YUR = 1.5;

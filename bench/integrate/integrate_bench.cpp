@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "bench_cases.hpp"
+#include "integrate/driver.hpp"
 #include "integrate/fehlberg.hpp"
 #include "integrate/rkf45.hpp"
-#include "integrate/rkf45_loop.hpp"
+#include "integrate/stepper.hpp"
 #include "model/deriv.hpp"
 
 namespace {
@@ -57,8 +58,8 @@ void set_counters(benchmark::State& state, const integrate_bench::Case& c, const
     model::MU = c.mu;
     model::State Yc{0, c.x, 0, 0, c.vy};
     double TI = 0;
-    integrate::rkf45_loop(counted, 4, TI, c.TF, integrate_bench::kH, integrate_bench::kTOL, Yc,
-                          [](double, const model::State&) { return true; });
+    integrate::drive(counted, 4, TI, c.TF, integrate_bench::kH, integrate_bench::kTOL, Yc,
+                     [](double, const model::State&) { return true; });
     const double attempts = static_cast<double>((evaluations - 1) / 6);
     using benchmark::Counter;
     state.counters[integrate_bench::kAttempts] = attempts;
@@ -106,7 +107,7 @@ void BM_Floor(benchmark::State& state) {
         model::State Y{0, c.x, 0, 0, c.vy};
         double TI = 0;
         points = 0;
-        integrate::rkf45_loop(
+        integrate::drive(
             model::DERIV, std::integral_constant<int, 4>{}, TI, c.TF, integrate_bench::kH,
             integrate_bench::kTOL, Y,
             [&points](double, const model::State&) {

@@ -214,10 +214,10 @@ std::optional<CommandLine> read_option(int id, std::string_view value, std::stri
             options.fullscreen = true;
             return std::nullopt;
         case kLibration:
-            options.libration = true;
+            options.views.libration = true;
             return std::nullopt;
         case kZvc:
-            options.zvc = true;
+            options.views.zvc = true;
             return std::nullopt;
         case kKeys:
         case kSnap:

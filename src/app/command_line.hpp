@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "backends/headless/headless_backend.hpp"
+#include "dialogue/views.hpp"
 
 namespace app {
 
@@ -26,8 +27,7 @@ struct RunOptions {
     std::optional<std::string> report_path;  // "-" is standard output
     std::optional<std::int64_t> max_steps;   // accepted steps after which a drawing is finished
     std::optional<double> pace_seconds;      // wall time per time unit of the orbit, > 0
-    bool libration = false;                  // L1 to L5 marked on the orbit screen
-    bool zvc = false;                        // the zero-velocity curves on the orbit screen
+    dialogue::Views views{};                 // the teaching views on the orbit screen
 };
 
 struct ShowHelp {};

@@ -10,10 +10,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "dialogue/builtin_cases.hpp"
-#include "dialogue/case_params.hpp"
+#include "dialogue/builtin_setup.hpp"
 #include "integrate/rkf45.hpp"
 #include "model/deriv.hpp"
+#include "records/case_params.hpp"
 #include "screen/frame.hpp"
 
 namespace app {
@@ -94,20 +94,19 @@ std::string hex(screen::Rgb c) {
 }  // namespace
 
 IconOrbit icon_orbit() {
-    // DERIV reads the program-wide mass ratio, which the built-in case sets: the one in force
-    // before is given back however the run ends.
-    struct KeepMU {
+    auto [params, MU] = dialogue::builtin_setup(1);
+    // DERIV reads the program-wide mass ratio: the icon's integration borrows it for the case's
+    // own, and the one in force before is given back however the run ends.
+    struct LendMU {
         double saved = model::MU;
-        KeepMU() = default;
-        KeepMU(const KeepMU&) = delete;
-        KeepMU& operator=(const KeepMU&) = delete;
-        ~KeepMU() { model::MU = saved; }
-    } const keep;
-    dialogue::CaseParams params;
-    dialogue::set_builtin_case(1, params);
+        explicit LendMU(double MU) { model::MU = MU; }
+        LendMU(const LendMU&) = delete;
+        LendMU& operator=(const LendMU&) = delete;
+        ~LendMU() { model::MU = saved; }
+    } const lend(MU);
     const std::int16_t NEQ = 4;
     const double TOL = 1e-8;
-    IconOrbit orbit{{{params.Y[1], params.Y[3]}}, model::MU};
+    IconOrbit orbit{{{params.Y[1], params.Y[3]}}, MU};
     integrate::RKF45(NEQ, params.TI, params.TF, params.H, TOL, params.Y,
                      [&](double, const model::State& Y) {
                          orbit.points.push_back({Y[1], Y[3]});

@@ -16,11 +16,11 @@
 #include "app/command_line.hpp"
 #include "app/screen_openers.hpp"
 #include "dialogue/program.hpp"
-#include "dialogue/run_report.hpp"
 #include "dialogue/run_settings.hpp"
-#include "dialogue/trace.hpp"
 #include "output/output_file.hpp"
 #include "output/standard_streams.hpp"
+#include "records/run_report.hpp"
+#include "records/trace.hpp"
 
 namespace {
 
@@ -29,11 +29,11 @@ void report(const std::exception& error) {
 }
 
 int run(app::RunOptions& options) {
-    std::optional<dialogue::Trace> trace;
+    std::optional<records::Trace> trace;
     if (options.trace_path) {
         trace.emplace(*options.trace_path);
     }
-    std::optional<dialogue::Report> run_report;
+    std::optional<records::Report> run_report;
     if (options.report_path) {
         run_report.emplace(*options.report_path);
     }
@@ -60,9 +60,11 @@ int run(app::RunOptions& options) {
         std::cerr << message << '\n';
         return 1;
     }
-    const dialogue::RunSettings settings{
-        trace ? &*trace : nullptr,           options.max_steps, options.pace_seconds,
-        run_report ? &*run_report : nullptr, options.libration, options.zvc};
+    const dialogue::RunSettings settings{.trace = trace ? &*trace : nullptr,
+                                         .max_steps = options.max_steps,
+                                         .pace_seconds = options.pace_seconds,
+                                         .report = run_report ? &*run_report : nullptr,
+                                         .views = options.views};
     int status = 1;
     try {
         std::string fault;

@@ -17,7 +17,8 @@
 #include <tuple>
 #include <utility>
 
-#include "dialogue/builtin_cases.hpp"
+#include "dialogue/ask.hpp"
+#include "dialogue/builtin_setup.hpp"
 #include "dialogue/fresh_screen.hpp"
 #include "screen/fields.hpp"
 
@@ -53,23 +54,20 @@ struct Prompt {
 // Prints the prompt and reads one line until accept(fields) yields a value; a refused line is
 // followed by `gap` empty rows and the prompt again.
 template <class Accept>
-auto ask(Screen& screen, const Prompt& prompt, int gap, Accept accept) {
-    for (;;) {
-        print_lines(screen, prompt.lines);
-        const std::string line = screen.read_line();
-        screen::Fields fields(line);
-        if (auto value = accept(fields)) {
-            return *value;
+auto ask_below(Screen& screen, const Prompt& prompt, int gap, Accept accept) {
+    const auto show = [&](bool again) {
+        if (again) {
+            empty_rows(screen, gap);
         }
-        screen.refused(line, prompt.takes);
-        empty_rows(screen, gap);
-    }
+        print_lines(screen, prompt.lines);
+    };
+    return ask(screen, prompt.takes, show, accept);
 }
 
 // One number that passes `test`; a number beyond the range of a double never does.
 template <class Test>
 double ask_number(Screen& screen, const Prompt& prompt, int gap, Test test) {
-    return ask(screen, prompt, gap, [&](screen::Fields& fields) -> std::optional<double> {
+    return ask_below(screen, prompt, gap, [&](screen::Fields& fields) -> std::optional<double> {
         const double value = fields.number();
         if (std::isfinite(value) && test(value)) {
             return value;
@@ -87,17 +85,18 @@ double ask_any_number(Screen& screen, std::initializer_list<std::string_view> li
 template <class Test>
 std::pair<double, double> ask_corner(Screen& screen, const Prompt& prompt, Test test) {
     using Corner = std::pair<double, double>;
-    return ask(screen, prompt, kWindowGap, [&](screen::Fields& fields) -> std::optional<Corner> {
-        const double x = fields.number();
-        const double y = fields.number();
-        if (std::isfinite(x) && std::isfinite(y) && test(x, y)) {
-            return Corner{x, y};
-        }
-        return std::nullopt;
-    });
+    return ask_below(screen, prompt, kWindowGap,
+                     [&](screen::Fields& fields) -> std::optional<Corner> {
+                         const double x = fields.number();
+                         const double y = fields.number();
+                         if (std::isfinite(x) && std::isfinite(y) && test(x, y)) {
+                             return Corner{x, y};
+                         }
+                         return std::nullopt;
+                     });
 }
 
-void read_initial_conditions(Screen& screen, CaseParams& params) {
+void read_initial_conditions(Screen& screen, records::CaseParams& params) {
     fresh_screen(screen);
     params.Y[1] = ask_any_number(screen, {"Please input the x component of the radius vector"},
                                  kConditionsGap);
@@ -117,7 +116,7 @@ void read_initial_conditions(Screen& screen, CaseParams& params) {
                            kConditionsGap, [](double MU) { return MU > 0.0; });
 }
 
-void read_window(Screen& screen, CaseParams& params) {
+void read_window(Screen& screen, records::CaseParams& params) {
     fresh_screen(screen);
     // The window holds its corners as floats: a lower-left corner beyond their range would leave
     // no upper-right corner that makes a window, so it is asked for again at once.
@@ -146,7 +145,7 @@ void read_window(Screen& screen, CaseParams& params) {
                    has_area);
 }
 
-void read_times(Screen& screen, CaseParams& params) {
+void read_times(Screen& screen, records::CaseParams& params) {
     params.TI = ask_any_number(screen, {"Please input the initial time"}, kTimesGap);
     empty_rows(screen, 2);
     params.TF = ask_number(
@@ -162,7 +161,7 @@ void read_times(Screen& screen, CaseParams& params) {
 
 }  // namespace
 
-void setup_case(Screen& screen, std::int16_t SEL, CaseParams& params) {
+void setup_case(Screen& screen, std::int16_t SEL, records::CaseParams& params) {
     if (SEL == 4) {
         read_initial_conditions(screen, params);
         read_window(screen, params);

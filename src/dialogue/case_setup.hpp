@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
-#include "dialogue/case_params.hpp"
+#include "records/case_params.hpp"
 #include "screen/screen.hpp"
 
 namespace dialogue {
 
 // Fills the record for SEL (1 to 4) and sets model::MU. A built-in case ends on a cleared screen
 // with the cursor at row 5, column 1; case 4 ends on its time screen, below its last answer.
-void setup_case(screen::Screen& screen, std::int16_t SEL, CaseParams& params);
+void setup_case(screen::Screen& screen, std::int16_t SEL, records::CaseParams& params);
 
 }  // namespace dialogue

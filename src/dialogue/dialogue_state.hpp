@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dialogue/case_params.hpp"
+#include "records/case_params.hpp"
 
 namespace dialogue {
 
@@ -12,7 +12,7 @@ struct DialogueState {
     std::int16_t NEQ = 0;
     std::int16_t SEL = 0;  // 1 to 4 once accepted
     double TOL = 0.0;      // greater than 0 once accepted
-    CaseParams params;
+    records::CaseParams params;
 };
 
 }  // namespace dialogue

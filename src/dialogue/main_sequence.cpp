@@ -7,9 +7,11 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "dialogue/ask.hpp"
 #include "dialogue/case_setup.hpp"
 #include "dialogue/dialogue_state.hpp"
 #include "dialogue/fresh_screen.hpp"
@@ -40,7 +42,7 @@ void title_screen(Screen& screen) {
 }
 
 std::int16_t menu_screen(Screen& screen) {
-    for (;;) {
+    const auto show = [&](bool) {
         fresh_screen(screen);
         row(screen, 35, "Main Menu");
         screen.newline();
@@ -55,42 +57,37 @@ std::int16_t menu_screen(Screen& screen) {
         screen.newline();
         screen.newline();
         row(screen, 1, "Selection ( 1, 2, 3 or 4 )");
-        const std::string line = screen.read_line();
-        if (const auto SEL = menu_selection(screen::Fields(line).number())) {
-            return *SEL;
-        }
-        screen.refused(line, "1, 2, 3 or 4");
-    }
+    };
+    return ask(screen, "1, 2, 3 or 4", show,
+               [](screen::Fields& fields) { return menu_selection(fields.number()); });
 }
 
 double tolerance_screen(Screen& screen) {
-    for (;;) {
+    const auto show = [&](bool) {
         fresh_screen(screen);
         row(screen, 1, "Please input the convergence tolerance");
         row(screen, 1, "(a value of 1D-8 is recommended)");
-        const std::string line = screen.read_line();
-        if (const auto TOL = tolerance(screen::Fields(line).number())) {
-            return *TOL;
-        }
-        screen.refused(line, "a number above 0, such as 1D-8");
-    }
+    };
+    return ask(screen, "a number above 0, such as 1D-8", show,
+               [](screen::Fields& fields) { return tolerance(fields.number()); });
 }
 
 // True for another selection (Y), false to end (N).
 bool closing_question(Screen& screen) {
-    for (;;) {
+    const auto show = [&](bool) {
         fresh_screen(screen);
         row(screen, 1, "Another selection ( y = yes, n = no )");
-        const std::string line = screen.read_line();
-        const std::string answer = screen::upper_case(screen::Fields(line).text());
+    };
+    return ask(screen, "Y or N", show, [](screen::Fields& fields) -> std::optional<bool> {
+        const std::string answer = screen::upper_case(fields.text());
         if (answer == "Y") {
             return true;
         }
         if (answer == "N") {
             return false;
         }
-        screen.refused(line, "Y or N");
-    }
+        return std::nullopt;
+    });
 }
 
 }  // namespace

@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "arith/extended.hpp"
-#include "dialogue/drawing_progress.hpp"
 #include "integrate/rkf45.hpp"
 #include "model/jacobi.hpp"
 #include "model/libration.hpp"
+#include "records/drawing_progress.hpp"
 #include "screen/program_end.hpp"
 
 namespace dialogue {
@@ -80,13 +80,17 @@ class DrawingPace {
 
 // Where 2 Omega(x, y) is below the body's C, it would need a negative kinetic energy: the region is
 // shaded, its edge (the zero-velocity curves) drawn. A C at or below the least 2 Omega, at L4 and
-// L5, leaves no such region, and a line says so rather than nothing being drawn.
+// L5, leaves no such region, and a line says so rather than nothing being drawn. That one test
+// decides both: next to L4 2 Omega can come out a unit below its value at the L4 double, and the
+// pixels there would be shaded under the line that says none is.
 void shade_forbidden_region(screen::Screen& screen, const model::State& Y) {
     const double MU = model::MU;
     const double C = model::jacobi_constant(Y, MU);
-    screen.shade([C, MU](double x, double y) { return model::twice_potential(x, y, MU) < C; },
+    const bool region = has_forbidden_region(C, MU);
+    screen.shade([region, C, MU](
+                     double x, double y) { return region && model::twice_potential(x, y, MU) < C; },
                  kForbiddenColour, kCurveColour);
-    if (!has_forbidden_region(C, MU)) {
+    if (!region) {
         screen.locate(kNoRegionRow, 1);
         screen.tab(kCaptionCol);
         screen.print(kNoRegionText);
@@ -96,17 +100,17 @@ void shade_forbidden_region(screen::Screen& screen, const model::State& Y) {
 
 // Draws the picture and integrates the case, counting the steps into record; returns how the
 // drawing ended when it was not by throwing.
-DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings,
-                      DrawingRecord& record) {
-    CaseParams& p = state.params;
+records::DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state,
+                               const RunSettings& settings, records::DrawingRecord& record) {
+    records::CaseParams& p = state.params;
     screen.cls();
     screen.enter_graphics();
     screen.window(static_cast<float>(p.XLL), static_cast<float>(p.YLL), static_cast<float>(p.XUR),
                   static_cast<float>(p.YUR));
-    if (settings.zvc) {
+    if (settings.views.zvc) {
         shade_forbidden_region(screen, p.Y);
     }
-    if (settings.libration) {
+    if (settings.views.libration) {
         for (const model::LibrationPoint& L : model::libration_points(model::MU)) {
             screen.cross(L.x, L.y, kLibrationArm, kLibrationColour);
         }
@@ -121,14 +125,14 @@ DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state, const RunSet
     header_row(screen, 2, "Y0 = ", p.Y[3], "YDOT0 = ", p.Y[4]);
     screen.circle(-model::MU, 0.0, kEarthRadius);
     screen.circle(arith::store(arith::Ext{1} - model::MU), 0.0, kMoonRadius);
-    Trace* const trace = settings.trace;
+    records::Trace* const trace = settings.trace;
     if (trace != nullptr) {
         trace->step(p.TI, p.Y);
     }
-    DrawingProgress* const progress = settings.progress;
+    records::DrawingProgress* const progress = settings.progress;
     const std::optional<std::int64_t> max_steps = settings.max_steps;
     if (max_steps && *max_steps <= 0) {
-        return DrawingEnd::MaxSteps;
+        return records::DrawingEnd::MaxSteps;
     }
     std::int64_t& steps = record.accepted;
     std::optional<DrawingPace> pace;
@@ -156,23 +160,23 @@ DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state, const RunSet
         },
         &record.rejected);
     if (max_steps && steps == *max_steps) {
-        return DrawingEnd::MaxSteps;
+        return records::DrawingEnd::MaxSteps;
     }
-    return DrawingEnd::Finished;
+    return records::DrawingEnd::Finished;
 }
 
-DrawingEnd drawing_end(const screen::End& end) {
+records::DrawingEnd drawing_end(const screen::End& end) {
     switch (end.reason) {
         case screen::EndReason::Break:
-            return DrawingEnd::Break;
+            return records::DrawingEnd::Break;
         case screen::EndReason::InputClosed:
-            return DrawingEnd::InputClosed;
+            return records::DrawingEnd::InputClosed;
         case screen::EndReason::KeysUsedUp:
-            return DrawingEnd::KeysUsedUp;
+            return records::DrawingEnd::KeysUsedUp;
         case screen::EndReason::Signal:
             break;
     }
-    return DrawingEnd::Signal;
+    return records::DrawingEnd::Signal;
 }
 
 }  // namespace
@@ -185,15 +189,15 @@ bool has_forbidden_region(double C, double MU) {
 // The lines of a drawing reach the trace's and the report's files before anything that follows the
 // drawing, a snapshot on the same stream among them, however the drawing ends.
 void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings) {
-    Trace* const trace = settings.trace;
-    Report* const report = settings.report;
-    DrawingProgress* const progress = settings.progress;
-    DrawingRecord own_record;
-    DrawingRecord& record = progress != nullptr ? progress->record : own_record;
+    records::Trace* const trace = settings.trace;
+    records::Report* const report = settings.report;
+    records::DrawingProgress* const progress = settings.progress;
+    records::DrawingRecord own_record;
+    records::DrawingRecord& record = progress != nullptr ? progress->record : own_record;
     record = {.SEL = state.SEL, .TOL = state.TOL, .MU = model::MU, .start = state.params};
     if (progress != nullptr) {
         progress->started = true;
-        progress->zvc = settings.zvc;
+        progress->zvc = settings.views.zvc;
         progress->now = &state.params;
         progress->step_from = progress->step_to = state.params.TI;
     }
@@ -208,7 +212,7 @@ void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings&
             progress->now = nullptr;
         }
     };
-    auto ended = [&](DrawingEnd end) {
+    auto ended = [&](records::DrawingEnd end) {
         stopped();
         record.end = end;
         if (report != nullptr) {
@@ -223,7 +227,7 @@ void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings&
         ended(drawing_end(input.end));
         throw;
     } catch (const screen::Fault&) {
-        ended(DrawingEnd::Fault);
+        ended(records::DrawingEnd::Fault);
         throw;
     } catch (...) {
         stopped();
@@ -235,7 +239,7 @@ void display_orbit(screen::Screen& screen, DialogueState& state, const RunSettin
     draw_orbit(screen, state, settings);
     // The flag falls however the wait ends, a break included.
     struct AtPicture {
-        DrawingProgress* progress;
+        records::DrawingProgress* progress;
         ~AtPicture() {
             if (progress != nullptr) {
                 progress->at_picture = false;

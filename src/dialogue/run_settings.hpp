@@ -5,21 +5,24 @@
 #include <cstdint>
 #include <optional>
 
-#include "dialogue/run_report.hpp"
-#include "dialogue/trace.hpp"
+#include "dialogue/views.hpp"
+#include "records/run_report.hpp"
+#include "records/trace.hpp"
+
+namespace records {
+struct DrawingProgress;
+}  // namespace records
 
 namespace dialogue {
 
-struct DrawingProgress;
-
 struct RunSettings {
-    Trace* trace = nullptr;                 // every point of every orbit, when there is one
+    records::Trace* trace = nullptr;        // every point of every orbit, when there is one
     std::optional<std::int64_t> max_steps;  // a drawing is finished after this many accepted steps
     std::optional<double> pace_seconds;     // wall time per time unit of the orbit
-    Report* report = nullptr;               // a line for each drawing, when there is one
-    bool libration = false;                 // L1 to L5 marked under the orbit
-    bool zvc = false;                       // the region the body cannot reach shaded under it
-    DrawingProgress* progress = nullptr;    // kept up to date by each drawing, when there is one
+    records::Report* report = nullptr;      // a line for each drawing, when there is one
+    Views views{};                          // drawn under the orbit
+    // Kept up to date by each drawing, when there is one.
+    records::DrawingProgress* progress = nullptr;
 };
 
 }  // namespace dialogue

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "integrate/rkf45_loop.hpp"
+#include "integrate/driver.hpp"
 
 namespace integrate {
 
@@ -11,10 +11,10 @@ void RKF45(const std::int16_t& NEQ, double& TI, const double& TF, const double& 
            std::int64_t* rejected) {
     // The orbit's four components, known at compile time, let every loop over them unroll.
     if (NEQ == 4) {
-        rkf45_loop(model::DERIV, std::integral_constant<int, 4>{}, TI, TF, H, TOL, Y, on_accept,
-                   ScaledStep{}, rejected);
+        drive(model::DERIV, std::integral_constant<int, 4>{}, TI, TF, H, TOL, Y, on_accept,
+              ScaledStep{}, rejected);
     } else {
-        rkf45_loop(model::DERIV, int{NEQ}, TI, TF, H, TOL, Y, on_accept, ScaledStep{}, rejected);
+        drive(model::DERIV, int{NEQ}, TI, TF, H, TOL, Y, on_accept, ScaledStep{}, rejected);
     }
 }
 

@@ -6,7 +6,8 @@
 // L1 to L3 are the roots of the collinear equation
 //   x - (1 - MU)(x + MU) / |x + MU|^3 - MU (x - 1 + MU) / |x - 1 + MU|^3 = 0,
 // found by Newton's method in the program's arithmetic from starting points formed without the
-// maths library, so that every platform finds the same doubles.
+// maths library, so that every platform finds the same doubles, each the root to within a unit in
+// the last place.
 
 #include <array>
 
@@ -17,7 +18,17 @@ struct LibrationPoint {
     double y;  // world units
 };
 
-// L1 to L5 at indices 0 to 4, for 0 < MU < 1/2.
+// L1 to L5 at indices 0 to 4, for MU > 0. For MU of 1 or more the first primary has no positive
+// mass and only one collinear equilibrium is left, right of the Moon: L2; L1 and L3 are NaN then,
+// which no screen draws.
 std::array<LibrationPoint, 5> libration_points(double MU);
+
+// The x of L1, L2 or L3 (index 0 to 2), as libration_points gives it, and the number of Newton
+// steps that found it.
+struct CollinearPoint {
+    double x;
+    int newton_steps;
+};
+CollinearPoint collinear_point(int index, double MU);
 
 }  // namespace model

@@ -7,12 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogue/builtin_cases.hpp"
-#include "dialogue/case_params.hpp"
-#include "model/deriv.hpp"
+#include "dialogue/builtin_setup.hpp"
 #include "output/output_file.hpp"
 #include "output/png_writer.hpp"
 #include "page/page_run.hpp"
+#include "records/case_params.hpp"
 #include "screen/frame.hpp"
 
 extern "C" {
@@ -22,12 +21,9 @@ extern "C" {
 // form; the mass ratio of the run under way stays.
 EMSCRIPTEN_KEEPALIVE const double* trajek_builtin_case(int sel) {
     static std::array<double, 12> values;
-    dialogue::CaseParams params;
-    const double mu = model::MU;
-    dialogue::set_builtin_case(static_cast<std::int16_t>(sel), params);
-    values = {params.Y[1], params.Y[3], params.Y[2], params.Y[4], model::MU, params.XLL,
+    const auto [params, MU] = dialogue::builtin_setup(static_cast<std::int16_t>(sel));
+    values = {params.Y[1], params.Y[3], params.Y[2], params.Y[4], MU,        params.XLL,
               params.YLL,  params.XUR,  params.YUR,  params.TI,   params.TF, params.H};
-    model::MU = mu;
     return values.data();
 }
 

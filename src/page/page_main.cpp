@@ -14,15 +14,15 @@
 #include "backends/web/web_backend.hpp"
 #include "dialogue/program.hpp"
 #include "dialogue/run_settings.hpp"
-#include "dialogue/trace.hpp"
 #include "output/output_file.hpp"
 #include "page/page_run.hpp"
 #include "page/page_views.hpp"
+#include "records/trace.hpp"
 
 namespace {
 
 std::unique_ptr<screen::web::WebBackend> backend;
-std::optional<dialogue::Trace> trace;  // of the run under way
+std::optional<records::Trace> trace;  // of the run under way
 dialogue::RunSettings& settings = web::page_settings();
 
 }  // namespace

@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "dialogue/drawing_progress.hpp"
 #include "page/views_text.hpp"
+#include "records/drawing_progress.hpp"
 
 namespace web {
 
 dialogue::RunSettings& page_settings() {
-    static dialogue::DrawingProgress progress;
+    static records::DrawingProgress progress;
     static dialogue::RunSettings settings{.progress = &progress};
     return settings;
 }
@@ -25,8 +25,7 @@ extern "C" {
 // The views of the next drawing: the forbidden region and the libration points.
 EMSCRIPTEN_KEEPALIVE void trajek_set_views(int zvc, int libration) {
     dialogue::RunSettings& settings = web::page_settings();
-    settings.zvc = zvc != 0;
-    settings.libration = libration != 0;
+    settings.views = {.libration = libration != 0, .zvc = zvc != 0};
 }
 
 // The panel's lines, "name\tvalue" each, of the drawing under way or the last one; empty before

@@ -29,12 +29,12 @@ std::string shortest(double value) {
 
 }  // namespace
 
-void panel_text(const dialogue::DrawingProgress& progress, std::string& text) {
+void panel_text(const records::DrawingProgress& progress, std::string& text) {
     text.clear();
     if (!progress.started) {
         return;
     }
-    const dialogue::DrawingRecord& record = progress.record;
+    const records::DrawingRecord& record = progress.record;
     const double t = progress.now != nullptr ? progress.now->TI : record.t_end;
     const model::State& Y = progress.now != nullptr ? progress.now->Y : record.Y_end;
     const double C_start = model::jacobi_constant(record.start.Y, record.MU);
@@ -42,14 +42,14 @@ void panel_text(const dialogue::DrawingProgress& progress, std::string& text) {
     const auto line = [&text](std::string_view name, const std::string& value) {
         text.append(name).append("\t").append(value).append("\n");
     };
-    line("t", dialogue::trace_number_text(t));
-    line("H", dialogue::trace_number_text(
+    line("t", records::double_text(t));
+    line("H", records::double_text(
                   arith::store(arith::Ext{progress.step_to} - arith::Ext{progress.step_from})));
     line("accepted", std::to_string(record.accepted));
     line("rejected", std::to_string(record.rejected));
-    line("C start", dialogue::trace_number_text(C_start));
-    line("C now", dialogue::trace_number_text(C_now));
-    line("drift", dialogue::trace_number_text(model::jacobi_drift(C_start, C_now)));
+    line("C start", records::double_text(C_start));
+    line("C now", records::double_text(C_now));
+    line("drift", records::double_text(model::jacobi_drift(C_start, C_now)));
     if (progress.zvc && !dialogue::has_forbidden_region(C_start, record.MU)) {
         std::string number = screen::format_number(C_start);
         number.pop_back();  // the screen's blank after a number
@@ -57,13 +57,13 @@ void panel_text(const dialogue::DrawingProgress& progress, std::string& text) {
     }
 }
 
-bool drop_keys(const dialogue::DrawingProgress& progress, int col, int row, std::string& keys) {
+bool drop_keys(const records::DrawingProgress& progress, int col, int row, std::string& keys) {
     if (!progress.at_picture || col < 0 || col >= screen::kWidth_px || row < kPlotTop ||
         row >= kPlotBottom) {
         return false;
     }
-    const dialogue::DrawingRecord& record = progress.record;
-    const dialogue::CaseParams& p = record.start;
+    const records::DrawingRecord& record = progress.record;
+    const records::CaseParams& p = record.start;
     const std::optional<screen::WorldWindow> window =
         screen::WorldWindow::from_corners(static_cast<float>(p.XLL), static_cast<float>(p.YLL),
                                           static_cast<float>(p.XUR), static_cast<float>(p.YUR));

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "dialogue/drawing_progress.hpp"
-#include "dialogue/trace_number.hpp"
+#include "records/double_text.hpp"
+#include "records/drawing_progress.hpp"
 #include "screen/fields.hpp"
 
 namespace web {
@@ -24,20 +24,20 @@ std::string fewest_digits(double value, Same same) {
             return text.data();
         }
     }
-    return dialogue::trace_number_text(value);
+    return records::double_text(value);
 }
 
 // Writes in text the panel's lines, "name\tvalue" each, of the drawing under way or the last
 // one; none before the first. The step size H is that of the last accepted step (0 before one).
 // Where the drawing shades the forbidden region and there is none, a last line without a tab says
 // so.
-void panel_text(const dialogue::DrawingProgress& progress, std::string& text);
+void panel_text(const records::DrawingProgress& progress, std::string& text);
 
 // Writes in keys the keys that drop a body at rest at the centre of the picture's pixel (col, row)
 // and draw it as case 4, with the picture's mass ratio, world corners, TI, TF, H and tolerance:
 // from the finished picture's wait for a key to the last value, as --keys writes them. False, and
 // keys left as they are, when the program is not at a finished picture or the pixel is not on its
 // plot area. (Written into the caller's strings, which the page's exports keep.)
-bool drop_keys(const dialogue::DrawingProgress& progress, int col, int row, std::string& keys);
+bool drop_keys(const records::DrawingProgress& progress, int col, int row, std::string& keys);
 
 }  // namespace web

@@ -15,6 +15,10 @@
 
 namespace screen {
 
+// A display's frame: a window or a page shows a drawing in progress at most once per frame, as
+// often as a screen can show it.
+inline constexpr std::chrono::milliseconds kDisplayFrame{16};
+
 struct WaitTiming {
     // How often a drawing in progress is shown.
     std::chrono::milliseconds redraw_interval;

@@ -372,6 +372,33 @@ TEST(Executable, MaxStepsEndsADrawingThatWouldNeverEndAndWritesItsPicture) {
     EXPECT_EQ(line_count(output_test::slurp(folder.file("t.csv"))), 1U + 1U + 100000U);
 }
 
+// Each teaching view's option reaches the picture, as that view: only --zvc writes the line under
+// the picture, and --libration marks the points on it.
+TEST(Executable, EachViewOptionDrawsItsOwnView) {
+    struct Run {
+        std::string options;
+        bool zvc_line;
+    };
+    const Run runs[] = {
+        {"", false}, {"--zvc", true}, {"--libration", false}, {"--zvc --libration", true}};
+    const output_test::OutputFolder folder;
+    std::vector<std::string> pictures;
+    for (const Run& r : runs) {
+        const std::string snap = folder.file("snap" + std::to_string(pictures.size()) + ".png");
+        const Outcome o = run("--headless --keys 'x1\\n1D-8\\n' " + r.options + " --snap " +
+                              shell_quoted(snap) + " --text -");
+        EXPECT_EQ(o.status, 0) << r.options << ": " << o.err;
+        EXPECT_EQ(o.out.find("no forbidden region at C =") != std::string::npos, r.zvc_line)
+            << r.options << "\n"
+            << o.out;
+        pictures.push_back(output_test::slurp(snap));
+        ASSERT_FALSE(pictures.back().empty()) << r.options;
+        for (std::size_t i = 0; i + 1 < pictures.size(); ++i) {
+            EXPECT_NE(pictures[i], pictures.back()) << runs[i].options << " / " << r.options;
+        }
+    }
+}
+
 TEST(Executable, TheCommandLineTheGnuWay) {
     const Outcome joined = run("--headless --keys=x --text=-");
     EXPECT_EQ(joined.status, 0);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/builtin_cases.hpp"
+#include "dialogue/builtin_setup.hpp"
 #include "dialogue/case_setup.hpp"
 #include "dialogue_fixture.hpp"
 #include "integrate/rkf45.hpp"
@@ -15,9 +15,9 @@
 
 namespace {
 
-using dialogue::CaseParams;
 using dialogue_test::grid;
 using dialogue_test::run_dialogue;
+using records::CaseParams;
 
 // Runs the set-up alone for SEL on the given keys; completed is false if it asked for more.
 struct SetupRun {
@@ -138,6 +138,29 @@ TEST(BuiltinCase, GivesTheSameRecordWhateverTheRecordHeld) {
         EXPECT_EQ(used.YUR, fresh.YUR) << SEL;
         EXPECT_EQ(used.XMARK, fresh.XMARK) << SEL;
         EXPECT_EQ(used.CAPTION, fresh.CAPTION) << SEL;
+    }
+}
+
+// What the page's case form and the icon read: the same record and mass ratio as the set-up
+// gives, with the program's mass ratio left as it was.
+TEST(BuiltinCase, ItsValuesComeWithoutTouchingTheProgramsMassRatio) {
+    for (std::int16_t SEL = 1; SEL <= 3; ++SEL) {
+        model::MU = 0.25;
+        const dialogue::BuiltinSetup setup = dialogue::builtin_setup(SEL);
+        EXPECT_EQ(model::MU, 0.25) << SEL;
+        CaseParams set;
+        dialogue::set_builtin_case(SEL, set);
+        EXPECT_EQ(setup.MU, model::MU) << SEL;
+        EXPECT_EQ(setup.params.Y, set.Y) << SEL;
+        EXPECT_EQ(setup.params.TI, set.TI) << SEL;
+        EXPECT_EQ(setup.params.TF, set.TF) << SEL;
+        EXPECT_EQ(setup.params.H, set.H) << SEL;
+        EXPECT_EQ(setup.params.XLL, set.XLL) << SEL;
+        EXPECT_EQ(setup.params.YLL, set.YLL) << SEL;
+        EXPECT_EQ(setup.params.XUR, set.XUR) << SEL;
+        EXPECT_EQ(setup.params.YUR, set.YUR) << SEL;
+        EXPECT_EQ(setup.params.XMARK, set.XMARK) << SEL;
+        EXPECT_EQ(setup.params.CAPTION, set.CAPTION) << SEL;
     }
 }
 

@@ -2,17 +2,17 @@
 // same drawing as without it, and the flag of the finished picture's wait down once the wait has
 // ended, here by the keys running out there.
 
-#include "dialogue/drawing_progress.hpp"
+#include "records/drawing_progress.hpp"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
-#include "dialogue/run_report.hpp"
 #include "dialogue/run_settings.hpp"
 #include "dialogue_fixture.hpp"
 #include "output/output_folder.hpp"
+#include "records/run_report.hpp"
 
 namespace {
 
@@ -20,14 +20,14 @@ using dialogue_test::choose;
 using dialogue_test::run_dialogue;
 
 // The report's line of a run of keys, its wall time left out.
-std::string report_of(const std::string& keys, dialogue::DrawingProgress* progress,
+std::string report_of(const std::string& keys, records::DrawingProgress* progress,
                       std::string* frame_text = nullptr) {
     output_test::OutputFolder folder;
     const std::string path = folder.file("report.jsonl");
-    dialogue::Report report(path);
+    records::Report report(path);
     dialogue::RunSettings settings;
     settings.report = &report;
-    settings.zvc = true;
+    settings.views.zvc = true;
     settings.progress = progress;
     const auto run = run_dialogue(keys, settings);
     report.finish();
@@ -43,7 +43,7 @@ TEST(DrawingProgress, HoldsTheReportsFiguresOfEachDrawingAndChangesNothing) {
           std::string("x4\\n1D-8\\n.5\\n.5\\n0\\n0\\n.012155092\\n-1.5 -1.5\\n1.5 1.5\\n0\\n10\\n"
                       ".01\\n")}) {
         SCOPED_TRACE(keys);
-        dialogue::DrawingProgress progress;
+        records::DrawingProgress progress;
         std::string with_text;
         std::string without_text;
         const std::string with = report_of(keys, &progress, &with_text);
@@ -56,7 +56,7 @@ TEST(DrawingProgress, HoldsTheReportsFiguresOfEachDrawingAndChangesNothing) {
         // The last line of the report is the last drawing's.
         std::string last = with.substr(with.rfind('{', with.size() - 2));
         progress.record.wall_seconds = 0;
-        EXPECT_EQ(std::regex_replace(dialogue::report_line(progress.record),
+        EXPECT_EQ(std::regex_replace(records::report_line(progress.record),
                                      std::regex(",\"wall_seconds\":[^}]*"), ""),
                   last);
         EXPECT_EQ(progress.step_to, progress.record.t_end);

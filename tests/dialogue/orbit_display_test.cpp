@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/builtin_cases.hpp"
+#include "dialogue/builtin_setup.hpp"
 #include "dialogue/orbit_display.hpp"
 #include "dialogue/program.hpp"
 #include "dialogue_fixture.hpp"
@@ -98,7 +98,7 @@ TEST(OrbitDisplay, CaseOneMarkerAndPrimariesFallOnTheirPixels) {
 // white), L2 beyond the Moon, L4 and L5 above and below. Nothing else is grey.
 TEST(OrbitDisplay, TheLibrationPointsAreGreyCrossesUnderTheMarker) {
     dialogue::RunSettings settings;
-    settings.libration = true;
+    settings.views.libration = true;
     const auto f = std::make_unique<Frame1>(settings);
     const std::vector<std::pair<int, int>> centres = {
         {533, 239}, {615, 239}, {63, 239}, {444, 74}, {444, 405}};
@@ -124,7 +124,7 @@ dialogue_test::DialogueRun at_rest(double x, double y) {
                   "%.17g\\n%.17g\\n0\\n0\\n.012155092\\n-1.5 -1.5\\n1.5 1.5\\n0\\n10\\n.01\\n", x,
                   y);
     dialogue::RunSettings settings;
-    settings.zvc = true;
+    settings.views.zvc = true;
     settings.max_steps = 0;
     return run_dialogue(choose(4) + keys, settings);
 }
@@ -194,6 +194,74 @@ TEST(ZeroVelocityCurves, ABodyDroppedAtRestSitsOnItsOwnCurve) {
     EXPECT_EQ(run.pixel(near.col, near.row), 0);
 }
 
+// A body at rest at the program's own L4 (Earth and Moon's MU of the textbooks) in a window 2E-7
+// wide about it: the pixels next to L4 give 2 Omega a unit lower than L4 itself, and none of them
+// may be shaded while row 29 says that no point is forbidden.
+TEST(ZeroVelocityCurves, TheLineAndTheShadingAgreeAtTheLeastPotential) {
+    const double MU = 0.012150585;
+    const auto L = model::libration_points(MU);
+    char keys[300];
+    std::snprintf(keys, sizeof keys,
+                  "%.17g\\n%.17g\\n0\\n0\\n%.17g\\n%.17g %.17g\\n%.17g %.17g\\n0\\n1\\n.01\\n",
+                  L[3].x, L[3].y, MU, L[3].x - 1e-7, L[3].y - 1e-7, L[3].x + 1e-7, L[3].y + 1e-7);
+    dialogue::RunSettings settings;
+    settings.views.zvc = true;
+    settings.max_steps = 0;
+    const auto run = run_dialogue(choose(4) + keys, settings);
+    ASSERT_TRUE(run.frame->graphics());
+    ASSERT_EQ(lines_of(run.text).at(28).substr(17, dialogue::kNoRegionText.size()),
+              dialogue::kNoRegionText);
+    int shaded = 0;
+    for (int row = 0; row < screen::kGraphicsHeight_px; ++row) {
+        for (int col = 0; col < screen::kWidth_px; ++col) {
+            const int c = run.pixel(col, row);
+            shaded += c == kForbidden || c == kCurve ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(shaded, 0);
+}
+
+// The libration crosses of case 4 in the window -1.5 to 1.5 with a body at (.3, .31) and nothing
+// integrated: the grey pixels of the five crosses for the mass ratio given.
+struct TeachingPicture {
+    dialogue_test::DialogueRun run;
+
+    explicit TeachingPicture(const char* MU) {
+        dialogue::RunSettings settings;
+        settings.views.libration = true;
+        settings.max_steps = 0;
+        run = run_dialogue(
+            choose(4) + ".3\\n.31\\n0\\n0\\n" + MU + "\\n-1.5 -1.5\\n1.5 1.5\\n0\\n1\\n.01\\n",
+            settings);
+    }
+
+    [[nodiscard]] bool grey(Pixel p) const { return run.pixel(p.col, p.row) == 8; }
+};
+
+// At equal masses L1 is the centre of mass, exactly 0: its cross is centred on that pixel, with
+// one arm pixel each way grey (nothing else is drawn there) and none beyond the arms.
+TEST(LibrationCrosses, AtEqualMassesL1IsCentredOnTheCentreOfMass) {
+    const TeachingPicture picture("0.5");
+    const Pixel centre = pixel_of(0.0, 0.0);
+    for (int d = -2; d <= 2; ++d) {
+        EXPECT_TRUE(picture.grey({centre.col + d, centre.row})) << d;
+        EXPECT_TRUE(picture.grey({centre.col, centre.row + d})) << d;
+    }
+    EXPECT_FALSE(picture.grey({centre.col - 3, centre.row}));
+    EXPECT_FALSE(picture.grey({centre.col + 3, centre.row}));
+}
+
+// For a tiny mass ratio L1 and L2 sit on the Moon: their crosses show inside its circle, as the
+// arms of L3 do at the Earth's far side.
+TEST(LibrationCrosses, TinyMassRatiosStillShowL1AndL2AtTheMoon) {
+    for (const char* MU : {"1E-200", "4.9406564584124654E-324"}) {
+        const TeachingPicture picture(MU);
+        const Pixel moon = pixel_of(1.0, 0.0);
+        EXPECT_TRUE(picture.grey({moon.col, moon.row})) << MU;
+        EXPECT_TRUE(picture.grey(pixel_of(-1.0, 0.0))) << MU;
+    }
+}
+
 TEST(OrbitDisplay, CaseFourHasNoMarkerAndNothingOnTheLastRow) {
     // Case 1 first, so that its marker and caption are still in the record.
     const std::string case4 = choose(4) +
@@ -250,8 +318,8 @@ TEST_P(GoldenOrbit, MatchesTheCommittedPicture) {
 // A body dropped at rest halfway out, between the primaries' line and L4, with both views.
 TEST(GoldenViews, ZeroVelocityCurvesAndLibrationPointsMatchTheCommittedPicture) {
     dialogue::RunSettings settings;
-    settings.zvc = true;
-    settings.libration = true;
+    settings.views.zvc = true;
+    settings.views.libration = true;
     expect_golden(
         "rest_zvc_libration.png",
         choose(4) + ".5\\n.5\\n0\\n0\\n.012155092\\n-1.5 -1.5\\n1.5 1.5\\n0\\n10\\n.01\\n",
@@ -282,7 +350,7 @@ std::vector<double> numbers_of(const std::string& line) {
 std::vector<std::string> traced(std::string_view keys, std::optional<std::int64_t> max_steps = {}) {
     const output_test::OutputFolder folder;
     const std::string path = folder.file("trace.csv");
-    dialogue::Trace trace(path);
+    records::Trace trace(path);
     run_dialogue(keys, dialogue::RunSettings{&trace, max_steps, std::nullopt});
     trace.finish();
     return lines_of(output_test::slurp(path));
@@ -341,7 +409,7 @@ TEST(MaxSteps, TheDrawingEndsAfterThatManyAcceptedStepsAndTheKeyWaitFollows) {
 
 TEST(MaxSteps, TheLastPointOfABoundedDrawingIsTheLastOneTracedAndPlotted) {
     const output_test::OutputFolder folder;
-    dialogue::Trace trace(folder.file("t.csv"));
+    records::Trace trace(folder.file("t.csv"));
     screen::HeadlessBackend backend{{}};
     screen::Screen screen{backend};
     dialogue::DialogueState state;
@@ -354,7 +422,7 @@ TEST(MaxSteps, TheLastPointOfABoundedDrawingIsTheLastOneTracedAndPlotted) {
     const auto lines = lines_of(output_test::slurp(folder.file("t.csv")));
     ASSERT_EQ(lines.size(), 1U + 201U);
     EXPECT_EQ(lines.back(),
-              dialogue::trace_line(state.params.TI, state.params.Y).substr(0, lines.back().size()));
+              records::trace_line(state.params.TI, state.params.Y).substr(0, lines.back().size()));
     EXPECT_LT(state.params.TI, state.params.TF);
 }
 

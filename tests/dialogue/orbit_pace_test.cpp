@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/builtin_cases.hpp"
+#include "dialogue/builtin_setup.hpp"
 #include "dialogue/orbit_display.hpp"
 #include "integrate/rkf45.hpp"
 #include "screen/backend.hpp"
@@ -97,7 +97,7 @@ dialogue::DialogueState builtin(std::int16_t SEL, bool backwards = false) {
 // The times of the accepted steps, from the integration alone.
 std::vector<double> step_times(dialogue::DialogueState state) {
     std::vector<double> times;
-    dialogue::CaseParams& p = state.params;
+    records::CaseParams& p = state.params;
     integrate::RKF45(state.NEQ, p.TI, p.TF, p.H, state.TOL, p.Y,
                      [&times](double t, const model::State&) {
                          times.push_back(t);

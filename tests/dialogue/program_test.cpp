@@ -110,7 +110,7 @@ TEST(ProgramDeathTest, ARunKilledFromOutsideLeavesNoTraceFileBehind) {
     const output_test::OutputFolder folder;
     EXPECT_EXIT(
         {
-            dialogue::Trace trace(folder.file("t.csv"));
+            records::Trace trace(folder.file("t.csv"));
             SignalledBackend backend(SIGTERM);
             std::string err;
             dialogue::run_program(backend, {&trace, {}, {}}, err);

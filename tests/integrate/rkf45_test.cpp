@@ -1,17 +1,22 @@
 // Whole runs of the driver: the three built-in orbits with their step counts, step-size ranges
 // and returns to the start; time reversal and the sign of H; the stop test, the end clip and the
-// acceptance threshold at their edges.
+// acceptance threshold at their edges; systems of other sizes than four, on the general path.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "integrate/driver.hpp"
 #include "integrate/fehlberg.hpp"
 #include "integrate/rkf45.hpp"
+#include "integrate/stepper.hpp"
 #include "run_recorder.hpp"
 
 namespace {
@@ -317,6 +322,177 @@ TEST(Rkf45, BuiltInRunsEndOnTheExactStates) {
         for (int i = 1; i <= 4; ++i) {
             EXPECT_EQ(r.Y[i], e.Y[i]) << "case with TF " << e.c.TF << ", component " << i;
         }
+    }
+}
+
+// Systems of other sizes than the orbit's four. A system of NEQ equations is copies of a small
+// one, each on its own components; identical copies give the same error measure as one copy, so
+// every copy runs exactly as the small system alone, and nothing may be written above NEQ.
+struct Small {
+    const char* name;
+    int size;
+    void (*derivative)(const double* y, double* yp);
+    std::array<double, 4> start;
+};
+
+const Small kDecay{"decay", 1, [](const double* y, double* yp) { yp[0] = -y[0]; }, {1}};
+const Small kOscillator{"oscillator",
+                        2,
+                        [](const double* y, double* yp) {
+                            yp[0] = y[1];
+                            yp[1] = -y[0];
+                        },
+                        {1, 0}};
+// The orbit's equations, through DERIV on one copy at a time.
+const Small kOrbit{"orbit",
+                   4,
+                   [](const double* y, double* yp) {
+                       model::State one{}, out{};
+                       std::copy(y, y + 4, one.begin() + 1);
+                       model::DERIV(0.0, one, out);
+                       std::copy(out.begin() + 1, out.begin() + 5, yp);
+                   },
+                   {kCase1.x, 0, 0, kCase1.vy}};
+
+// A value no component above NEQ may lose.
+constexpr double kUntouched = -1234.5;
+
+struct Points {
+    std::vector<double> t;
+    std::vector<model::State> Y;
+};
+
+// copies of the small system through the driver's general path (NEQ a run-time int), from TI = 0
+// to TF with H = 0.01 and TOL = 1E-8, every accepted point recorded.
+Points run_copies(const Small& small, int copies, double TF) {
+    const int NEQ = small.size * copies;
+    model::State Y;
+    Y.fill(kUntouched);
+    for (int j = 0; j < copies; ++j) {
+        std::copy(small.start.begin(), small.start.begin() + small.size,
+                  Y.begin() + 1 + j * small.size);
+    }
+    const auto deriv = [&](const double&, const model::State& y, model::State& yp) {
+        for (int j = 0; j < copies; ++j) {
+            small.derivative(y.data() + 1 + j * small.size, yp.data() + 1 + j * small.size);
+        }
+    };
+    Points points;
+    double TI = 0;
+    integrate::drive(deriv, NEQ, TI, TF, 0.01, 1e-8, Y, [&](double t, const model::State& y) {
+        points.t.push_back(t);
+        points.Y.push_back(y);
+        return points.t.size() < integrate_test::kMaxPoints;
+    });
+    EXPECT_EQ(TI, points.t.back());
+    EXPECT_EQ(Y, points.Y.back());
+    return points;
+}
+
+struct CopiesCase {
+    const Small* small;
+    int copies;
+};
+
+void PrintTo(const CopiesCase& c, std::ostream* os) {
+    *os << c.copies << " x " << c.small->name;
+}
+
+class Copies : public testing::TestWithParam<CopiesCase> {};
+
+TEST_P(Copies, EachCopyRunsBitForBitAsTheSystemAloneAndNothingAboveNEQIsWritten) {
+    const auto [small, copies] = GetParam();
+    const int NEQ = small->size * copies;
+    model::MU = kCase1.mu;
+    const double TF = small == &kOrbit ? kCase1.TF : 5.0;
+    const Points alone = run_copies(*small, 1, TF);
+    const Points all = run_copies(*small, copies, TF);
+    ASSERT_EQ(all.t, alone.t) << NEQ;
+    for (std::size_t n = 0; n < all.t.size(); ++n) {
+        for (int j = 0; j < copies; ++j) {
+            for (int i = 1; i <= small->size; ++i) {
+                ASSERT_EQ(all.Y[n][j * small->size + i], alone.Y[n][i])
+                    << "NEQ " << NEQ << ", copy " << j << ", component " << i << ", point " << n;
+            }
+        }
+        for (int i = NEQ + 1; i < model::kStateSize; ++i) {
+            ASSERT_EQ(all.Y[n][i], kUntouched) << "NEQ " << NEQ << ", component " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rkf45, Copies,
+                         testing::Values(CopiesCase{&kDecay, 1}, CopiesCase{&kDecay, 2},
+                                         CopiesCase{&kDecay, 3}, CopiesCase{&kDecay, 7},
+                                         CopiesCase{&kDecay, 10}, CopiesCase{&kOscillator, 1},
+                                         CopiesCase{&kOscillator, 3}, CopiesCase{&kOscillator, 5},
+                                         CopiesCase{&kOrbit, 1}, CopiesCase{&kOrbit, 2}),
+                         [](const testing::TestParamInfo<CopiesCase>& info) {
+                             return std::string(info.param.small->name) +
+                                    std::to_string(info.param.copies);
+                         });
+
+// The small systems alone follow their known solutions, e^-t and (cos t, -sin t), to within a
+// few times TOL over five time units.
+TEST(Rkf45, TheSmallSystemsFollowTheirSolutions) {
+    const Points decay = run_copies(kDecay, 1, 5.0);
+    const Points oscillator = run_copies(kOscillator, 1, 5.0);
+    EXPECT_EQ(decay.t.back(), 5.0);
+    EXPECT_EQ(oscillator.t.back(), 5.0);
+    for (std::size_t n = 0; n < decay.t.size(); ++n) {
+        EXPECT_NEAR(decay.Y[n][1], std::exp(-decay.t[n]), 1e-7) << decay.t[n];
+    }
+    for (std::size_t n = 0; n < oscillator.t.size(); ++n) {
+        EXPECT_NEAR(oscillator.Y[n][1], std::cos(oscillator.t[n]), 1e-7) << oscillator.t[n];
+        EXPECT_NEAR(oscillator.Y[n][2], -std::sin(oscillator.t[n]), 1e-7) << oscillator.t[n];
+    }
+}
+
+// The general path is the orbit's unrolled one: one copy of the orbit through it is the public
+// NEQ = 4 run, point for point.
+TEST(Rkf45, TheGeneralPathRunsTheOrbitAsTheFourComponentPath) {
+    const Recorded reference = run(kCase1);
+    model::MU = kCase1.mu;
+    const Points general = run_copies(kOrbit, 1, kCase1.TF);
+    ASSERT_EQ(general.t.size(), reference.accepted.size());
+    for (std::size_t n = 0; n < general.t.size(); ++n) {
+        ASSERT_EQ(general.t[n], reference.accepted[n].t) << n;
+        for (int i = 1; i <= 4; ++i) {
+            ASSERT_EQ(general.Y[n][i], reference.accepted[n].Y[i]) << n << ", " << i;
+        }
+    }
+}
+
+// Through the public entry, NEQ above 4 with DERIV, which writes only components 1 to 4: the
+// derivative of the others stays 0, so they keep their start while 1 to 4 run exactly as with
+// NEQ = 4, and those above NEQ are not written.
+TEST(Rkf45, ComponentsThatDerivDoesNotMoveKeepTheirStart) {
+    const Recorded reference = run(kCase1);
+    for (const std::int16_t NEQ : {5, 6, 8, 10}) {
+        model::MU = kCase1.mu;
+        model::State Y;
+        Y.fill(kUntouched);
+        const model::State start = integrate_test::start_of(kCase1);
+        std::copy(start.begin() + 1, start.begin() + 5, Y.begin() + 1);
+        for (int i = 5; i <= NEQ; ++i) {
+            Y[i] = 0.25 * i;
+        }
+        double TI = 0;
+        std::size_t n = 0;
+        bool same = true;
+        integrate::RKF45(NEQ, TI, kCase1.TF, 0.01, 1e-8, Y, [&](double t, const model::State& y) {
+            same = same && n < reference.accepted.size() && reference.accepted[n].t == t;
+            for (int i = 1; same && i <= 4; ++i) {
+                same = reference.accepted[n].Y[i] == y[i];
+            }
+            for (int i = 5; same && i < model::kStateSize; ++i) {
+                same = y[i] == (i <= NEQ ? 0.25 * i : kUntouched);
+            }
+            ++n;
+            return true;
+        });
+        EXPECT_TRUE(same) << "NEQ " << NEQ << " at point " << n;
+        EXPECT_EQ(n, reference.accepted.size()) << "NEQ " << NEQ;
     }
 }
 

@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "integrate/driver.hpp"
 #include "integrate/rkf45.hpp"
-#include "integrate/rkf45_loop.hpp"
 #include "run_recorder.hpp"
 
 namespace {
@@ -76,7 +76,7 @@ Recorded run_with(const Breaking& deriv, double H = 0.01, double TF = 2.0) {
     r.start = State{0, 1, 0};
     r.Y = r.start;
     const std::int16_t NEQ = 2;
-    integrate::rkf45_loop(deriv, NEQ, r.TI, TF, H, 1e-8, r.Y, [&r](double t, const State& Y) {
+    integrate::drive(deriv, NEQ, r.TI, TF, H, 1e-8, r.Y, [&r](double t, const State& Y) {
         r.accepted.push_back({t, Y});
         return true;
     });
@@ -101,7 +101,7 @@ TEST(NonFinite, OverflowingStepSizeEndsTheRun) {
     double TI = 0;
     std::vector<double> times;
     const std::int16_t NEQ = 2;
-    integrate::rkf45_loop(still, NEQ, TI, 1e308, 1e300, 1e-8, Y, [&](double t, const State&) {
+    integrate::drive(still, NEQ, TI, 1e308, 1e300, 1e-8, Y, [&](double t, const State&) {
         times.push_back(t);
         return true;
     });
@@ -149,8 +149,8 @@ TEST(Callback, DecliningToGoOnEndsTheRunAtThatPoint) {
             model::DERIV(T, y, yp);
         };
         const std::int16_t NEQ = 4;
-        integrate::rkf45_loop(counted, NEQ, TI, 5.0, 0.01, 1e-8, Y,
-                              [&seen, stop](double, const State&) { return ++seen < stop; });
+        integrate::drive(counted, NEQ, TI, 5.0, 0.01, 1e-8, Y,
+                         [&seen, stop](double, const State&) { return ++seen < stop; });
         const integrate_test::Point& at = whole.accepted[stop - 1];
         EXPECT_EQ(seen, stop);
         EXPECT_EQ(TI, at.t);

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "integrate/rkf45_loop.hpp"
+#include "integrate/driver.hpp"
 #include "model/builtin_cases.hpp"
 #include "model/deriv.hpp"
 
@@ -68,14 +68,13 @@ inline Recorded run(double mu, const model::State& start, double TI, double TF, 
         model::DERIV(T, Y, YP);
     };
     const std::int16_t NEQ = 4;
-    integrate::rkf45_loop(counted, NEQ, r.TI, TF, H, TOL, r.Y,
-                          [&r](double t, const model::State& Y) {
-                              if (r.accepted.size() == kMaxPoints) {
-                                  throw std::runtime_error("run does not end");
-                              }
-                              r.accepted.push_back({t, Y});
-                              return true;
-                          });
+    integrate::drive(counted, NEQ, r.TI, TF, H, TOL, r.Y, [&r](double t, const model::State& Y) {
+        if (r.accepted.size() == kMaxPoints) {
+            throw std::runtime_error("run does not end");
+        }
+        r.accepted.push_back({t, Y});
+        return true;
+    });
     return r;
 }
 

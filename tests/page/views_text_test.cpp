@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "dialogue/dialogue_fixture.hpp"
-#include "dialogue/drawing_progress.hpp"
 #include "dialogue/orbit_display.hpp"
 #include "dialogue/run_settings.hpp"
-#include "dialogue/trace_number.hpp"
 #include "model/jacobi.hpp"
+#include "records/double_text.hpp"
+#include "records/drawing_progress.hpp"
 #include "screen/fields.hpp"
 #include "screen/world_window.hpp"
 
@@ -33,7 +33,7 @@ double typed(const std::string& text) {
 
 // The shortest text the dialogue reads back as the value itself.
 // The drop's keys, or none.
-std::optional<std::string> drop_keys(const dialogue::DrawingProgress& progress, int col, int row) {
+std::optional<std::string> drop_keys(const records::DrawingProgress& progress, int col, int row) {
     std::string keys = "left as it was";
     if (!web::drop_keys(progress, col, row, keys)) {
         EXPECT_EQ(keys, "left as it was");
@@ -42,7 +42,7 @@ std::optional<std::string> drop_keys(const dialogue::DrawingProgress& progress, 
     return keys;
 }
 
-std::string panel_text(const dialogue::DrawingProgress& progress) {
+std::string panel_text(const records::DrawingProgress& progress) {
     std::string text = "a panel before";
     web::panel_text(progress, text);
     return text;
@@ -74,7 +74,7 @@ TEST(FewestDigits, FallsBackToSeventeenDigitsAndEveryTextReadsBack) {
                                std::numeric_limits<double>::max(), -2.2250738585072014e-308}) {
         const std::string text = shortest(value);
         EXPECT_EQ(typed(text), value) << text;
-        EXPECT_EQ(text, dialogue::trace_number_text(value)) << value;
+        EXPECT_EQ(text, records::double_text(value)) << value;
     }
     // No fewer digits would do: one digit less reads back as another double.
     for (const double value :
@@ -103,10 +103,10 @@ TEST(FewestDigits, FallsBackToSeventeenDigitsAndEveryTextReadsBack) {
 }
 
 // A finished drawing of case 1, as the page's progress record holds it at the picture's wait.
-dialogue::DrawingProgress finished_case_one() {
-    dialogue::DrawingProgress progress;
+records::DrawingProgress finished_case_one() {
+    records::DrawingProgress progress;
     dialogue::RunSettings settings;
-    settings.zvc = true;
+    settings.views.zvc = true;
     settings.progress = &progress;
     run_dialogue(choose(1), settings);
     progress.at_picture = true;
@@ -114,7 +114,7 @@ dialogue::DrawingProgress finished_case_one() {
 }
 
 TEST(DropKeys, NoneOffThePlotOrAwayFromAFinishedPicture) {
-    dialogue::DrawingProgress progress = finished_case_one();
+    records::DrawingProgress progress = finished_case_one();
     struct Pixel {
         int col;
         int row;
@@ -132,8 +132,8 @@ TEST(DropKeys, NoneOffThePlotOrAwayFromAFinishedPicture) {
 // The keys, typed after case 1, draw case 4 from rest at the centre of the pixel clicked, with case
 // 1's mass ratio, window, times, step and tolerance.
 TEST(DropKeys, DrawABodyAtRestAtThePixelClickedWithThePicturesValues) {
-    const dialogue::DrawingProgress first = finished_case_one();
-    const dialogue::DrawingRecord& was = first.record;
+    const records::DrawingProgress first = finished_case_one();
+    const records::DrawingRecord& was = first.record;
     const auto window = screen::WorldWindow::from_corners(
         static_cast<float>(was.start.XLL), static_cast<float>(was.start.YLL),
         static_cast<float>(was.start.XUR), static_cast<float>(was.start.YUR));
@@ -147,11 +147,11 @@ TEST(DropKeys, DrawABodyAtRestAtThePixelClickedWithThePicturesValues) {
         const std::optional<std::string> keys = drop_keys(first, p.col, p.row);
         ASSERT_TRUE(keys);
         EXPECT_EQ(keys->rfind("\\nY\\nx4\\n", 0), 0u) << *keys;
-        dialogue::DrawingProgress progress;
+        records::DrawingProgress progress;
         dialogue::RunSettings settings;
         settings.progress = &progress;
         run_dialogue(choose(1) + *keys, settings);
-        const dialogue::DrawingRecord& now = progress.record;
+        const records::DrawingRecord& now = progress.record;
         EXPECT_EQ(now.SEL, 4);
         // The state counts from 1: x, its speed, y, its speed.
         EXPECT_EQ(now.start.Y[2], 0.0);
@@ -170,12 +170,12 @@ TEST(DropKeys, DrawABodyAtRestAtThePixelClickedWithThePicturesValues) {
 }
 
 TEST(PanelText, NothingBeforeTheFirstDrawingThenTheReportsFigures) {
-    EXPECT_EQ(panel_text(dialogue::DrawingProgress{}), "");
-    dialogue::DrawingProgress progress = finished_case_one();
+    EXPECT_EQ(panel_text(records::DrawingProgress{}), "");
+    records::DrawingProgress progress = finished_case_one();
     progress.zvc = false;
-    const dialogue::DrawingRecord& record = progress.record;
+    const records::DrawingRecord& record = progress.record;
     const std::string text = panel_text(progress);
-    const std::string expected_start = "t\t" + dialogue::trace_number_text(record.t_end) + "\nH\t";
+    const std::string expected_start = "t\t" + records::double_text(record.t_end) + "\nH\t";
     EXPECT_EQ(text.rfind(expected_start, 0), 0u) << text;
     EXPECT_NE(text.find("\naccepted\t" + std::to_string(record.accepted) + "\nrejected\t" +
                         std::to_string(record.rejected) + "\nC start\t"),
@@ -189,7 +189,7 @@ TEST(PanelText, NothingBeforeTheFirstDrawingThenTheReportsFigures) {
 
 TEST(PanelText, SaysWhenTheShadedDrawingHasNoForbiddenRegion) {
     // Case 1 is fast enough to go anywhere: C is below the value at every libration point.
-    dialogue::DrawingProgress progress = finished_case_one();
+    records::DrawingProgress progress = finished_case_one();
     const double C = model::jacobi_constant(progress.record.start.Y, progress.record.MU);
     ASSERT_FALSE(dialogue::has_forbidden_region(C, progress.record.MU));
     std::string text = panel_text(progress);

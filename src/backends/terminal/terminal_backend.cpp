@@ -24,8 +24,6 @@ constexpr milliseconds kWaitSlice{100};
 constexpr milliseconds kEscapeWait{25};
 // How long the terminal has to answer whether it shows pictures.
 constexpr milliseconds kQueryTimeout{100};
-// How long a message for the user stays.
-constexpr milliseconds kMessageTime{2000};
 
 std::u32string widen(std::string_view text) {
     return {text.begin(), text.end()};
@@ -90,8 +88,7 @@ void TerminalBackend::read_input(int timeout_ms, const Frame& frame) {
         }
     }
     bool redraw = resized_;
-    if (!message_.empty() && Clock::now() >= message_until_) {
-        message_.clear();
+    if (message_.expire(Clock::now())) {
         redraw = true;
     }
     if (redraw) {
@@ -131,11 +128,10 @@ void TerminalBackend::save_screenshot(const Frame& frame) {
     try {
         const std::filesystem::path path =
             output::save_screenshot(frame, [](const char* name) { return std::getenv(name); });
-        message_ = "saved " + output::printable(path.string());
+        message_.show(saved_notice(output::printable(path.string())), Clock::now());
     } catch (const output::ScreenshotError& error) {
-        message_ = error.what();
+        message_.show(error.what(), Clock::now());
     }
-    message_until_ = Clock::now() + kMessageTime;
     present(frame);
 }
 
@@ -209,8 +205,8 @@ void TerminalBackend::draw_graphics(const Frame& frame, int top, int left) {
 
 void TerminalBackend::draw_message(int first_free_line) {
     const int line = device_->size().lines - 1;
-    if (!message_.empty() && line >= first_free_line) {
-        device_->put(line, 0, widen(message_), Ink::Text);
+    if (!message_.text().empty() && line >= first_free_line) {
+        device_->put(line, 0, widen(message_.text()), Ink::Text);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "backends/terminal/orbit_render.hpp"
 #include "backends/terminal/terminal_device.hpp"
 #include "screen/interactive_backend.hpp"
+#include "screen/notice.hpp"
 
 namespace screen::terminal {
 
@@ -70,8 +71,7 @@ class TerminalBackend final : public InteractiveBackend {
     std::unique_ptr<OrbitRender> render_;
     std::optional<ShownImage> image_;
     // A message for the user, on the last line while it is below the screen, until it expires.
-    std::string message_;
-    Clock::time_point message_until_{};
+    Notice message_;
 };
 
 // Takes over the terminal on standard input and output; returns nullptr and a one-line reason in

@@ -8,14 +8,8 @@
 
 namespace screen::web {
 
-namespace {
-
-// The browser paints once per display frame.
-constexpr std::chrono::milliseconds kDisplayFrame{16};
-
-}  // namespace
-
-// The page's wait ends on every key and on the break: it needs no turn in between.
+// The browser paints once per display frame. The page's wait ends on every key and on the break:
+// it needs no turn in between.
 WebBackend::WebBackend() : InteractiveBackend({kDisplayFrame, std::nullopt}) {}
 
 // A timeout is cut to what the browser's timers can hold. The text cursor shows while a line is

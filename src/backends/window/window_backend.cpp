@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "backends/window/key_events.hpp"
@@ -22,12 +23,12 @@
 #include "backends/window/x_connection.hpp"
 #include "output/screenshot.hpp"
 #include "screen/interactive_backend.hpp"
+#include "screen/notice.hpp"
 #include "screen/termination_signals.hpp"
 
 namespace screen::window {
 namespace {
 
-constexpr std::chrono::milliseconds kDisplayFrame{16};
 // After an expose, a resize or a fullscreen switch the frame is shown again on this many
 // presents in a row: a GL drawable can take its new size only after the first swap, so a single
 // present may land in a buffer of the old size.
@@ -38,8 +39,6 @@ constexpr std::chrono::milliseconds kWaitSlice{50};
 // The sleep between two looks at the event queue while waiting: short enough that no one notices,
 // long enough to cost next to no CPU.
 constexpr Uint32 kWaitPoll_ms = 10;
-// How long the title tells where a screenshot went.
-constexpr std::chrono::seconds kNoticeTime{2};
 
 // Waits up to the timeout (none: for as long as it takes) for an event. Not SDL_WaitEventTimeout:
 // on X11 it has SDL wake itself, over a second connection, for each event that arrives during the
@@ -90,7 +89,9 @@ class WindowBackend final : public InteractiveBackend {
     // Blocks until an event comes or the timeout has passed, then takes every event waiting.
     void poll(const Frame& frame, std::optional<std::chrono::milliseconds> timeout) override {
         SDL_Event event;
-        timeout = until_notice_ends(timeout);
+        // A wait ends no later than the title's notice, which then comes back on time with
+        // nothing happening.
+        timeout = notice_.cut(timeout, Clock::now());
         if (timeout != std::chrono::milliseconds{0} && wait_event(event, timeout)) {
             handle(event);
         }
@@ -102,19 +103,6 @@ class WindowBackend final : public InteractiveBackend {
         if (forced_presents_ > 0) {
             present(frame);
         }
-    }
-
-    // A wait ends no later than the title's notice, which then comes back on time with nothing
-    // happening.
-    [[nodiscard]] std::optional<std::chrono::milliseconds> until_notice_ends(
-        std::optional<std::chrono::milliseconds> timeout) const {
-        if (!title_back_at_) {
-            return timeout;
-        }
-        const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(
-                                       *title_back_at_ - std::chrono::steady_clock::now()),
-                                   std::chrono::milliseconds::zero());
-        return timeout ? std::min(*timeout, left) : left;
     }
 
     void handle(const SDL_Event& event) {
@@ -139,28 +127,27 @@ class WindowBackend final : public InteractiveBackend {
     // Saves the frame if a screenshot was asked for, telling where in the title for a while, and
     // puts the title back when that while is over.
     void serve_screenshot(const Frame& frame) {
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = Clock::now();
         if (screenshot_wanted_) {
             screenshot_wanted_ = false;
             std::string notice;
             try {
-                notice = "saved " + output::save_screenshot(frame, std::getenv).string();
+                notice = saved_notice(output::save_screenshot(frame, std::getenv).string());
             } catch (const output::ScreenshotError& error) {
                 notice = std::string("screenshot not saved: ") + error.what();
                 std::fprintf(stderr, "trajek: %s\n", notice.c_str());
             }
-            SDL_SetWindowTitle(presenter_->sdl_window(), notice.c_str());
-            title_back_at_ = now + kNoticeTime;
-        } else if (title_back_at_ && now >= *title_back_at_) {
+            notice_.show(std::move(notice), now);
+            SDL_SetWindowTitle(presenter_->sdl_window(), notice_.text().c_str());
+        } else if (notice_.expire(now)) {
             SDL_SetWindowTitle(presenter_->sdl_window(), kWindowTitle);
-            title_back_at_.reset();
         }
     }
 
     std::unique_ptr<Presenter> presenter_;
     std::unique_ptr<XConnectionWatch> connection_;
     bool screenshot_wanted_ = false;
-    std::optional<std::chrono::steady_clock::time_point> title_back_at_;
+    Notice notice_;  // in the title in place of its name
     int forced_presents_ = kPresentsAfterRedraw;
 };
 

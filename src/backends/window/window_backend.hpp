@@ -1,6 +1,6 @@
 #pragma once
-// The SDL2 window backend. Nothing outside src/screen/window includes SDL: the rest of the program
-// sees only the Backend interface.
+// The SDL2 window backend. Nothing outside src/backends/window includes SDL: the rest of the
+// program sees only the Backend interface.
 
 #include <functional>
 #include <memory>
