@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "page/page_keys.hpp"
 #include "page/views_text.hpp"
 #include "records/drawing_progress.hpp"
 
@@ -44,9 +45,13 @@ EMSCRIPTEN_KEEPALIVE int trajek_at_picture() {
 // The keys that drop a body at rest at the centre of the picture's pixel (col, row) and draw it
 // as case 4, with the picture's mass ratio, world corners, TI, TF, H and tolerance: from the
 // finished picture's wait for a key to the last value, as --keys writes them. nullptr when the
-// program is not at a finished picture or the pixel is not on its plot area.
-EMSCRIPTEN_KEEPALIVE const char* trajek_drop_keys(int col, int row) {
+// program is not at a finished picture or the pixel is not on its plot area. Handed over as the
+// codes the page queues, ending in -1, as trajek_parse_keys gives them.
+EMSCRIPTEN_KEEPALIVE const int* trajek_drop_keys(int col, int row) {
     static std::string keys;
-    return web::drop_keys(*web::page_settings().progress, col, row, keys) ? keys.c_str() : nullptr;
+    static std::string why;  // never: the drop's keys are the dialogue's own
+    return web::drop_keys(*web::page_settings().progress, col, row, keys)
+               ? web::page_codes(keys, why)
+               : nullptr;
 }
 }

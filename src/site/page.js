@@ -351,14 +351,17 @@ function parseKeys(script) {
   const room = Module['_trajek_key_script'](script.length);
   HEAPU8.set(script, room);
   const codes = Module['_trajek_parse_keys']();
-  if (codes === 0) {
-    return { error: UTF8ToString(Module['_trajek_key_script_error']()) };
-  }
+  return codes === 0 ? { error: UTF8ToString(Module['_trajek_key_script_error']()) }
+                     : { keys: codesAt(codes) };
+}
+
+// The key codes the program wrote at `codes`, up to the -1 that ends them.
+function codesAt(codes) {
   const keysTyped = [];
   for (let at = codes >> 2; HEAP32[at] >= 0; ++at) {
     keysTyped.push(HEAP32[at]);
   }
-  return { keys: keysTyped };
+  return keysTyped;
 }
 
 // What the address's link types ahead, or null, having said why, when it is malformed.
@@ -462,13 +465,9 @@ function dropKeys(event) {
   const box = canvas.getBoundingClientRect();
   const col = Math.floor(((event.clientX - box.left) / box.width) * 640);
   const row = Math.floor(((event.clientY - box.top) / box.height) * 480);
-  const script = Module['_trajek_drop_keys'](Math.min(Math.max(col, 0), 639),
-                                             Math.min(Math.max(row, 0), 479));
-  if (script === 0) {
-    return null;
-  }
-  const parsed = parseKeys(new TextEncoder().encode(UTF8ToString(script)));
-  return parsed.error ? null : parsed.keys;
+  const codes = Module['_trajek_drop_keys'](Math.min(Math.max(col, 0), 639),
+                                            Math.min(Math.max(row, 0), 479));
+  return codes === 0 ? null : codesAt(codes);
 }
 
 // The case form: filled from a built-in case with the program's own numbers, its Run types
