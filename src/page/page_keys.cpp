@@ -21,7 +21,7 @@ std::string key_script_error;  // why the last key script was refused
 
 }  // namespace
 
-namespace web {
+namespace page {
 
 const int* page_codes(std::string_view script, std::string& why) {
     static std::vector<int> codes;
@@ -42,7 +42,7 @@ const int* page_codes(std::string_view script, std::string& why) {
     return codes.data();
 }
 
-}  // namespace web
+}  // namespace page
 
 extern "C" {
 
@@ -56,7 +56,7 @@ EMSCRIPTEN_KEEPALIVE char* trajek_key_script(int length) {
 // (page_take_key's codes, a break as kScriptBreakCode), ending in -1; or nullptr, and
 // trajek_key_script_error() says why. The page calls it directly, as trajek_run may be suspended.
 EMSCRIPTEN_KEEPALIVE const int* trajek_parse_keys() {
-    return web::page_codes(key_script, key_script_error);
+    return page::page_codes(key_script, key_script_error);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* trajek_key_script_error() {

@@ -11,7 +11,7 @@
 #include "page/views_text.hpp"
 #include "records/drawing_progress.hpp"
 
-namespace web {
+namespace page {
 
 dialogue::RunSettings& page_settings() {
     static records::DrawingProgress progress;
@@ -19,13 +19,13 @@ dialogue::RunSettings& page_settings() {
     return settings;
 }
 
-}  // namespace web
+}  // namespace page
 
 extern "C" {
 
 // The views of the next drawing: the forbidden region and the libration points.
 EMSCRIPTEN_KEEPALIVE void trajek_set_views(int zvc, int libration) {
-    dialogue::RunSettings& settings = web::page_settings();
+    dialogue::RunSettings& settings = page::page_settings();
     settings.views = {.libration = libration != 0, .zvc = zvc != 0};
 }
 
@@ -33,13 +33,13 @@ EMSCRIPTEN_KEEPALIVE void trajek_set_views(int zvc, int libration) {
 // the first. The step size H is that of the last accepted step (0 before one).
 EMSCRIPTEN_KEEPALIVE const char* trajek_views_panel() {
     static std::string text;
-    web::panel_text(*web::page_settings().progress, text);
+    page::panel_text(*page::page_settings().progress, text);
     return text.c_str();
 }
 
 // Whether the program waits for a key at a finished picture, where a click can drop a body.
 EMSCRIPTEN_KEEPALIVE int trajek_at_picture() {
-    return web::page_settings().progress->at_picture ? 1 : 0;
+    return page::page_settings().progress->at_picture ? 1 : 0;
 }
 
 // The keys that drop a body at rest at the centre of the picture's pixel (col, row) and draw it
@@ -50,8 +50,8 @@ EMSCRIPTEN_KEEPALIVE int trajek_at_picture() {
 EMSCRIPTEN_KEEPALIVE const int* trajek_drop_keys(int col, int row) {
     static std::string keys;
     static std::string why;  // never: the drop's keys are the dialogue's own
-    return web::drop_keys(*web::page_settings().progress, col, row, keys)
-               ? web::page_codes(keys, why)
+    return page::drop_keys(*page::page_settings().progress, col, row, keys)
+               ? page::page_codes(keys, why)
                : nullptr;
 }
 }

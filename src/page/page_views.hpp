@@ -4,10 +4,10 @@
 
 #include "dialogue/run_settings.hpp"
 
-namespace web {
+namespace page {
 
 // The orbit display reads them as each drawing starts, so a change made on the page while the
 // program runs takes effect at the next drawing. Their progress record is always there.
 dialogue::RunSettings& page_settings();
 
-}  // namespace web
+}  // namespace page

@@ -14,7 +14,7 @@
 #include "screen/number_format.hpp"
 #include "screen/world_window.hpp"
 
-namespace web {
+namespace page {
 
 namespace {
 
@@ -86,4 +86,4 @@ bool drop_keys(const records::DrawingProgress& progress, int col, int row, std::
     return true;
 }
 
-}  // namespace web
+}  // namespace page

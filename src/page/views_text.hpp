@@ -11,7 +11,7 @@
 #include "records/drawing_progress.hpp"
 #include "screen/fields.hpp"
 
-namespace web {
+namespace page {
 
 // The fewest significant digits of value, as the dialogue reads a typed number, that keep
 // `same` true, and 17 digits, which read back as the double itself, when fewer do not.
@@ -40,4 +40,4 @@ void panel_text(const records::DrawingProgress& progress, std::string& text);
 // plot area. (Written into the caller's strings, which the page's exports keep.)
 bool drop_keys(const records::DrawingProgress& progress, int col, int row, std::string& keys);
 
-}  // namespace web
+}  // namespace page

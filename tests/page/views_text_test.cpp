@@ -35,7 +35,7 @@ double typed(const std::string& text) {
 // The drop's keys, or none.
 std::optional<std::string> drop_keys(const records::DrawingProgress& progress, int col, int row) {
     std::string keys = "left as it was";
-    if (!web::drop_keys(progress, col, row, keys)) {
+    if (!page::drop_keys(progress, col, row, keys)) {
         EXPECT_EQ(keys, "left as it was");
         return std::nullopt;
     }
@@ -44,12 +44,12 @@ std::optional<std::string> drop_keys(const records::DrawingProgress& progress, i
 
 std::string panel_text(const records::DrawingProgress& progress) {
     std::string text = "a panel before";
-    web::panel_text(progress, text);
+    page::panel_text(progress, text);
     return text;
 }
 
 std::string shortest(double value) {
-    return web::fewest_digits(value, [value](double back) { return back == value; });
+    return page::fewest_digits(value, [value](double back) { return back == value; });
 }
 
 TEST(FewestDigits, TypesTheFewestDigitsThatReadBackAsTheValue) {
