@@ -27,7 +27,8 @@ function keyCodes() {
     throw new Error('KeyCode::Char is not 0: the page sends a character as itself');
   }
   delete codes.Char;
-  const scriptBreak = /kScriptBreakCode = (\d+) \* 256;/.exec(read('src/backends/web/page_bridge.hpp'));
+  const bridge = read('src/backends/web/page_bridge.hpp');
+  const scriptBreak = /kScriptBreakCode = (\d+) \* 256;/.exec(bridge);
   if (!scriptBreak) {
     throw new Error('src/backends/web/page_bridge.hpp has no kScriptBreakCode');
   }
