@@ -14,7 +14,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { describe, it, before, after } = require('node:test');
 const d = require('./page_driver');
-const { builtinCases, caseFour } = require('./sessions');
+const { builtinCases, caseFour, longestLink } = require('./sessions');
 
 const { site, native } = d.environment();
 
@@ -215,6 +215,16 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
            await expectScreen(engine, keys, `${name}, from a link`);
          });
     }
+
+    it('replays a link of the longest keys a link carries as the native program does', async () => {
+      assert.strictEqual(longestLink.length, 65536);
+      await engine.open('about:blank');
+      const start = Date.now();
+      await engine.open(`${server.url}#keys=${encodeURIComponent(longestLink)}&pace=0`);
+      await waitIdle(engine, `${name}'s wait after the longest link`);
+      console.log(`# ${name} replayed a link of 65536 bytes of keys in ${Date.now() - start} ms`);
+      await expectScreen(engine, longestLink, `${name}, from the longest link`);
+    });
 
     for (const { name: session, keys } of viewSessions) {
       it(`draws ${session} with both views as the native program does`, { timeout: sessionMs },

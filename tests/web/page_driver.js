@@ -24,7 +24,8 @@ function environment() {
     fail(`TRAJEK_SITE (${site}) has no page`);
   }
   if (!native || !fs.existsSync(native)) {
-    fail(`TRAJEK_NATIVE (${native}) is no file`);
+    fail(`the native trajek ${native} is missing: build the release preset first ` +
+         '(cmake --workflow --preset release) or name a native build by TRAJEK_NATIVE_BUILD');
   }
   return { site, native };
 }
