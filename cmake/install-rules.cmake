@@ -30,19 +30,14 @@ add_custom_target(trajek_compressed_docs ALL DEPENDS ${TRAJEK_DATA_OUT}/trajek.1
                                                     ${TRAJEK_DATA_OUT}/changelog.gz)
 
 install(TARGETS trajek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS trajek_window_module trajek_terminal_module
-        LIBRARY DESTINATION ${TRAJEK_MODULE_DIR})
-# A stripped install (cpack, `cmake --install --strip`) also drops the compilers' notes, as
-# Debian's own packages do.
-foreach(binary ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:trajek>
-               ${TRAJEK_MODULE_DIR}/$<TARGET_FILE_NAME:trajek_window_module>
-               ${TRAJEK_MODULE_DIR}/$<TARGET_FILE_NAME:trajek_terminal_module>)
-    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-                      execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
-                                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${binary}\"
-                                      COMMAND_ERROR_IS_FATAL ANY)
-                  endif()")
-endforeach()
+# The modules are installed by trajek_backend_module (src/backends), which makes them. A stripped
+# install (cpack, `cmake --install --strip`) also drops the compilers' notes, as Debian's own
+# packages do.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+                  execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:trajek>\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+              endif()")
 install(FILES ${TRAJEK_DATA_OUT}/trajek.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES data/${TRAJEK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TRAJEK_DATA_OUT}/${TRAJEK_APP_ID}.metainfo.xml

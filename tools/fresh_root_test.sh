@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Runs the README's test command as a new machine would: in a fresh Debian 12 root
-# (debootstrap minbase, from the mirror this machine's apt uses), on a clone of this checkout's
-# HEAD, as root with CI=true. Runs it RUNS times, each on a fresh clone in the same root (the first
+# (debootstrap minbase, from the mirror this machine's apt uses, then given this machine's apt
+# sources), on a clone of this checkout's HEAD, as root with CI=true. Runs it RUNS times, each on a fresh clone in the same root (the first
 # run installs the packages), and prints each run's status and duration; the logs stay in
 # ROOT/runs/. Needs root and debootstrap.
 # The suite needs the network (npm, Debian's source pool, the clean roots of the packaging
 # tests), so the chroot shares the host's, and with it the abstract sockets through which X
 # clients reach a display, while the lock files by which Xvfb picks a free display number stay
-# outside: no X server may run on the host meanwhile.
+# outside. The suite's X servers pick their display with -displayfd, which passes over a display
+# whose socket is taken, abstract ones included, so X servers on the host and in the root keep
+# apart (one on the host started on a fixed display taken by the root's would fail to start).
 # Usage: tools/fresh_root_test.sh ROOT [RUNS] [PRESET | ci]   (ci: all of .ci/run instead)
 set -euo pipefail
 root=$(realpath -m "$1")
@@ -15,15 +17,21 @@ runs=${2:-1}
 preset=${3:-release}
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-if pgrep -x Xvfb >/dev/null || pgrep -x Xorg >/dev/null || pgrep -x Xwayland >/dev/null; then
-    echo "an X server runs on this machine: its display would be shared with the root's tests" >&2
-    exit 1
-fi
 if [ ! -x "$root/usr/bin/apt-get" ]; then
     mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' 'Release: bookworm' |
         head -n 1)
     [ -n "$mirror" ] || { echo "no bookworm mirror in this machine's apt sources" >&2; exit 1; }
+    apt-get indextargets --format '$(RELEASE)' 'Identifier: Packages' | grep -qx 'bookworm-security' ||
+        { echo "no bookworm-security archive in this machine's apt sources" >&2; exit 1; }
     debootstrap --variant=minbase bookworm "$root" "$mirror"
+    # debootstrap's root knows bookworm's main archive alone; a real Debian 12 machine also has
+    # its updates and security archives (whose firefox-esr is the one the page tests can drive).
+    # The root is given the sources this machine's apt reads, as they are here.
+    rm -f "$root/etc/apt/sources.list"
+    [ ! -f /etc/apt/sources.list ] || cp /etc/apt/sources.list "$root/etc/apt/"
+    for sources in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+        [ ! -f "$sources" ] || cp "$sources" "$root/etc/apt/sources.list.d/"
+    done
 fi
 
 mounted=()

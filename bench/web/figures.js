@@ -19,25 +19,67 @@ const { median } = d;
 const ms = (value) => `${value.toFixed(1)} ms`;
 const spread = (values) => `${ms(median(values))} (${ms(Math.min(...values))}–${ms(Math.max(...values))})`;
 
-// What a first visit downloads, gzipped as a server would send it: every file the server sent
-// whole (status 200) to a fresh browser, the page's own loads and its service worker's, until the
-// worker has kept the page's files and controls the page.
-async function firstVisit() {
+// The files the page needs to reach its title, which a visit gets either from the server or from
+// its service worker.
+const pageFiles = ['index.html', 'trajek.js', 'trajek.wasm'];
+// How the page's files reached it, by the page's own resource timing: through a service worker
+// (workerStart set), or from the network (bytes transferred) rather than the HTTP cache.
+const howLoaded = (page) => page.evaluate((files) => {
+  const entries = [...performance.getEntriesByType('navigation'),
+                   ...performance.getEntriesByType('resource')];
+  return files.map((file) => {
+    const url = new URL(file === 'index.html' ? './' : file, location.href).href;
+    const entry = entries.find(({ name }) => name.split('#')[0] === url);
+    return { file, seen: entry !== undefined, worker: (entry?.workerStart || 0) > 0,
+             network: (entry?.transferSize || 0) > 0 };
+  });
+}, pageFiles);
+
+// The files a server has sent whole (status 200), by name.
+const sentWhole = (server) => server.requests().filter(({ status }) => status === 200)
+    .map(({ path: file }) => (file === '/' ? 'index.html' : decodeURIComponent(file.slice(1))));
+
+function fail(what) {
+  throw new Error(what);
+}
+
+// A true first visit: a Chromium on a fresh profile (no service worker, an empty HTTP cache) and
+// a server of its own, checked to have sent every file the page needs during the visit to a page
+// that no worker controlled. Its time to the title, and with `download`, what it downloads,
+// gzipped as a server would send it: every file the server sent whole, the page's own loads and
+// its service worker's, until the worker has kept the page's files and controls the page.
+async function firstVisit(download) {
   const server = await d.serve(site);
   const browser = await d.launchBrowser();
   try {
     const { page } = await d.openPage(browser.context, server.url);
+    const title = await page.evaluate(() => trajekPage.times.title);
+    for (const { file, seen, worker, network } of await howLoaded(page)) {
+      if (!seen || worker || !network) {
+        fail(`a first visit got ${file} ${!seen ? 'unseen' : worker ? 'through a service worker'
+                                                                    : 'from the HTTP cache'}`);
+      }
+    }
+    // The server logs a request as it answers it: its lines may reach us just after the page.
+    for (const until = Date.now() + 5000;
+         !pageFiles.every((file) => sentWhole(server).includes(file));) {
+      if (Date.now() > until) {
+        fail(`a first visit got only ${sentWhole(server).join(', ')} from the server`);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    if (!download) {
+      return { title };
+    }
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
                                { timeout: 20000, polling: 50 });
     // Whatever the browser fetches after the load (a favicon, the manifest) has its time.
     await new Promise((resolve) => setTimeout(resolve, 2000));
-    const sent = server.requests().filter(({ status }) => status === 200)
-        .map(({ path: file }) => (file === '/' ? 'index.html' : decodeURIComponent(file.slice(1))));
     const gz = (file) => execFileSync('gzip', ['-9', '-c', path.join(site, file)]).length;
-    const each = sent.map((file) => [file, gz(file)]);
+    const each = sentWhole(server).map((file) => [file, gz(file)]);
     const total = each.reduce((sum, [, bytes]) => sum + bytes, 0);
-    return `${total} bytes, ${(total / 1024).toFixed(1)} KiB (` +
-           each.map(([file, bytes]) => `${file} ${(bytes / 1024).toFixed(1)}`).join(', ') + ')';
+    return { title, download: `${total} bytes, ${(total / 1024).toFixed(1)} KiB (` +
+             each.map(([file, bytes]) => `${file} ${(bytes / 1024).toFixed(1)}`).join(', ') + ')' };
   } finally {
     await browser.close();
     await server.close();
@@ -45,7 +87,14 @@ async function firstVisit() {
 }
 
 async function main() {
-  const rows = [['what a first visit downloads, gzip -9', await firstVisit()]];
+  const first = [await firstVisit(true)];
+  for (let i = 1; i < repeats; ++i) {
+    first.push(await firstVisit(false));
+  }
+  const rows = [['what a first visit downloads, gzip -9', first[0].download],
+                ['page load to the title on a first visit (a fresh profile: no service worker, ' +
+                 'nothing cached; navigation start to the wait for a key)',
+                 `median of ${repeats} ${spread(first.map(({ title }) => title))}`]];
   const server = await d.serve(site);
   const browser = await d.launchBrowser();
   try {
@@ -72,13 +121,30 @@ async function main() {
     const idleRows = [['CPU at a wait for a key over 5 s (main thread)', await idle(server.url)]];
     idleRows.push(['the same for about:blank', await idle('about:blank')]);
 
+    // Repeated visits: the service worker controls the page (the visits above have installed
+    // it) and serves its files, or the browser's memory cache does (the script): none of them
+    // comes from the server.
+    await (await d.openPage(browser.context, server.url)).page.waitForFunction(
+        () => navigator.serviceWorker.controller !== null, null, { timeout: 20000, polling: 50 });
     const loads = [];
     for (let i = 0; i < repeats; ++i) {
+      const asked = server.requests().length;
       const { page } = await d.openPage(browser.context, server.url);
-      loads.push(await page.evaluate(() => trajekPage.times.title));
+      const title = await page.evaluate(() => trajekPage.times.title);
+      const fetched = server.requests().slice(asked).map(({ path: file }) => file);
+      const loaded = await howLoaded(page);
+      if (!loaded[0].worker || loaded.some(({ network }) => network) ||
+          pageFiles.some((file) => fetched.includes(`/${file}`)) || fetched.includes('/')) {
+        fail(`a repeated visit was not served by the service worker and the caches (from the ` +
+             `network: ${loaded.filter(({ network }) => network).map(({ file }) => file)
+                                .join(', ') || 'nothing'}; the server was asked for ` +
+             `${fetched.join(', ') || 'nothing'})`);
+      }
+      loads.push(title);
     }
-    rows.push(['page load to the title (navigation start to the wait for a key)',
-               `first ${ms(loads[0])}; median of ${repeats} ${spread(loads)}`]);
+    rows.push(['page load to the title on a repeated visit (the service worker and the ' +
+               'caches serve it)',
+               `median of ${repeats} ${spread(loads)}`]);
 
     for (const { name, keys } of builtinCases) {
       const times = [];

@@ -6,37 +6,32 @@
 
 namespace app {
 
+const BackendOpener& BackendOpeners::of(BackendKind kind) const {
+    return kind == BackendKind::Window ? window : terminal;
+}
+
 std::unique_ptr<screen::Backend> choose_backend(RunOptions& options, const BackendOpeners& openers,
                                                 std::string& message) {
-    std::string why;
-    switch (options.backend) {
-        case BackendKind::Headless:
-            return std::make_unique<screen::HeadlessBackend>(std::move(options.keys),
-                                                             options.snapshot);
-        case BackendKind::Window:
-            if (auto backend = openers.window(why)) {
-                return backend;
-            }
-            message = "trajek: cannot open the window: " + why;
+    if (options.backend == BackendKind::Headless) {
+        return std::make_unique<screen::HeadlessBackend>(std::move(options.keys), options.snapshot);
+    }
+    const bool automatic = options.backend == BackendKind::Automatic;
+    std::string reasons;
+    for (const BackendEntry& entry : kBackends) {
+        if (entry.cannot.empty() || (!automatic && entry.kind != options.backend)) {
+            continue;
+        }
+        std::string why;
+        if (auto backend = openers.of(entry.kind)(why)) {
+            return backend;
+        }
+        if (!automatic) {
+            message = "trajek: " + std::string(entry.cannot) + ": " + why;
             return nullptr;
-        case BackendKind::Terminal:
-            if (auto backend = openers.terminal(why)) {
-                return backend;
-            }
-            message = "trajek: cannot run in the terminal: " + why;
-            return nullptr;
-        case BackendKind::Automatic:
-            break;
+        }
+        reasons += (reasons.empty() ? "" : " and ") + std::string(entry.none) + " (" + why + ")";
     }
-    if (auto backend = openers.window(why)) {
-        return backend;
-    }
-    std::string terminal_why;
-    if (auto backend = openers.terminal(terminal_why)) {
-        return backend;
-    }
-    message = "trajek: no display (" + why + ") and no terminal (" + terminal_why +
-              "); for the headless mode use trajek --headless --keys TEXT";
+    message = "trajek: " + reasons + "; for the headless mode use trajek --headless --keys TEXT";
     return nullptr;
 }
 

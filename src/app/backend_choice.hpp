@@ -17,11 +17,14 @@ using BackendOpener = std::function<std::unique_ptr<screen::Backend>(std::string
 struct BackendOpeners {
     BackendOpener window;
     BackendOpener terminal;
+
+    // The opener of a screen of kBackends that can fail.
+    [[nodiscard]] const BackendOpener& of(BackendKind kind) const;
 };
 
-// Without a forced choice: the window where one can be opened, else the terminal where standard
-// input and output are one. Returns nullptr and a one-line message when neither can be had; the
-// headless backend always can.
+// Without a forced choice: the screens of kBackends in turn (the window where one can be opened,
+// else the terminal where standard input and output are one). Returns nullptr and a one-line
+// message when none can be had; the headless backend always can.
 std::unique_ptr<screen::Backend> choose_backend(RunOptions& options, const BackendOpeners& openers,
                                                 std::string& message);
 

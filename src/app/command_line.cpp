@@ -43,6 +43,11 @@ enum Option : int {
     kZvc,
 };
 
+// The screens' options, in the order of kBackends.
+static_assert(kBackends[kWindow - kWindow].kind == BackendKind::Window &&
+              kBackends[kTerminal - kWindow].kind == BackendKind::Terminal &&
+              kBackends[kHeadless - kWindow].kind == BackendKind::Headless);
+
 constexpr std::array<option, 16> kOptions{{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
@@ -109,15 +114,10 @@ UsageError refused_option(int id, std::string_view arg) {
 }
 
 std::string_view kind_option(BackendKind kind) {
-    switch (kind) {
-        case BackendKind::Window:
-            return "--window";
-        case BackendKind::Terminal:
-            return "--terminal";
-        case BackendKind::Headless:
-            return "--headless";
-        case BackendKind::Automatic:
-            break;
+    for (const BackendEntry& entry : kBackends) {
+        if (entry.kind == kind) {
+            return entry.option;
+        }
     }
     return "";
 }
@@ -200,9 +200,7 @@ std::optional<CommandLine> read_option(int id, std::string_view value, std::stri
         case kWindow:
         case kTerminal:
         case kHeadless: {
-            const BackendKind kind = id == kWindow     ? BackendKind::Window
-                                     : id == kTerminal ? BackendKind::Terminal
-                                                       : BackendKind::Headless;
+            const BackendKind kind = kBackends[static_cast<std::size_t>(id - kWindow)].kind;
             if (options.backend != BackendKind::Automatic && options.backend != kind) {
                 return usage_error(std::string(kind_option(options.backend)) + " and " +
                                    std::string(kind_option(kind)) + " exclude each other");

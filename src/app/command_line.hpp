@@ -3,6 +3,7 @@
 // and report files, the bounds and pace of a drawing, or --help / --version. Parsing has no side
 // effects and may be repeated; main acts on the result.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -17,6 +18,20 @@
 namespace app {
 
 enum class BackendKind { Automatic, Window, Terminal, Headless };
+
+// The screens the program can run on, each with the option that forces it; the automatic choice
+// tries those that can fail in this order.
+struct BackendEntry {
+    BackendKind kind;
+    std::string_view option;  // the long option that forces it
+    std::string_view cannot;  // the line when the one forced cannot be had; empty: it always can
+    std::string_view none;    // the automatic choice's words when it cannot be had
+};
+inline constexpr std::array<BackendEntry, 3> kBackends{{
+    {BackendKind::Window, "--window", "cannot open the window", "no display"},
+    {BackendKind::Terminal, "--terminal", "cannot run in the terminal", "no terminal"},
+    {BackendKind::Headless, "--headless", "", ""},
+}};
 
 struct RunOptions {
     BackendKind backend = BackendKind::Automatic;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/backend_modules.hpp"
+#include "app/built_modules.hpp"
 #include "app/icon.hpp"
 #include "app/screen_openers.hpp"
 #include "backends/terminal/terminal_module.hpp"
@@ -61,14 +62,14 @@ BackendOpeners screen_openers(const RunOptions& options, std::function<void()> k
                 return nullptr;
             }
         }
-        const auto* module = load_backend_module<decltype(trajek_terminal_module)>(
-            TRAJEK_TERMINAL_MODULE, screen::terminal::module_entry, why);
+        const auto* module =
+            load_backend_module<decltype(trajek_terminal_module)>(built_modules::terminal, why);
         return module != nullptr ? module->open(why) : nullptr;
     };
     auto open_window = [fullscreen = options.fullscreen, keep = std::move(keep_outputs)](
                            std::string& why) -> std::unique_ptr<screen::Backend> {
-        const auto* module = load_backend_module<decltype(trajek_window_module)>(
-            TRAJEK_WINDOW_MODULE, screen::window::module_entry, why);
+        const auto* module =
+            load_backend_module<decltype(trajek_window_module)>(built_modules::window, why);
         // Window managers scale the icon for title bars and task switchers; 64 pixels is sharp
         // in both.
         return module != nullptr ? module->open(why, {fullscreen, icon_image(64), keep}) : nullptr;

@@ -1,9 +1,8 @@
 #pragma once
 // What a backend built as a module of the program (a shared object the program opens only when
 // it runs on that screen) exports: one object, unmangled, under a name of its own. The program
-// and its modules pass C++ objects to each other, so they must be built from the same sources
-// by the same compiler: the build id says which, and is compared before anything else of the
-// module is used.
+// and its modules pass C++ objects to each other, so a module is used only by the program it was
+// built with: the program carries each module's digest and loads no other file.
 
 namespace screen {
 
@@ -11,7 +10,6 @@ namespace screen {
 // cannot be had.
 template <class Open>
 struct BackendModule {
-    const char* build_id;  // first, so that any module can be asked for it
     Open* open;
 };
 

@@ -52,27 +52,24 @@ struct Setting {
 // Runs trajek with the given shell-quoted arguments, without a display and without a terminal;
 // one that hangs is stopped after 20 s (status 124).
 Outcome run(const std::string& args, const Setting& setting = {}) {
-    // CTest runs the cases in parallel, and other builds may run them too: each gets its own files.
-    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name() +
-                             std::string("_") + std::to_string(getpid());
-    const std::filesystem::path dir = testing::TempDir();
-    const auto out = dir / ("trajek_exe_" + name + ".out");
-    const auto err = dir / ("trajek_exe_" + name + ".err");
-    std::string command =
-        setting.before + "timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u " + "SDL_VIDEODRIVER '" +
-        std::string(TRAJEK_EXE) + "' " + args + " </dev/null " +
-        (setting.stdout_to.empty() ? ">'" + out.string() + "'" : setting.stdout_to);
+    // CTest runs the cases in parallel, and other builds may run them too: each run gets a folder
+    // of its own, gone with it however the run ends.
+    const output_test::OutputFolder folder;
+    const std::string out = folder.file("out");
+    const std::string err = folder.file("err");
+    std::string command = setting.before + "timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u " +
+                          "SDL_VIDEODRIVER '" + std::string(TRAJEK_EXE) + "' " + args +
+                          " </dev/null " +
+                          (setting.stdout_to.empty() ? ">" + shell_quoted(out) : setting.stdout_to);
     if (setting.wrap) {
         command = setting.wrap(command);
     }
-    command = "(" + command + ") 2>'" + err.string() + "'";
+    command = "(" + command + ") 2>" + shell_quoted(err);
     const int raw = std::system(command.c_str());
     Outcome outcome;
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     outcome.out = slurp(out);
     outcome.err = slurp(err);
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
     return outcome;
 }
 
@@ -441,7 +438,8 @@ TEST(Executable, ARunEndedByASignalLeavesNothingHiddenBehind) {
     for (const auto& [signal_name, signal_number] : signals) {
         const output_test::OutputFolder folder;
         output::write_output_file(folder.file("before.txt"), "x");
-        const std::string ended_file = folder.path() + ".status";
+        const output_test::OutputFolder beside;  // outside the folder whose names are checked
+        const std::string ended_file = beside.file("status");
         // A watchdog bounds the run, so that trajek itself gets the signal.
         bash("cd " + shell_quoted(folder.path()) + " || exit\n" + kTrajek + " " + kFarTraced +
              " &\npid=$!\n{ sleep 20; kill -KILL $pid; } >/dev/null 2>&1 &\nwatchdog=$!\nsleep "
@@ -449,7 +447,6 @@ TEST(Executable, ARunEndedByASignalLeavesNothingHiddenBehind) {
              signal_name + " $pid\nwait $pid\necho $? > " + shell_quoted(ended_file) +
              "\nkill $watchdog\n");
         const std::string ended = output_test::slurp(ended_file);
-        std::filesystem::remove(ended_file);
         EXPECT_EQ(ended, std::to_string(128 + signal_number) + "\n")
             << signal_name << ": the run was not ended by the signal";
         EXPECT_EQ(folder.names(), std::vector<std::string>{"before.txt"}) << signal_name;
@@ -672,14 +669,14 @@ TEST(Executable, TheReportIsJsonAndCDriftsOnlyByTheIntegrationError) {
         "assert all(isinstance(l['wall_seconds'], float) and l['wall_seconds'] >= 0 "
         "for l in lines), lines\n"
         "print('ok')\n";
+    const output_test::OutputFolder folder;
+    const std::string verdict = folder.file("verdict");
     const Outcome o =
         run(std::string("--headless --keys 'x1\\n1D-8\\nky\\n") + kDropKeys + "' --report -",
-            Setting{"| python3 -c " + shell_quoted(check) + " >'" + testing::TempDir() +
-                        "/trajek_exe_json_" + std::to_string(getpid()) + ".out'",
-                    "",
-                    {}});
+            Setting{"| python3 -c " + shell_quoted(check) + " >" + shell_quoted(verdict), "", {}});
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(output_test::slurp(verdict), "ok\n");
 }
 
 TEST(Executable, AReportThatCannotBeWrittenFailsWithOneLine) {

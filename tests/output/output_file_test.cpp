@@ -428,8 +428,10 @@ TEST(OutputFile, APathNamingADescriptorIsWrittenAtItsOffset) {
 }
 
 // In a child with a mount namespace of its own where /proc is an empty folder, as in a bare
-// chroot: unnamed files cannot be linked there, so named ones stand in.
-void without_proc(const std::function<void()>& body) {
+// chroot: unnamed files cannot be linked there, so named ones stand in. False where no such
+// namespace can be made (no CAP_SYS_ADMIN, or a chroot whose root is no mount point): the caller
+// skips, since a skip inside this helper would only return from it.
+[[nodiscard]] bool without_proc(const std::function<void()>& body) {
     const pid_t child = ::fork();
     if (child == 0) {
         if (::unshare(CLONE_NEWNS) != 0 ||
@@ -442,9 +444,7 @@ void without_proc(const std::function<void()>& body) {
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
-        GTEST_SKIP() << "no mount namespace here";
-    }
+    return !(WIFEXITED(status) && WEXITSTATUS(status) == 77);
 }
 
 TEST(OutputFile, WithoutProcANamedStandInIsUsedAndRemovedHoweverTheRunEnds) {
@@ -455,23 +455,25 @@ TEST(OutputFile, WithoutProcANamedStandInIsUsedAndRemovedHoweverTheRunEnds) {
     const std::string path = folder.file("out.txt");
     output::write_output_file(path, "old\n");
     ::chmod(path.c_str(), 0640);
-    without_proc([&] {
-        output::write_output_file(path, "new\n");
-        output::write_output_file(folder.file("fresh.txt"), "fresh\n");
-        output::OutputFile dropped(folder.file("dropped.txt"));
-        dropped.write("never");
-    });
+    if (!without_proc([&] {
+            output::write_output_file(path, "new\n");
+            output::write_output_file(folder.file("fresh.txt"), "fresh\n");
+            output::OutputFile dropped(folder.file("dropped.txt"));
+            dropped.write("never");
+        })) {
+        GTEST_SKIP() << "no mount namespace here";
+    }
     EXPECT_EQ(slurp(path), "new\n");
     EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0640));
     EXPECT_EQ(slurp(folder.file("fresh.txt")), "fresh\n");
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"fresh.txt", "out.txt"}));
     // A signal that ends the process removes the named stand-in first.
     for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGPIPE, SIGALRM, SIGUSR1}) {
-        without_proc([&] {
+        ASSERT_TRUE(without_proc([&] {
             output::OutputFile file(path);
             file.write("half");
             std::raise(signal_number);
-        });
+        }));
         EXPECT_EQ(slurp(path), "new\n") << signal_number;
         EXPECT_EQ(folder.names(), (std::vector<std::string>{"fresh.txt", "out.txt"}))
             << signal_number;

@@ -18,7 +18,9 @@ const { builtinCases, screensOnly, randomSessions } = require('./sessions');
 
 const native = process.env.TRAJEK_NATIVE;
 const nodeJs = process.env.TRAJEK_NODE_JS;
-assert.ok(native && fs.existsSync(native), `TRAJEK_NATIVE (${native}) is no file`);
+assert.ok(native && fs.existsSync(native),
+          `the native trajek ${native} is missing: build the release preset first ` +
+          '(cmake --workflow --preset release) or name a native build by TRAJEK_NATIVE_BUILD');
 assert.ok(nodeJs && fs.existsSync(nodeJs), `TRAJEK_NODE_JS (${nodeJs}) is no file`);
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-diff-'));

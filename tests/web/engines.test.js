@@ -14,7 +14,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { describe, it, before, after } = require('node:test');
 const d = require('./page_driver');
-const { builtinCases, caseFour } = require('./sessions');
+const { builtinCases, caseFour, longestLink } = require('./sessions');
 
 const { site, native } = d.environment();
 
@@ -65,25 +65,55 @@ function freePort() {
   });
 }
 
-// Firefox: a profile in a HOME of its own.
+// How long one command to a browser, and one session, may take before it counts as hung.
+const commandMs = 20000;
+const sessionMs = 180000;
+
+// Firefox: a profile in a HOME of its own. A Firefox that started is closed again on any failure
+// after, and killed if it will not close: left running, it would keep node from ever ending.
 async function firefox() {
   const puppeteer = require('puppeteer-core');
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-firefox-'));
-  const browser = await d.bounded(puppeteer.launch({
+  const removeHome = () => fs.rmSync(home, { recursive: true, force: true });
+  const launching = puppeteer.launch({
     browser: 'firefox', executablePath: d.onPath('firefox-esr'), headless: true,
     env: { ...process.env, HOME: home },
-  }), 60000, 'Firefox starting');
-  const page = (await browser.pages())[0] || (await browser.newPage());
-  await page.setViewport({ width: 1280, height: 1000 });
-  return {
-    open: (url) => d.bounded(page.goto(url), 20000, `Firefox loading ${url}`),
-    run: (script) => page.evaluate(new Function(script)),
-    press: async (key) => (key.length === 1 ? page.keyboard.type(key) : page.keyboard.press(key)),
-    close: async () => {
-      await browser.close();
-      fs.rmSync(home, { recursive: true, force: true });
-    },
+  });
+  let browser;
+  try {
+    browser = await d.bounded(launching, 60000, 'Firefox starting');
+  } catch (error) {
+    launching.then((late) => late.close(), () => {}).finally(removeHome);
+    throw error;
+  }
+  const close = async () => {
+    try {
+      await d.bounded(browser.close(), commandMs, 'Firefox closing');
+    } catch (error) {
+      browser.process()?.kill('SIGKILL');
+      throw error;
+    } finally {
+      removeHome();
+    }
   };
+  try {
+    const page = (await d.bounded(browser.pages(), commandMs, 'Firefox listing its tabs'))[0] ||
+                 (await d.bounded(browser.newPage(), commandMs, 'Firefox opening a tab'));
+    await d.bounded(page.setViewport({ width: 1280, height: 1000 }), commandMs,
+                    'Firefox sizing its viewport');
+    return {
+      open: (url) => d.bounded(page.goto(url), commandMs, `Firefox loading ${url}`),
+      run: (script) => d.bounded(page.evaluate(new Function(script)), commandMs,
+                                 'Firefox running a script'),
+      press: (key) => d.bounded(key.length === 1 ? page.keyboard.type(key)
+                                                 : page.keyboard.press(key), commandMs,
+                                `Firefox taking the key ${key}`),
+      close,
+    };
+  } catch (error) {
+    await close().catch(() => {});
+    throw error;
+  }
 }
 
 // WebKit: WebKitWebDriver on a free port, driving the MiniBrowser.
@@ -92,35 +122,51 @@ async function webkit() {
   const port = await freePort();
   const server = spawn(d.onPath('WebKitWebDriver'), [`--port=${port}`], { stdio: 'ignore' });
   const ended = new Promise((resolve) => server.on('exit', resolve));
+  // The driver ends with its browser; one that will not end is killed.
+  const stop = async () => {
+    server.kill();
+    await d.bounded(ended, 10000, 'WebKitWebDriver ending').catch((error) => {
+      server.kill('SIGKILL');
+      throw error;
+    });
+  };
+  let stopped = false;
   try {
     const driver = await d.bounded((async () => {
-      for (const until = Date.now() + 20000; ; await new Promise((r) => setTimeout(r, 200))) {
+      for (const until = Date.now() + 20000; !stopped;
+           await new Promise((r) => setTimeout(r, 200))) {
         try {
           return await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
             browserName: 'MiniBrowser',
             'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
           }).build();
         } catch (error) {
-          if (Date.now() > until) {
+          if (Date.now() > until || stopped) {
             throw error;
           }
         }
       }
+      throw new Error('WebKit starting was given up');
     })(), 60000, 'WebKit starting');
     const named = { Enter: Key.ENTER, Escape: Key.ESCAPE, Backspace: Key.BACK_SPACE,
                     ArrowLeft: Key.ARROW_LEFT };
     return {
-      open: (url) => d.bounded(driver.get(url), 20000, `WebKit loading ${url}`),
-      run: (script) => driver.executeScript(script),
-      press: (key) => driver.actions().sendKeys(named[key] || key).perform(),
+      open: (url) => d.bounded(driver.get(url), commandMs, `WebKit loading ${url}`),
+      run: (script) => d.bounded(driver.executeScript(script), commandMs,
+                                 'WebKit running a script'),
+      press: (key) => d.bounded(driver.actions().sendKeys(named[key] || key).perform(), commandMs,
+                                `WebKit taking the key ${key}`),
       close: async () => {
-        await driver.quit();
-        server.kill();
-        await ended;
+        try {
+          await d.bounded(driver.quit(), commandMs, 'WebKit closing');
+        } finally {
+          await stop();
+        }
       },
     };
   } catch (error) {
-    server.kill();
+    stopped = true;
+    await stop().catch(() => {});
     throw error;
   }
 }
@@ -149,12 +195,12 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
     let engine;
     before(async () => {
       engine = await start();
-    });
-    after(() => engine?.close());
+    }, { timeout: 90000 });
+    after(() => engine?.close(), { timeout: 60000 });
 
     for (const { name: session, keys } of sessions) {
       it(`draws ${session} typed as keys, and from a link, as the native program does`,
-         async () => {
+         { timeout: sessionMs }, async () => {
            await engine.open('about:blank');
            await engine.open(`${server.url}#pace=0`);
            await waitIdle(engine, `${name}'s title`);
@@ -170,17 +216,28 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
          });
     }
 
+    it('replays a link of the longest keys a link carries as the native program does', async () => {
+      assert.strictEqual(longestLink.length, 65536);
+      await engine.open('about:blank');
+      const start = Date.now();
+      await engine.open(`${server.url}#keys=${encodeURIComponent(longestLink)}&pace=0`);
+      await waitIdle(engine, `${name}'s wait after the longest link`);
+      console.log(`# ${name} replayed a link of 65536 bytes of keys in ${Date.now() - start} ms`);
+      await expectScreen(engine, longestLink, `${name}, from the longest link`);
+    });
+
     for (const { name: session, keys } of viewSessions) {
-      it(`draws ${session} with both views as the native program does`, async () => {
-        await engine.open('about:blank');
-        await engine.open(`${server.url}#pace=0&views=zvc,libration`);
-        await waitIdle(engine, `${name}'s title`);
-        for (const key of keysOf(keys)) {
-          await engine.press(key);
-        }
-        await waitIdle(engine, `${name}'s wait after ${keys}`);
-        await expectScreen(engine, keys, `${name}, with both views`, views);
-      });
+      it(`draws ${session} with both views as the native program does`, { timeout: sessionMs },
+         async () => {
+           await engine.open('about:blank');
+           await engine.open(`${server.url}#pace=0&views=zvc,libration`);
+           await waitIdle(engine, `${name}'s title`);
+           for (const key of keysOf(keys)) {
+             await engine.press(key);
+           }
+           await waitIdle(engine, `${name}'s wait after ${keys}`);
+           await expectScreen(engine, keys, `${name}, with both views`, views);
+         });
     }
   });
 }

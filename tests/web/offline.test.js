@@ -14,7 +14,7 @@ const { describe, it } = require('node:test');
 const d = require('./page_driver');
 
 const { site, native } = d.environment();
-const webSource = path.resolve(__dirname, '../../src/web');
+const webSource = path.resolve(__dirname, '../../src/site');
 const cacheName = /trajek-[0-9a-f]{16}/;
 
 function temporaryFolder() {
@@ -127,7 +127,7 @@ describe('the page without the network', () => {
            const result = spawnSync(d.onPath('cmake'), [
              `-DSITE=${dir}`, `-DSOURCE=${path.join(webSource, 'service_worker.js')}`,
              `-DOUTPUT=${output}`, '-DKEPT=page.html', '-DKEPT_WHEN_FETCHED=icon.png',
-             '-P', path.join(webSource, 'service_worker.cmake'),
+             '-P', path.join(__dirname, '../../cmake/web/service_worker.cmake'),
            ], { encoding: 'utf8', timeout: 30000 });
            assert.strictEqual(result.status, 0, `the worker was not written: ${result.stderr}`);
            const text = fs.readFileSync(output, 'utf8');

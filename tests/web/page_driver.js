@@ -24,7 +24,8 @@ function environment() {
     fail(`TRAJEK_SITE (${site}) has no page`);
   }
   if (!native || !fs.existsSync(native)) {
-    fail(`TRAJEK_NATIVE (${native}) is no file`);
+    fail(`the native trajek ${native} is missing: build the release preset first ` +
+         '(cmake --workflow --preset release) or name a native build by TRAJEK_NATIVE_BUILD');
   }
   return { site, native };
 }
@@ -66,7 +67,11 @@ async function serve(dir) {
       }
     });
     server.on('exit', (code) => reject(new Error(`the web server ended with status ${code}`)));
-  }), 10000, 'the web server saying its port');
+  }), 10000, 'the web server saying its port').catch((error) => {
+    // A server left running would keep node from ever ending.
+    server.kill('SIGKILL');
+    throw error;
+  });
   const ended = new Promise((resolve) => server.on('exit', resolve));
   // close() resolves once the server has ended, and with it every connection to it.
   return {
@@ -96,7 +101,8 @@ function onPath(name) {
 async function launchBrowser({ width = 1280, height = 1000, ratio = 1, touch = false,
                                worker = true } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-chromium-'));
-  const context = await bounded(chromium.launchPersistentContext(profile, {
+  const removeProfile = () => fs.rmSync(profile, { recursive: true, force: true });
+  const launching = chromium.launchPersistentContext(profile, {
     executablePath: onPath('chromium'),
     headless: true,
     viewport: { width, height },
@@ -106,24 +112,40 @@ async function launchBrowser({ width = 1280, height = 1000, ratio = 1, touch = f
     serviceWorkers: worker ? 'allow' : 'block',
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  }), 60000, 'Chromium starting');
-  await context.addInitScript(() => {
-    try {
-      if (localStorage.getItem('trajek-pace') === null) {
-        localStorage.setItem('trajek-pace', '0');
-      }
-    } catch (error) {
-      // A page without storage (about:blank) draws nothing.
-    }
   });
-  return {
-    context,
-    memory: () => processMemory(profile),
-    close: async () => {
-      await context.close();
-      fs.rmSync(profile, { recursive: true, force: true });
-    },
+  let context;
+  try {
+    context = await bounded(launching, 60000, 'Chromium starting');
+  } catch (error) {
+    // One that starts after all is closed at once, or it would keep node from ending.
+    launching.then((late) => late.close(), () => {}).finally(removeProfile);
+    throw error;
+  }
+  const close = async () => {
+    try {
+      await bounded(context.close(), 20000, 'Chromium closing');
+    } catch (error) {
+      killProfile(profile);
+      throw error;
+    } finally {
+      removeProfile();
+    }
   };
+  try {
+    await bounded(context.addInitScript(() => {
+      try {
+        if (localStorage.getItem('trajek-pace') === null) {
+          localStorage.setItem('trajek-pace', '0');
+        }
+      } catch (error) {
+        // A page without storage (about:blank) draws nothing.
+      }
+    }), 20000, 'Chromium taking the pages\' first script');
+  } catch (error) {
+    await close().catch(() => {});
+    throw error;
+  }
+  return { context, memory: () => processMemory(profile), close };
 }
 
 const processIds = () => fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name)).map(Number);
@@ -135,6 +157,19 @@ const procFile = (pid, name) => {
     return '';
   }
 };
+
+// Ends every process of a Chromium started on `profile` that would not close.
+function killProfile(profile) {
+  for (const pid of processIds()) {
+    if (procFile(pid, 'cmdline').split('\0').includes(`--user-data-dir=${profile}`)) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch (error) {
+        // Ended meanwhile.
+      }
+    }
+  }
+}
 
 // The memory of a Chromium started on `profile`, all its processes together: the memory each has
 // written and shares with no other process (Private_Dirty in /proc/PID/smaps_rollup), in bytes.
@@ -176,8 +211,11 @@ function servedWithBrowser(site) {
     fixture.browser = await launchBrowser();
   });
   after(async () => {
-    await fixture.browser?.close();
-    fixture.server?.close();
+    try {
+      await fixture.browser?.close();
+    } finally {
+      await fixture.server?.close();
+    }
   });
   return fixture;
 }
@@ -200,8 +238,8 @@ async function waitIdle(page, what, errors = [], ms = 30000) {
                                      trajekPage.times.wait >= (trajekPage.times.key || 0),
                                null, { timeout: ms, polling: 10 });
   } catch (error) {
-    const state = await page.evaluate(() => typeof trajekPage === 'undefined' ? 'no script'
-                                                                              : trajekPage.state);
+    const state = await bounded(page.evaluate(() => typeof trajekPage === 'undefined'
+      ? 'no script' : trajekPage.state), 5000, 'reading the page state').catch((e) => e.message);
     fail(`${what} did not happen within ${ms} ms (page state: ${state}` +
          `${errors.length ? '; page errors: ' + errors.join('; ') : ''})`);
   }

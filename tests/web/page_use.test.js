@@ -10,7 +10,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { describe, it, before, after } = require('node:test');
 const d = require('./page_driver');
-const { caseFour } = require('./sessions');
+const { caseFour, longestLink } = require('./sessions');
 
 const { site, native } = d.environment();
 
@@ -153,6 +153,42 @@ describe('the page as people use it', () => {
        });
      });
 
+  it('replays the longest link it gives, and gives none for a longer session', async () => {
+    await withBrowser({}, async ({ context }) => {
+      const start = Date.now();
+      const { page, errors } = await openLink(context, link(longestLink));
+      console.log(`# Chromium replayed a link of 65536 bytes of keys in ${Date.now() - start} ms`);
+      await expectScreen(page, longestLink, 'the longest link');
+      assert.strictEqual(new URL(await page.evaluate(() => trajekPage.link())).hash,
+                         `#${link(longestLink)}&views=`);
+      await page.keyboard.press('Enter');
+      await d.waitIdle(page, 'the question after the longest link', errors);
+      await page.click('#link');
+      assert.strictEqual(await page.textContent('#notice'),
+                         'No link replays this session: its keys are longer than 65536 bytes.');
+      assert.deepStrictEqual(errors, []);
+    });
+  });
+
+  it('types a paste of a megabyte as the keys that reach the dialogue, at their cost', async () => {
+    await withBrowser({}, async ({ context }) => {
+      const { page, errors } = await d.openPage(context, server.url);
+      await d.typeKeys(page, 'x4\\n');
+      const start = Date.now();
+      await page.evaluate(() => {
+        const data = new DataTransfer();
+        data.setData('text/plain', '0.5'.padEnd(1 << 20, '7'));
+        window.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data }));
+      });
+      await d.waitIdle(page, 'the prompt after a pasted megabyte', errors);
+      console.log(`# Chromium took a paste of 1 MiB in ${Date.now() - start} ms`);
+      assert.strictEqual(await page.evaluate(() => trajekPage.session),
+                         `x4\\n${'0.5'.padEnd(256, '7')}`);
+      await expectScreen(page, `x4\\n${'0.5'.padEnd(256, '7')}`, 'a pasted megabyte');
+      assert.deepStrictEqual(errors, []);
+    });
+  });
+
   it('opens a malformed link on the title with a message, and runs nothing else', async () => {
     await withBrowser({}, async ({ context }) => {
       for (const [fragment, message] of [
@@ -160,7 +196,9 @@ describe('the page as people use it', () => {
         [link('x1\n1D-8\n'), /raw control byte 0x0A; use \\n for Enter/],
         [link('x\u00e9'), /byte 0xC3/],
         [link('x1\\'), /lone backslash/],
-        [link('1'.repeat(4097)), /longer than 4096 bytes/],
+        [link('1'.repeat(65537)), /longer than 65536 bytes/],
+        ['keys=x%C0%80', /byte 0xC0 is no key/],
+        ['keys=x1%5Cn&keys=x2%5Cn', /not replayed: it gives keys twice/],
         ['keys=x1%5Cn1D-8%5Cn&pace=fast', /pace "fast"/],
       ]) {
         const { page } = await openLink(context, fragment);
@@ -265,11 +303,22 @@ describe('the page as people use it', () => {
       const script = await page.evaluate(() => trajekPage.caseScript());
       assert.match(script, /^x4\\n1D-8\\n2\.840829343\\n0\\n0\\n-2\.747640074\\n/);
       await expectScreen(page, script, 'the form\'s case');
+      // A form that cannot be typed says so until it is typed.
+      await page.fill('#case [name=x]', '2.84\u00e9');
+      await page.click('#run');
+      assert.match(await page.textContent('#notice'), /^The form cannot be typed: byte 0xC3/);
+      await page.fill('#case [name=x]', '2.840829343');
+      await page.click('#run');
+      await page.waitForFunction(() => trajekPage.runs === 1 && trajekPage.state === 'waiting' &&
+                                       trajekPage.queued() === 0, null, { timeout: 30000 })
+          .catch(() => assert.fail('the form typed again was not run'));
+      assert.strictEqual(await page.textContent('#notice'), '', 'the refusal stayed up');
+      await expectScreen(page, script, 'the form\'s case typed again');
       // On the finished picture, Run ends the run and types the form in the next; the dialogue
       // refuses what it refuses.
       await page.fill('#case [name=tol]', '-1');
       await page.click('#run');
-      await page.waitForFunction(() => trajekPage.runs === 1 && trajekPage.state === 'waiting' &&
+      await page.waitForFunction(() => trajekPage.runs === 2 && trajekPage.state === 'waiting' &&
                                        trajekPage.queued() === 0, null, { timeout: 30000 })
           .catch(() => assert.fail('the form was not typed in a new run'));
       await expectScreen(page, await page.evaluate(() => trajekPage.caseScript()),

@@ -84,4 +84,8 @@ function randomSessions(count, firstSeed = 1) {
   return Array.from({ length: count }, (_, i) => randomSession(firstSeed + i));
 }
 
-module.exports = { builtinCases, caseFour, screensOnly, randomSessions };
+// The longest keys a link carries, 65536 bytes: Esc at the empty menu line over and over, then case
+// 1, which the native program draws from the same keys.
+const longestLink = `x${'\\e'.repeat(32763)}1\\n1D-8\\n`;
+
+module.exports = { builtinCases, caseFour, screensOnly, randomSessions, longestLink };

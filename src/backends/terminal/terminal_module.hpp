@@ -8,10 +8,3 @@
 extern "C" [[gnu::visibility(
     "default")]] const screen::BackendModule<decltype(screen::terminal::open_terminal_backend)>
     trajek_terminal_module;
-
-namespace screen::terminal {
-
-// The name under which the module exports trajek_terminal_module.
-inline constexpr char module_entry[] = "trajek_terminal_module";
-
-}  // namespace screen::terminal

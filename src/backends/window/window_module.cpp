@@ -1,4 +1,4 @@
 #include "backends/window/window_module.hpp"
 
 const screen::BackendModule<decltype(screen::window::open_window_backend)> trajek_window_module{
-    TRAJEK_BUILD_ID, &screen::window::open_window_backend};
+    &screen::window::open_window_backend};

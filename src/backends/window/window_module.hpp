@@ -8,10 +8,3 @@
 extern "C" [[gnu::visibility(
     "default")]] const screen::BackendModule<decltype(screen::window::open_window_backend)>
     trajek_window_module;
-
-namespace screen::window {
-
-// The name under which the module exports trajek_window_module.
-inline constexpr char module_entry[] = "trajek_window_module";
-
-}  // namespace screen::window

@@ -11,26 +11,26 @@
 #include <optional>
 #include <string>
 
+#include "backends/web/web_backend.hpp"
 #include "dialogue/program.hpp"
 #include "dialogue/run_settings.hpp"
 #include "output/output_file.hpp"
+#include "page/page_run.hpp"
+#include "page/page_views.hpp"
 #include "records/trace.hpp"
-#include "web/page_run.hpp"
-#include "web/page_views.hpp"
-#include "web/web_backend.hpp"
 
 namespace {
 
 std::unique_ptr<screen::web::WebBackend> backend;
 std::optional<records::Trace> trace;  // of the run under way
-dialogue::RunSettings& settings = web::page_settings();
+dialogue::RunSettings& settings = page::page_settings();
 
 }  // namespace
 
-namespace screen::web {
+namespace page {
 
-const Frame& shown_frame() {
-    static const Frame blank{};
+const screen::Frame& shown_frame() {
+    static const screen::Frame blank{};
     return backend ? backend->shown_frame() : blank;
 }
 
@@ -38,7 +38,7 @@ void report(const char* what) {
     std::fprintf(stderr, "trajek: %s\n", what);
 }
 
-}  // namespace screen::web
+}  // namespace page
 
 extern "C" {
 
@@ -62,7 +62,7 @@ EMSCRIPTEN_KEEPALIVE int trajek_run(const char* trace_path) {
         // A trace that failed on the way is dropped while the run goes on: finishing says so.
         trace->finish();
     } catch (const std::exception& error) {
-        screen::web::report(error.what());
+        page::report(error.what());
         status = 1;
     }
     settings.trace = nullptr;

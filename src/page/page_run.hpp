@@ -3,13 +3,13 @@
 
 #include "screen/frame.hpp"
 
-namespace screen::web {
+namespace page {
 
 // The screen as last shown: the running program's, or the last one after it ended; blank before
 // the first run.
-const Frame& shown_frame();
+const screen::Frame& shown_frame();
 
 // One line on standard error, which the page's console shows.
 void report(const char* what);
 
-}  // namespace screen::web
+}  // namespace page

@@ -10,9 +10,9 @@
 #include "dialogue/builtin_setup.hpp"
 #include "output/output_file.hpp"
 #include "output/png_writer.hpp"
+#include "page/page_run.hpp"
 #include "records/case_params.hpp"
 #include "screen/frame.hpp"
-#include "web/page_run.hpp"
 
 extern "C" {
 
@@ -31,7 +31,7 @@ EMSCRIPTEN_KEEPALIVE const double* trajek_builtin_case(int sel) {
 // readers.
 EMSCRIPTEN_KEEPALIVE const char* trajek_screen_text() {
     static std::string text;
-    text = screen::text_dump(screen::web::shown_frame());
+    text = screen::text_dump(page::shown_frame());
     return text.c_str();
 }
 
@@ -40,10 +40,10 @@ EMSCRIPTEN_KEEPALIVE const char* trajek_screen_text() {
 EMSCRIPTEN_KEEPALIVE const char* trajek_snapshot() {
     static constexpr const char* kPath = "/trajek-screen.png";
     try {
-        output::write_png(screen::web::shown_frame(), kPath);
+        output::write_png(page::shown_frame(), kPath);
         return kPath;
     } catch (const output::OutputError& error) {
-        screen::web::report(error.what());
+        page::report(error.what());
         return nullptr;
     }
 }

@@ -1,8 +1,8 @@
 // The JavaScript halves of the page calls. Each only forwards to the page's script object,
-// trajekPage, which web/page.js defines in the same module; the waits are Asyncify imports, so the
+// trajekPage, which site/page.js defines in the same module; the waits are Asyncify imports, so the
 // program's stack is set aside while the browser runs and resumed where it stopped.
 
-#include "web/page_bridge.hpp"
+#include "backends/web/page_bridge.hpp"
 
 #include <emscripten/emscripten.h>
 

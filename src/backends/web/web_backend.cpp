@@ -1,10 +1,10 @@
-#include "web/web_backend.hpp"
+#include "backends/web/web_backend.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <limits>
 
-#include "web/page_bridge.hpp"
+#include "backends/web/page_bridge.hpp"
 
 namespace screen::web {
 
@@ -65,15 +65,13 @@ void WebBackend::present(const Frame& frame) {
 // The one place where the page's keys and break enter the program. A break cuts off the keys
 // typed ahead, as in the window: the program ends at its next check point.
 void WebBackend::take_page_input() {
-    // The page's script numbers the keys as these do (its kEnter and the rest, which a test
-    // compares with them), a script's Ctrl+Break after them; a number outside them is no key.
-    static_assert(static_cast<int>(KeyCode::Esc) * 256 < kScriptBreakCode);
+    // A script's Ctrl+Break ends the input after the keys before it; a number that is no key is
+    // left.
     for (int code = page_take_key(); code >= 0; code = page_take_key()) {
-        const int kind = code / 256;
         if (code == kScriptBreakCode) {
             queue().close(End{EndReason::Break});
-        } else if (kind <= static_cast<int>(KeyCode::Esc)) {
-            queue().push({static_cast<KeyCode>(kind), static_cast<char>(code % 256)});
+        } else if (const std::optional<Key> key = page_key(code)) {
+            queue().push(*key);
         }
     }
     if (page_break_requested()) {

@@ -1,0 +1,688 @@
+// The page's side of the program, put in front of the generated module script. It owns the key
+// queue and the break flag, which the program reads whenever it has yielded to the browser; it
+// draws the frames the program hands over; and it starts a run of the program again on a key or
+// a click once a run has ended. Around the program it fits the screen to its room, turns taps,
+// the on-screen keys, a phone's keyboard and pastes into keys, types a link's key script and the
+// case form ahead, and sets the pace of the drawings.
+//
+// For tests and measurements, trajekPage.state tells what the program does ("loading",
+// "running", "waiting" for a key with none typed ahead, "ended", "failed" when it cannot start),
+// also as the body's data-state, and trajekPage.times holds performance.now() stamps of what
+// happened last.
+//
+// What needs no page is in the scripts before this one: the keys (keys.js), the screen's fit
+// (screen_fit.js), the views (views.js), the links (link.js) and the case form (case_form.js).
+// The build puts them and this one in one function's scope (cmake/web/page_script.cmake), whose
+// value, the global trajekPage, is `page`: their names stay theirs, and the minifier's to shorten.
+
+const paceKey = 'trajek-pace';
+
+const keys = [];
+let wakeProgram = null; // resolves the program's wait for input
+let restart = null; // resolves the wait for a key or a click after a run
+const yieldChannel = new MessageChannel();
+let resumeAfterYield = null;
+yieldChannel.port1.onmessage = () => resumeAfterYield();
+
+const page = {
+  state: 'loading',
+  linePrompt: false, // the program waits for a line, not for any key
+  session: '', // the keys of this run, as a key script
+  breakRequested: false,
+  waits: 0, // how often the program has begun to wait for a key
+  presents: 0, // how many pictures it has put on the canvas
+  runs: 0, // how many runs have ended
+  lastStatus: null,
+  times: { title: null, key: null, wait: null, breakKey: null, ended: null },
+};
+
+let canvas = null;
+let context = null;
+let image = null;
+let keysTaken = 0; // by this run: none yet means the title waits
+let refusal = ''; // what the page says of a line the dialogue did not take, until the next key
+let linkKeys = []; // what the address gave to type ahead of the first run
+
+const element = (id) => document.getElementById(id);
+
+function say(text) {
+  element('notice').textContent = text;
+}
+
+function showHint() {
+  let hint = refusal;
+  if (page.state === 'waiting' && hint === '') {
+    hint = page.linePrompt ? 'Type the answer and press Enter.'
+                           : 'Press any key or tap the screen to go on.';
+    if (!page.linePrompt && Module['_trajek_at_picture']()) {
+      hint += ' Click or tap the plot to drop a body at rest there.';
+    }
+  }
+  element('hint').textContent = hint;
+}
+
+function setRefusal(text) {
+  if (refusal !== text) {
+    refusal = text;
+    showHint();
+  }
+}
+
+// What the screen shows, for screen readers: the text grid, and a label for the picture that
+// names it by its caption, the last line of an orbit's screen.
+function describeScreen() {
+  const text = UTF8ToString(Module['_trajek_screen_text']());
+  element('grid').textContent = text;
+  const lines = text.split('\n').filter((line) => line.trim() !== '');
+  const orbit = text.split('\n').length > 26;
+  canvas.setAttribute('aria-label', orbit && lines.length > 0
+      ? `The orbit: ${lines[lines.length - 1].trim()}` : 'The program\'s screen, in text');
+}
+
+function setState(state) {
+  page.state = state;
+  document.body.dataset.state = state;
+  element('ended').hidden = state !== 'ended';
+  if (state === 'waiting' || state === 'ended') {
+    describeScreen();
+    showPanel();
+  }
+  showHint();
+}
+
+// The program cannot start: say why in the page, where the screen would be.
+function failed(why) {
+  if (page.state === 'failed') {
+    return;
+  }
+  setState('failed');
+  const fromFolder = location.protocol === 'file:';
+  element('status').textContent = fromFolder
+      ? 'The page was opened from a folder, where the browser does not load its program.\n' +
+        'Serve the folder instead, e.g. python3 -m http.server 8000 in it, and open ' +
+        'http://127.0.0.1:8000/.'
+      : `The program could not start: ${why}.\nReload the page to try again.`;
+}
+
+function wake() {
+  if (wakeProgram) {
+    const resolve = wakeProgram;
+    wakeProgram = null;
+    resolve();
+  }
+}
+
+function push(code, at) {
+  if (page.state === 'loading' || page.state === 'failed') {
+    return;
+  }
+  if (page.state === 'ended') {
+    startAgain();
+    return;
+  }
+  keys.push(code);
+  page.session += scriptOf(code);
+  page.times.key = at;
+  setRefusal('');
+  wake();
+}
+
+// Keys with no meaning to the program pass the title as any key, as a tap does.
+const atTitle = () => page.state === 'waiting' && keysTaken === 0 && keys.length === 0;
+
+function requestBreak(at) {
+  if (page.state === 'ended' || page.state === 'loading' || page.state === 'failed') {
+    return;
+  }
+  page.session += scriptOf(kScriptBreak);
+  page.breakRequested = true;
+  page.times.breakKey = at;
+  wake();
+}
+
+const shortcuts = { KeyS: 'save', KeyT: 'trace' };
+
+function onKey(event) {
+  if (['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock'].includes(event.key)) {
+    return;
+  }
+  if (event.ctrlKey && event.altKey && shortcuts[event.code]) {
+    event.preventDefault();
+    element(shortcuts[event.code]).click();
+    return;
+  }
+  // The page's controls keep the keys that work them; a keyboard reaches them with Tab.
+  const target = event.target;
+  const ownKeys = target instanceof HTMLSelectElement || target instanceof HTMLAnchorElement ||
+                  (target instanceof HTMLInputElement && target.id !== 'typed') ||
+                  (target instanceof HTMLButtonElement && [' ', 'Enter'].includes(event.key));
+  if (ownKeys || (event.key === 'Tab' && !atTitle())) {
+    return;
+  }
+  if (page.state === 'ended') {
+    event.preventDefault();
+    startAgain();
+    return;
+  }
+  let what = meaning(event);
+  if (what === null && atTitle() && !event.ctrlKey && !event.altKey && !event.metaKey &&
+      event.key !== 'Unidentified' && event.key !== 'Process') {
+    what = kEnter;
+  }
+  if (what === null) {
+    return;
+  }
+  event.preventDefault();
+  if (what === 'break') {
+    requestBreak(event.timeStamp);
+    return;
+  }
+  push(what, event.timeStamp);
+}
+
+// Printable ASCII of a text as key codes; the rest types nothing.
+function typeText(text, at) {
+  textCodes(text).forEach((code) => push(code, at));
+}
+
+// A tap on the screen: any key where the program waits for one, else the keyboard to type. A
+// tap during a drawing is none: it would pass the finished picture unseen.
+function onTap(event) {
+  event.stopPropagation();
+  if (page.state === 'ended') {
+    startAgain();
+  } else if (page.linePrompt) {
+    element('typed').focus();
+  } else if (page.state === 'waiting') {
+    const drop = dropKeys(event);
+    (drop || [kEnter]).forEach((code) => push(code, event.timeStamp));
+  }
+}
+
+// The on-screen keys.
+const keyRow = [...'1234567890.-ED,YN'].map((ch) => ({ label: ch, code: ch.charCodeAt(0) }))
+    .concat([{ label: '\u232b', code: kBackspace, name: 'Backspace' },
+             { label: '\u2190', code: kLeft, name: 'Left' },
+             { label: 'Esc', code: kEsc }, { label: 'Enter', code: kEnter }]);
+
+function setUpTouch() {
+  const row = element('keys');
+  for (const key of keyRow) {
+    const code = key.code;
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = key.label;
+    button.setAttribute('aria-label', key.name || key.label);
+    button.dataset.key = key.name || key.label;
+    // The text field keeps the focus, and with it the phone's keyboard.
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('click', (event) => {
+      event.stopPropagation();
+      push(code, event.timeStamp);
+    });
+    row.append(button);
+  }
+  const typed = element('typed');
+  // A phone's keyboard types into the field; each character goes on to the program as a key.
+  typed.addEventListener('input', (event) => {
+    if (event.inputType === 'deleteContentBackward') {
+      push(kBackspace, event.timeStamp);
+    } else {
+      typeText(typed.value, event.timeStamp);
+    }
+    typed.value = '';
+  });
+  row.addEventListener('submit', (event) => {
+    event.preventDefault();
+    push(kEnter, event.timeStamp);
+  });
+  const touched = () => document.body.classList.add('touch');
+  if (window.matchMedia('(pointer: coarse)').matches) {
+    touched();
+  }
+  window.addEventListener('touchstart', () => { touched(); fit(); }, { once: true });
+}
+
+function startAgain() {
+  if (restart) {
+    const resolve = restart;
+    restart = null;
+    resolve();
+  }
+}
+
+function download(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+// The PNG that --snap writes of the same screen. This and traceBlob call the program's functions
+// directly, as they are called while a run is suspended: a ccall would wait for it to end.
+page.snapshotPng = function () {
+  const path = Module['_trajek_snapshot']();
+  if (path === 0) {
+    return null;
+  }
+  const bytes = FS.readFile(UTF8ToString(path));
+  FS.unlink(UTF8ToString(path));
+  return bytes;
+};
+
+// The run writes its trace to a device of this script, which hands it to trajekTrace.
+const tracePath = '/dev/trajek-trace';
+function makeTraceDevice() {
+  const device = FS.makedev(64, 0);
+  FS.registerDevice(device, {
+    read: () => 0,
+    write: (stream, buffer, offset, length) => {
+      trajekTrace.write(new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length));
+      return length;
+    },
+  });
+  FS.mkdev(tracePath, device);
+}
+
+// The CSV that --trace writes of the same run, as far as it has come and as far as it is kept.
+page.traceBlob = function () {
+  Module['_trajek_flush']();
+  return trajekTrace.blob();
+};
+
+// Bytes of the program's memory, for measurements.
+page.memoryBytes = function () {
+  return HEAPU8.length;
+};
+
+function showTraceCut() {
+  const { kept, cut } = trajekTrace.state();
+  const note = document.getElementById('trace-cut');
+  note.hidden = !cut;
+  note.textContent = cut ? `"Download trace" saves only this run's first ` +
+                           `${(kept / (1 << 20)).toFixed(1)} MiB.` : '';
+}
+
+const fit = () => fitScreen(canvas, element('stage'));
+
+// A setting kept between visits; without storage it holds for this visit.
+function keepSetting(key, value) {
+  try {
+    localStorage.setItem(key, value);
+  } catch (error) {
+    // No storage.
+  }
+}
+
+// The setting kept, or null: none kept, or no storage.
+function keptSetting(key) {
+  try {
+    return localStorage.getItem(key);
+  } catch (error) {
+    return null;
+  }
+}
+
+// The speed of the drawings: seconds of wall time per time unit of the orbit, 0 for as fast as
+// it computes. Kept between visits; a link's pace holds for its visit only.
+function setPace(seconds, keep) {
+  const select = element('pace');
+  if (![...select.options].some((option) => Number(option.value) === seconds)) {
+    const option = new Option(`${seconds} s per time unit`, String(seconds));
+    select.add(option);
+  }
+  select.value = [...select.options].find((option) => Number(option.value) === seconds).value;
+  Module['_trajek_set_pace'](seconds);
+  if (keep) {
+    keepSetting(paceKey, String(seconds));
+  }
+}
+
+function storedPace() {
+  const stored = keptSetting(paceKey);
+  const seconds = Number(stored);
+  return stored !== null && Number.isFinite(seconds) && seconds >= 0 ? seconds : 0.5;
+}
+
+// The key codes of a key script (bytes) as the headless mode reads it, or why it is refused.
+function parseKeys(script) {
+  // The room is made first: making it may grow the memory, and with it HEAPU8.
+  const room = Module['_trajek_key_script'](script.length);
+  HEAPU8.set(script, room);
+  const codes = Module['_trajek_parse_keys']();
+  return codes === 0 ? { error: UTF8ToString(Module['_trajek_key_script_error']()) }
+                     : { keys: codesAt(codes) };
+}
+
+// The key codes the program wrote at `codes`, up to the -1 that ends them.
+function codesAt(codes) {
+  const keysTyped = [];
+  for (let at = codes >> 2; HEAP32[at] >= 0; ++at) {
+    keysTyped.push(HEAP32[at]);
+  }
+  return keysTyped;
+}
+
+// What the address's link types ahead, or null, having said why, when it is malformed.
+function readLink() {
+  const refuse = (why) => {
+    say(`This link is not replayed: ${why}.`);
+    return null;
+  };
+  const link = readFragment(location.hash.slice(1));
+  if (link.error) {
+    return refuse(link.error);
+  }
+  const parsed = parseKeys(link.script);
+  return parsed.error ? refuse(parsed.error) : Object.assign(link, { keys: parsed.keys });
+}
+
+// The page's address with the keys of this run so far, the pace and the views.
+page.link = function () {
+  const url = new URL(location.href);
+  url.hash = fragmentOf(page.session, element('pace').value, viewsText());
+  return url.href;
+};
+
+// A session too long for a link gets none: the page would not replay it.
+async function copyLink() {
+  if (page.session.length > kLinkLimit) {
+    say(`No link replays this session: its keys are longer than ${kLinkLimit} bytes.`);
+    return;
+  }
+  const link = page.link();
+  try {
+    await navigator.clipboard.writeText(link);
+    say('The link is copied.');
+  } catch (error) {
+    window.prompt('The link to this session:', link);
+  }
+}
+
+// The teaching views: two toggles for the next drawing, kept between visits like the speed and
+// carried by links as views=zvc,libration; the panel of the drawing's figures, read whenever
+// the program gives the browser its turn; and the drop of a body at rest by a click on the
+// finished picture, typed as the dialogue's own keys.
+const viewsKey = 'trajek-views';
+
+const viewsText = () => viewsNamed(
+    Object.fromEntries(viewNames.map((name) => [name, element(`view-${name}`).checked])));
+
+function setViews(views, keep) {
+  for (const name of viewNames) {
+    element(`view-${name}`).checked = views[name];
+  }
+  Module['_trajek_set_views'](views.zvc ? 1 : 0, views.libration ? 1 : 0);
+  if (keep) {
+    keepSetting(viewsKey, viewsText());
+  }
+}
+
+function storedViews() {
+  const stored = keptSetting(viewsKey);
+  return (stored !== null && readViews(stored)) || readViews('');
+}
+
+function setUpViews() {
+  for (const name of viewNames) {
+    element(`view-${name}`).addEventListener('change', (event) => {
+      setViews(readViews(viewsText()), true);
+      // A click leaves the keys to the program; a keyboard keeps its place.
+      if (!event.target.matches(':focus-visible')) {
+        event.target.blur();
+      }
+    });
+  }
+}
+
+let panelText = '';
+function showPanel() {
+  const text = UTF8ToString(Module['_trajek_views_panel']());
+  if (text === panelText) {
+    return;
+  }
+  panelText = text;
+  const figures = element('figures');
+  const { rows: lines, note } = readPanel(text);
+  const rows = lines.map(([name, value]) => {
+    const row = document.createElement('div');
+    const term = document.createElement('dt');
+    term.textContent = name;
+    const figure = document.createElement('dd');
+    figure.textContent = value;
+    figure.dataset.figure = name;
+    row.append(term, figure);
+    return row;
+  });
+  figures.replaceChildren(...rows);
+  element('no-region').textContent = note;
+}
+
+// The keys that drop a body at rest at the screen's pixel under a click, or null where the
+// program is not at a finished picture or the click is off its plot area.
+function dropKeys(event) {
+  const box = canvas.getBoundingClientRect();
+  const col = Math.floor(((event.clientX - box.left) / box.width) * 640);
+  const row = Math.floor(((event.clientY - box.top) / box.height) * 480);
+  const codes = Module['_trajek_drop_keys'](Math.min(Math.max(col, 0), 639),
+                                            Math.min(Math.max(row, 0), 479));
+  return codes === 0 ? null : codesAt(codes);
+}
+
+// The case form: filled from a built-in case with the program's own numbers, its Run types
+// the dialogue's keys from the title, so that every refusal is the dialogue's own. Run during
+// a run ends it first, as a break does, and types them in the next.
+function fillCase(sel) {
+  const form = element('case');
+  const at = Module['_trajek_builtin_case'](sel) >> 3;
+  caseFields.forEach((name, i) => {
+    form.elements[name].value = String(HEAPF64[at + i]);
+  });
+}
+
+page.caseScript = () =>
+  caseScript((name) => element('case').elements[name].value);
+
+let formRefusal = null; // the notice of the form last refused, until the form is typed
+
+function runCase(event) {
+  event.preventDefault();
+  const parsed = parseKeys(new TextEncoder().encode(page.caseScript()));
+  if (parsed.error) {
+    formRefusal = `The form cannot be typed: ${parsed.error}.`;
+    say(formRefusal);
+    return;
+  }
+  if (element('notice').textContent === formRefusal) {
+    say('');
+  }
+  formRefusal = null;
+  const typed = parsed.keys;
+  if (atTitle()) {
+    typed.forEach((code) => push(code, event.timeStamp));
+    return;
+  }
+  linkKeys = typed;
+  if (page.state === 'ended') {
+    startAgain();
+  } else {
+    requestBreak(event.timeStamp);
+  }
+}
+
+function setUp() {
+  canvas = element('screen');
+  context = canvas.getContext('2d');
+  image = context.createImageData(640, 480);
+  element('status').textContent = '';
+  setUpTouch();
+  fit();
+  window.addEventListener('resize', fit);
+  new ResizeObserver(fit).observe(element('stage'));
+  window.addEventListener('keydown', onKey);
+  window.addEventListener('paste', (event) => {
+    if (!(event.target instanceof HTMLInputElement)) {
+      event.preventDefault();
+      typeText(event.clipboardData.getData('text'), event.timeStamp);
+    }
+  });
+  canvas.addEventListener('click', onTap);
+  // A click leaves no focus on a button, so Enter and the blank go on reaching the program;
+  // Tab still reaches every control.
+  for (const button of document.querySelectorAll('#bar button')) {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+  }
+  // A new link to this page changes only the fragment: it starts the page again, to replay it.
+  window.addEventListener('hashchange', () => location.reload());
+  fillCase(1);
+  element('fill').addEventListener('change', () => fillCase(Number(element('fill').value)));
+  element('case').addEventListener('submit', runCase);
+  element('pace').addEventListener('change', () => setPace(Number(element('pace').value), true));
+  setUpViews();
+  element('link').addEventListener('click', (event) => {
+    event.stopPropagation();
+    copyLink();
+  });
+  document.getElementById('break').addEventListener('click', (event) => {
+    event.stopPropagation();
+    requestBreak(event.timeStamp);
+  });
+  document.getElementById('save').addEventListener('click', (event) => {
+    event.stopPropagation();
+    const png = page.snapshotPng();
+    if (png) {
+      download(new Blob([png], { type: 'image/png' }), 'trajek.png');
+    }
+  });
+  document.getElementById('trace').addEventListener('click', async (event) => {
+    event.stopPropagation();
+    download(await page.traceBlob(), 'trajek-trace.csv');
+  });
+  trajekTrace.onChange = showTraceCut;
+  document.addEventListener('click', () => {
+    if (page.state === 'ended') {
+      startAgain();
+    }
+  });
+}
+
+// Called by the program.
+
+page.present = function (rgba) {
+  image.data.set(rgba);
+  context.putImageData(image, 0, 0);
+  page.presents += 1;
+};
+
+// The dialogue refuses a line by asking again, and its screen says nothing of it: the page
+// says it in the hint line, which screen readers are told of. Every line read clears it.
+page.lineRefused = function (line, takes) {
+  setRefusal(`Not taken: ${line === '' ? 'an empty line' : `"${line}"`}. Type ${takes}.`);
+};
+
+page.lineRead = function () {
+  setRefusal('');
+};
+
+page.queued = function () {
+  return keys.length;
+};
+
+page.takeKey = function () {
+  if (keys.length === 0) {
+    return -1;
+  }
+  keysTaken += 1;
+  return keys.shift();
+};
+
+// A message to itself comes back as soon as the browser has handled what was waiting, with no
+// minimum delay as a timer would have. A trace far ahead of the disk holds the program back.
+page.yieldToBrowser = function () {
+  showPanel();
+  return new Promise((resolve) => {
+    resumeAfterYield = resolve;
+    yieldChannel.port2.postMessage(0);
+  }).then(() => trajekTrace.caughtUp());
+};
+
+// Without a timeout (-1) this is a wait for a key, which the state shows; with one, a pause.
+// linePrompt: the program waits for a line, not for any key.
+page.waitInput = function (timeoutMs, linePrompt) {
+  if (keys.length > 0 || page.breakRequested) {
+    return Promise.resolve();
+  }
+  if (timeoutMs >= 0) {
+    return new Promise((resolve) => {
+      wakeProgram = resolve;
+      setTimeout(() => wakeProgram === resolve && wake(), timeoutMs);
+    });
+  }
+  return new Promise((resolve) => {
+    wakeProgram = resolve;
+    page.linePrompt = linePrompt;
+    page.waits += 1;
+    page.times.wait = performance.now();
+    if (page.times.title === null) {
+      page.times.title = page.times.wait;
+    }
+    setState('waiting');
+  }).then(() => setState('running'));
+};
+
+async function runForever() {
+  for (;;) {
+    keys.length = 0;
+    keysTaken = 0;
+    page.session = '';
+    page.breakRequested = false;
+    page.linePrompt = false;
+    refusal = '';
+    setState('running');
+    for (const code of linkKeys) {
+      keys.push(code);
+      page.session += scriptOf(code);
+    }
+    linkKeys = [];
+    trajekTrace.start();
+    page.lastStatus = await Module.ccall('trajek_run', 'number', ['string'], [tracePath],
+                                         { async: true });
+    page.runs += 1;
+    page.times.ended = performance.now();
+    setState('ended');
+    if (linkKeys.length === 0) {
+      await new Promise((resolve) => { restart = resolve; });
+    }
+  }
+}
+
+// Once the program has started, the service worker (site/service_worker.js) keeps the page's
+// files for visits without the network; a page whose program cannot start keeps none. Over
+// http(s) only: a page opened from a folder has no worker. Without one, each load asks the
+// server.
+function keepFiles() {
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  }
+}
+
+Module['onRuntimeInitialized'] = function () {
+  if (page.state === 'failed') {
+    return;
+  }
+  keepFiles();
+  makeTraceDevice();
+  setUp();
+  const link = readLink();
+  setPace(link && link.pace !== null ? link.pace : storedPace(), false);
+  setViews(link && link.views !== null ? link.views : storedViews(), false);
+  linkKeys = link ? link.keys : [];
+  runForever();
+};
+
+Module['onAbort'] = (what) => failed(String(what || 'it was stopped'));
+// Browsers load no module for a page opened from a folder, or not in every case.
+if (location.protocol === 'file:') {
+  failed('opened from a folder');
+}

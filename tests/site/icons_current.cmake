@@ -1,0 +1,26 @@
+# Fails, naming each, where an icon kept for the page differs from the one the build drew
+# (cmake -P): a change of the icon's drawing that was not carried to src/site/icons.
+#   cmake -DMADE=HICOLOR_DIR -DKEPT=DIR "-DPAIRS=made=kept;..." -P icons_current.cmake
+set(stale)
+foreach(pair IN LISTS PAIRS)
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 made)
+    list(GET pair 1 kept)
+    if(NOT EXISTS ${MADE}/${made})
+        message(FATAL_ERROR "${MADE}/${made} was not drawn: build the trajek_icons target first")
+    endif()
+    file(SHA256 ${MADE}/${made} made_hash)
+    if(EXISTS ${KEPT}/${kept})
+        file(SHA256 ${KEPT}/${kept} kept_hash)
+    else()
+        set(kept_hash none)
+    endif()
+    if(NOT made_hash STREQUAL kept_hash)
+        list(APPEND stale ${kept})
+    endif()
+endforeach()
+if(stale)
+    list(JOIN stale ", " stale)
+    message(FATAL_ERROR "the page's icons ${stale} in ${KEPT} are not the icon the program draws: "
+                        "cmake --build --preset release --target trajek_site_icons writes them again")
+endif()
