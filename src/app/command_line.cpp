@@ -276,7 +276,7 @@ CommandLine checked(Reading reading) {
             return usage_error("--headless needs --keys TEXT");
         }
         try {
-            options.keys = screen::parse_key_script(*reading.keys_text);
+            options.keys = backends::headless::parse_key_script(*reading.keys_text);
         } catch (const std::invalid_argument& error) {
             return usage_error("bad key script for --keys: " + std::string(error.what()));
         }
@@ -306,7 +306,7 @@ std::string filled(const std::vector<std::string>& units, std::size_t indent) {
 // The lines under --keys: the key script's escapes, each with its key.
 std::string key_script_help() {
     std::vector<std::string> units;
-    for (const screen::KeyEscape& escape : screen::kKeyEscapes) {
+    for (const backends::headless::KeyEscape& escape : backends::headless::kKeyEscapes) {
         std::string unit{'\\', escape.letter, ' '};
         unit.append(escape.key).push_back(',');
         units.push_back(std::move(unit));

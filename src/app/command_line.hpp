@@ -35,14 +35,14 @@ inline constexpr std::array<BackendEntry, 3> kBackends{{
 
 struct RunOptions {
     BackendKind backend = BackendKind::Automatic;
-    bool fullscreen = false;                 // the window starts fullscreen
-    std::deque<screen::ScriptEntry> keys;    // headless only
-    screen::SnapshotTargets snapshot;        // headless only
-    std::optional<std::string> trace_path;   // "-" is standard output
-    std::optional<std::string> report_path;  // "-" is standard output
-    std::optional<std::int64_t> max_steps;   // accepted steps after which a drawing is finished
-    std::optional<double> pace_seconds;      // wall time per time unit of the orbit, > 0
-    dialogue::Views views{};                 // the teaching views on the orbit screen
+    bool fullscreen = false;                           // the window starts fullscreen
+    std::deque<backends::headless::ScriptEntry> keys;  // headless only
+    backends::headless::SnapshotTargets snapshot;      // headless only
+    std::optional<std::string> trace_path;             // "-" is standard output
+    std::optional<std::string> report_path;            // "-" is standard output
+    std::optional<std::int64_t> max_steps;  // accepted steps after which a drawing is finished
+    std::optional<double> pace_seconds;     // wall time per time unit of the orbit, > 0
+    dialogue::Views views{};                // the teaching views on the orbit screen
 };
 
 struct ShowHelp {};

@@ -47,7 +47,7 @@ TEST(CommandLine, HeadlessTakesItsKeysSnapshotTextAndTrace) {
         {"--trace", "t.csv", "--headless", "--keys", "-a\\n\\c", "--snap", "s.png", "--text", "-"});
     const auto& options = std::get<app::RunOptions>(result);
     EXPECT_EQ(options.backend, BackendKind::Headless);
-    const std::deque<screen::ScriptEntry> keys{
+    const std::deque<backends::headless::ScriptEntry> keys{
         screen::Key{screen::KeyCode::Char, '-'}, screen::Key{screen::KeyCode::Char, 'a'},
         screen::Key{screen::KeyCode::Enter}, screen::End{screen::EndReason::Break}};
     EXPECT_EQ(options.keys, keys);
@@ -305,7 +305,7 @@ TEST(CommandLine, TwoOutputsToOneFileAreRefused) {
 
 TEST(CommandLine, TheHelpNamesEveryKeyEscape) {
     const std::string help = app::help_text();
-    for (const screen::KeyEscape& escape : screen::kKeyEscapes) {
+    for (const backends::headless::KeyEscape& escape : backends::headless::kKeyEscapes) {
         const std::string named = std::string{'\\', escape.letter, ' '} + std::string(escape.key);
         EXPECT_NE(help.find(named), std::string::npos) << named;
     }

@@ -48,7 +48,7 @@ TEST(OrbitDisplay, HeaderShowsTheInitialValuesAfterTheLabelsAndTheCaptionOnTheLa
 
 // Only the frame of the picture: case 1 with nothing to integrate.
 struct Frame1 {
-    screen::HeadlessBackend backend{{}};
+    backends::headless::HeadlessBackend backend{{}};
     screen::Screen screen{backend};
 
     explicit Frame1(const dialogue::RunSettings& settings = {}) {
@@ -294,8 +294,9 @@ void expect_golden(const std::string& name, const std::string& keys,
                    const dialogue::RunSettings& settings = {}) {
     const std::filesystem::path shot = std::filesystem::path(testing::TempDir()) /
                                        ("trajek_dialogue_" + std::to_string(getpid()) + "_" + name);
-    screen::HeadlessBackend backend(screen::parse_key_script(keys),
-                                    screen::SnapshotTargets{shot.string(), std::nullopt});
+    backends::headless::HeadlessBackend backend(
+        backends::headless::parse_key_script(keys),
+        backends::headless::SnapshotTargets{shot.string(), std::nullopt});
     std::string err;
     ASSERT_EQ(dialogue::run_program(backend, settings, err), 0);
     const auto actual = output_test::read_png(shot.string());
@@ -410,7 +411,7 @@ TEST(MaxSteps, TheDrawingEndsAfterThatManyAcceptedStepsAndTheKeyWaitFollows) {
 TEST(MaxSteps, TheLastPointOfABoundedDrawingIsTheLastOneTracedAndPlotted) {
     const output_test::OutputFolder folder;
     records::Trace trace(folder.file("t.csv"));
-    screen::HeadlessBackend backend{{}};
+    backends::headless::HeadlessBackend backend{{}};
     screen::Screen screen{backend};
     dialogue::DialogueState state;
     state.NEQ = 4;

@@ -1,6 +1,9 @@
 #include "backends/terminal/key_decode.hpp"
 
-namespace screen::terminal {
+namespace backends::terminal {
+
+using screen::EndReason;
+using screen::KeyCode;
 
 namespace {
 
@@ -131,4 +134,4 @@ std::optional<TerminalInput> KeyDecoder::expire() {
     return std::nullopt;
 }
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

@@ -11,7 +11,10 @@
 
 #include "screen/input.hpp"
 
-namespace screen::terminal {
+namespace backends::terminal {
+
+using screen::End;
+using screen::Key;
 
 struct ScreenshotKey {  // Ctrl+F5: the backend saves the screen; the program never sees it
     friend bool operator==(const ScreenshotKey&, const ScreenshotKey&) = default;
@@ -42,4 +45,4 @@ class KeyDecoder {
     std::string parameters_;  // of the CSI sequence being read
 };
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

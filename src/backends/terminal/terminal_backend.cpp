@@ -11,7 +11,13 @@
 #include "output/printable.hpp"
 #include "output/screenshot.hpp"
 
-namespace screen::terminal {
+namespace backends::terminal {
+
+using screen::End;
+using screen::EndReason;
+using screen::kColumns;
+using screen::Key;
+using screen::saved_notice;
 
 namespace {
 
@@ -263,4 +269,4 @@ std::unique_ptr<Backend> open_terminal_backend(std::string& why) {
     return std::make_unique<TerminalBackend>(std::move(terminal), mode, replies.other);
 }
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

@@ -6,7 +6,11 @@
 
 #include <utility>
 
-namespace screen::window {
+namespace backends::window {
+
+using screen::EndReason;
+using screen::KeyCode;
+
 namespace {
 
 constexpr End kBreak{EndReason::Break};
@@ -92,4 +96,4 @@ EventMeaning interpret(const SDL_Event& event) {
     }
 }
 
-}  // namespace screen::window
+}  // namespace backends::window

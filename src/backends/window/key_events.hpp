@@ -10,7 +10,10 @@
 
 #include "screen/input.hpp"
 
-namespace screen::window {
+namespace backends::window {
+
+using screen::End;
+using screen::Key;
 
 struct Ignored {  // nothing the program has a use for
     friend bool operator==(const Ignored&, const Ignored&) = default;
@@ -31,4 +34,4 @@ using EventMeaning =
 
 EventMeaning interpret(const SDL_Event& event);
 
-}  // namespace screen::window
+}  // namespace backends::window

@@ -26,7 +26,17 @@
 #include "screen/notice.hpp"
 #include "screen/termination_signals.hpp"
 
-namespace screen::window {
+namespace backends::window {
+
+using screen::Clock;
+using screen::End;
+using screen::Frame;
+using screen::InteractiveBackend;
+using screen::kDisplayFrame;
+using screen::Key;
+using screen::Notice;
+using screen::saved_notice;
+
 namespace {
 
 // After an expose, a resize or a fullscreen switch the frame is shown again on this many
@@ -62,7 +72,7 @@ class WindowBackend final : public InteractiveBackend {
           presenter_(std::move(presenter)),
           connection_(
               std::make_unique<XConnectionWatch>(presenter_->sdl_window(), std::move(keep))) {
-        termination_signals::watch();
+        screen::termination_signals::watch();
     }
 
     ~WindowBackend() override {
@@ -70,7 +80,7 @@ class WindowBackend final : public InteractiveBackend {
         // SDL_Quit closes the display, and a failure there is no longer the program's to report.
         connection_.reset();
         SDL_Quit();
-        termination_signals::restore();
+        screen::termination_signals::restore();
     }
 
     WindowBackend(const WindowBackend&) = delete;
@@ -177,7 +187,7 @@ std::unique_ptr<Backend> open_window_backend(std::string& why, const WindowSetti
     // SDL would turn SIGINT and SIGTERM into a close of the window, which is the user's answer;
     // a signal sent from outside is noted instead, so that the program can die of it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    termination_signals::save();
+    screen::termination_signals::save();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why = std::string("no display available (") + SDL_GetError() + ")";
         SDL_Quit();
@@ -196,4 +206,4 @@ std::unique_ptr<Backend> open_window_backend(std::string& why, const WindowSetti
     return std::make_unique<WindowBackend>(std::move(presenter), settings.keep_outputs);
 }
 
-}  // namespace screen::window
+}  // namespace backends::window

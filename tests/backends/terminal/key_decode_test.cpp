@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
-namespace screen::terminal {
+namespace backends::terminal {
+
+using screen::End;
+using screen::EndReason;
+using screen::Key;
+using screen::KeyCode;
+
 namespace {
 
 struct DecodeCase {
@@ -148,4 +154,4 @@ TEST(Decoder, PendingOnlyWithinASequence) {
 }
 
 }  // namespace
-}  // namespace screen::terminal
+}  // namespace backends::terminal

@@ -9,7 +9,13 @@
 
 #include "sdl_events.hpp"
 
-namespace screen::window {
+namespace backends::window {
+
+using screen::End;
+using screen::EndReason;
+using screen::Key;
+using screen::KeyCode;
+
 namespace {
 
 using testing::key_down;
@@ -97,4 +103,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace screen::window
+}  // namespace backends::window
