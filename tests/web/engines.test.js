@@ -180,9 +180,24 @@ async function waitIdle(engine, what) {
   }
 }
 
-const expectScreen = async (engine, keys, where, options = []) =>
-  d.expectNativeCanvas(Buffer.from(await engine.run(canvasScript), 'base64'), native, keys, where,
-                       options);
+// The canvas is read again, for at most a second, while it differs from the native snapshot:
+// under load WebKit has now and then given a canvas a few hundred pixels off the picture, where
+// the same session matched when run again. A picture that never comes right still fails, and
+// one that needed a second look says so in the test's output.
+async function expectScreen(engine, keys, where, options = []) {
+  const want = await d.nativeCanvas(native, keys, options);
+  for (let look = 1; ; ++look) {
+    const canvas = Buffer.from(await engine.run(canvasScript), 'base64');
+    const { count } = d.difference(canvas, want);
+    if (count === 0 && look > 1) {
+      console.log(`# ${where}: the canvas matched at look ${look}`);
+    }
+    if (count === 0 || look === 10) {
+      return d.expectNativeCanvas(canvas, native, keys, where, options);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
 
 let server;
 before(async () => {
