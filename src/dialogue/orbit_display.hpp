@@ -21,8 +21,10 @@ bool has_forbidden_region(double C, double MU);
 // Clears, enters graphics and draws the whole picture, integrating the case (TI and Y advance).
 // The initial state and each accepted step also go to the trace when there is one. With
 // max_steps, the drawing is finished after that many accepted steps, wherever TI has got to. With
-// pace_seconds, each point is shown and held until the wall clock has run that many seconds per
-// time unit of the orbit since the drawing started; the points themselves are the same.
+// pace_seconds, each point is shown and held until the drawing's clock (the wall clock less the
+// time paused) has run that many seconds per time unit of the orbit since the drawing started;
+// the points themselves are the same. The report's wall_seconds is the wall clock's, pauses and
+// all.
 void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings);
 
 // draw_orbit, then waits for a key (nothing shown) and leaves graphics.

@@ -47,6 +47,8 @@ class Screen {
     // Waits until the deadline without spinning; keys typed meanwhile stay for the next read, and
     // an end of the input is answered within 100 ms.
     void idle_until(Clock::time_point deadline);
+    // The clock of idle_until's deadlines, which stands still while a drawing is paused.
+    [[nodiscard]] Clock::time_point drawing_time() const { return backend_.drawing_time(); }
 
     // Graphics surface
     void enter_graphics();  // cleared 640 x 480, 80 x 30 grid, cursor at 1,1
