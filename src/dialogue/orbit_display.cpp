@@ -29,7 +29,6 @@ constexpr int kSecondLabelCol = 55;
 constexpr float kEarthRadius = 0.025f;  // world units
 constexpr float kMoonRadius = 0.01f;
 constexpr int kLibrationArm = 2;              // pixels each way: a 5 x 5 plus
-constexpr std::uint8_t kLibrationColour = 8;  // dark grey, under everything else
 constexpr std::uint8_t kForbiddenColour = 1;  // dark blue
 constexpr std::uint8_t kCurveColour = 3;      // dark cyan: the zero-velocity curves
 constexpr int kNoRegionRow = 29;              // above the caption
@@ -113,7 +112,7 @@ records::DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state,
     }
     if (settings.views.libration) {
         for (const model::LibrationPoint& L : model::libration_points(model::MU)) {
-            screen.cross(L.x, L.y, kLibrationArm, kLibrationColour);
+            screen.cross(L.x, L.y, kLibrationArm, kLibrationColour, kLibrationOutline);
         }
     }
     if (state.SEL != 4) {

@@ -3,6 +3,7 @@
 // initial values, the two primaries, then the trajectory, plotted point by point while RKF45
 // integrates it; the finished picture stays until a key is pressed.
 
+#include <cstdint>
 #include <string_view>
 
 #include "dialogue/dialogue_state.hpp"
@@ -10,6 +11,14 @@
 #include "screen/screen.hpp"
 
 namespace dialogue {
+
+// Light red in a black outline, under everything else. Nothing lit can stand out 3 : 1 from both
+// black and the curves' dark cyan, so the outline puts black next to every pixel of the plus:
+// light red is 6.7 : 1 to black (4.2 : 1 to the region's dark blue, were it to meet it), 3.1 : 1
+// to the orbit's white, and of a hue no other item has. In the terminal's symbol modes the
+// outline is the unlit ring that shows the plus in the lit region.
+inline constexpr std::uint8_t kLibrationColour = 12;
+inline constexpr std::uint8_t kLibrationOutline = 0;
 
 // What row 29 of a picture shaded under --zvc says, before C, when no point is forbidden.
 inline constexpr std::string_view kNoRegionText = "no forbidden region at C =";

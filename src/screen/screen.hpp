@@ -61,8 +61,10 @@ class Screen {
     void pset(double x, double y);             // one pixel of colour 15; off-surface is skipped
     void circle(double x, double y, float r);  // one-pixel outline, radius r world units along y
     // A plus sign in colour, its arms arm pixels long each way from the point's pixel; pixels off
-    // the surface are skipped.
-    void cross(double x, double y, int arm, std::uint8_t colour);
+    // the surface are skipped. With an outline colour, every pixel next to the plus (corners
+    // included) is drawn in it first, so that the plus stands out from whatever is under it.
+    void cross(double x, double y, int arm, std::uint8_t colour,
+               std::optional<std::uint8_t> outline = std::nullopt);
     // Colours each pixel whose centre is inside (world coordinates, pixels without a window):
     // edge where one of its four neighbours on the surface is not inside, else fill. Returns
     // whether any pixel was inside.
