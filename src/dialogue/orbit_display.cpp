@@ -29,7 +29,6 @@ constexpr int kSecondLabelCol = 55;
 constexpr float kEarthRadius = 0.025f;  // world units
 constexpr float kMoonRadius = 0.01f;
 constexpr int kLibrationArm = 2;              // pixels each way: a 5 x 5 plus
-constexpr std::uint8_t kLibrationColour = 8;  // dark grey, under everything else
 constexpr std::uint8_t kForbiddenColour = 1;  // dark blue
 constexpr std::uint8_t kCurveColour = 3;      // dark cyan: the zero-velocity curves
 constexpr int kNoRegionRow = 29;              // above the caption
@@ -46,18 +45,19 @@ void header_row(screen::Screen& screen, int row, std::string_view label, double 
 }
 
 // With a pace, each point is held back until its orbit time, counted from the start of the
-// drawing, has passed on the wall clock at that many seconds per time unit. The deadlines are
+// drawing, has passed on the drawing's clock at that many seconds per time unit. The deadlines are
 // absolute, so a slow present or a late wake-up does not add up over the drawing, and a point
-// already late is drawn at once.
+// already late is drawn at once. They are on the drawing's clock, which stands still while the
+// user holds the drawing paused: it goes on from there, not with a rush to catch up.
 class DrawingPace {
   public:
-    DrawingPace(double seconds_per_unit, double TI0)
-        : seconds_per_unit_(seconds_per_unit), TI0_(TI0), start_(screen::Clock::now()) {}
+    DrawingPace(const screen::Screen& screen, double seconds_per_unit, double TI0)
+        : seconds_per_unit_(seconds_per_unit), TI0_(TI0), start_(screen.drawing_time()) {}
 
     // Shows the screen with the point just plotted at time t and waits for its moment.
     void hold(screen::Screen& screen, double t) const {
         const screen::Clock::time_point deadline = deadline_of(t);
-        if (screen::Clock::now() < deadline) {
+        if (screen.drawing_time() < deadline) {
             screen.idle_until(deadline);
         }
     }
@@ -112,7 +112,7 @@ records::DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state,
     }
     if (settings.views.libration) {
         for (const model::LibrationPoint& L : model::libration_points(model::MU)) {
-            screen.cross(L.x, L.y, kLibrationArm, kLibrationColour);
+            screen.cross(L.x, L.y, kLibrationArm, kLibrationColour, kLibrationOutline);
         }
     }
     if (state.SEL != 4) {
@@ -137,7 +137,7 @@ records::DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state,
     std::int64_t& steps = record.accepted;
     std::optional<DrawingPace> pace;
     if (settings.pace_seconds) {
-        pace.emplace(*settings.pace_seconds, p.TI);
+        pace.emplace(screen, *settings.pace_seconds, p.TI);
     }
     // The drawing ends with the run or once it has its steps, RKF45 leaving TI and Y at the last
     // point; a break or the end of the keys ends it by throwing from the screen.

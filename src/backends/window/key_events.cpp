@@ -45,6 +45,9 @@ EventMeaning key_down(const SDL_KeyboardEvent& key) {
     if (ctrl && key.keysym.sym == SDLK_F5) {
         return Screenshot{};
     }
+    if ((!ctrl && scancode == SDL_SCANCODE_PAUSE) || (ctrl && key.keysym.sym == SDLK_s)) {
+        return TogglePause{};
+    }
     switch (key.keysym.sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:

@@ -49,6 +49,8 @@ constexpr std::chrono::milliseconds kWaitSlice{50};
 // The sleep between two looks at the event queue while waiting: short enough that no one notices,
 // long enough to cost next to no CPU.
 constexpr Uint32 kWaitPoll_ms = 10;
+// The title while a drawing is paused.
+constexpr const char* kPausedTitle = "TRAJEK - paused";
 
 // Waits up to the timeout (none: for as long as it takes) for an event. Not SDL_WaitEventTimeout:
 // on X11 it has SDL wake itself, over a second connection, for each event that arrives during the
@@ -129,6 +131,8 @@ class WindowBackend final : public InteractiveBackend {
             forced_presents_ = kPresentsAfterRedraw;
         } else if (std::holds_alternative<Screenshot>(meaning)) {
             screenshot_wanted_ = true;
+        } else if (std::holds_alternative<TogglePause>(meaning)) {
+            toggle_pause();
         } else if (std::holds_alternative<Redraw>(meaning)) {
             forced_presents_ = kPresentsAfterRedraw;
         }
@@ -150,8 +154,18 @@ class WindowBackend final : public InteractiveBackend {
             notice_.show(std::move(notice), now);
             SDL_SetWindowTitle(presenter_->sdl_window(), notice_.text().c_str());
         } else if (notice_.expire(now)) {
-            SDL_SetWindowTitle(presenter_->sdl_window(), kWindowTitle);
+            show_title();
         }
+    }
+
+    void pause_changed(bool) override {
+        if (notice_.text().empty()) {
+            show_title();
+        }
+    }
+
+    void show_title() {
+        SDL_SetWindowTitle(presenter_->sdl_window(), paused() ? kPausedTitle : kWindowTitle);
     }
 
     std::unique_ptr<Presenter> presenter_;

@@ -386,6 +386,46 @@ break_menu)
     tmux -L "$SOCKET" send-keys C-c
     expect_end 0
     ;;
+pause_drawing)
+    # Ctrl+S holds a paced drawing where it stands and says so below the screen; Ctrl+S again
+    # goes on, and the finished orbit is the one an unpaused drawing leaves. Ctrl+C in a pause
+    # ends the program at once.
+    # Case 1 at 0.5 s per unit takes 2.7 s: the picture an unpaused drawing leaves, first.
+    start 100 40 "--terminal --pace 0.5"
+    type_keys "$L1_KEYS"
+    wait_for "X0 =  .300000161" || fail "no orbit screen"
+    sleep 4
+    tmux -L "$SOCKET" capture-pane -p >"$WORK/unpaused"
+    tmux -L "$SOCKET" send-keys C-c
+    expect_end 0
+    tmux -L "$SOCKET" kill-server
+    rm -f "$WORK/status"
+    start 100 40 "--terminal --pace 0.5"
+    type_keys "$L1_KEYS"
+    wait_for "X0 =  .300000161" || fail "no orbit screen"
+    sleep 0.8
+    tmux -L "$SOCKET" send-keys C-s
+    wait_for "paused: Ctrl+S goes on" || fail "Ctrl+S did not pause the drawing"
+    tmux -L "$SOCKET" capture-pane -p >"$WORK/held_a"
+    sleep 1.5
+    tmux -L "$SOCKET" capture-pane -p >"$WORK/held_b"
+    cmp -s "$WORK/held_a" "$WORK/held_b" || fail "the drawing went on while paused"
+    cmp -s "$WORK/held_b" "$WORK/unpaused" && fail "the pause came after the drawing"
+    tmux -L "$SOCKET" send-keys C-s
+    for ((i = 0; i < 100; ++i)); do
+        tmux -L "$SOCKET" capture-pane -p | cmp -s - "$WORK/unpaused" && break
+        sleep 0.1
+    done
+    tmux -L "$SOCKET" capture-pane -p | diff "$WORK/unpaused" - >&2 ||
+        fail "the resumed drawing did not end as the unpaused one within 10 s"
+    type_keys "xy\\n$L1_KEYS"
+    wait_for "X0 =  .300000161" || fail "no second orbit screen"
+    sleep 0.5
+    tmux -L "$SOCKET" send-keys C-s
+    wait_for "paused: Ctrl+S goes on" || fail "Ctrl+S did not pause the second drawing"
+    tmux -L "$SOCKET" send-keys C-c
+    expect_end 0 2
+    ;;
 break_drawing)
     start 100 40
     expect_drawing
