@@ -92,10 +92,11 @@ EMSCRIPTEN_KEEPALIVE const int* trajek_corner_keys(double XLL, double YLL, doubl
                : nullptr;
 }
 
-// The last drawing's world corners (XLL, YLL, XUR, YUR) and the body's pixel (col, row, as
-// fractions, beyond the surface too), where it is now or where it ended; nullptr before a drawing.
+// The last drawing's world corners (XLL, YLL, XUR, YUR), the body's pixel (col, row, beyond the
+// surface too) where it is now or where it ended, whether the drawing is under way (1 or 0) and
+// whether its finished picture waits for a key (1 or 0); nullptr before a drawing.
 EMSCRIPTEN_KEEPALIVE const double* trajek_picture() {
-    static std::array<double, 6> at{};
+    static std::array<double, 8> at{};
     const records::DrawingProgress& progress = *page::page_settings().progress;
     if (!progress.started) {
         return nullptr;
@@ -113,7 +114,9 @@ EMSCRIPTEN_KEEPALIVE const double* trajek_picture() {
           p.XUR,
           p.YUR,
           arith::store(window->x_px(Y[1])),
-          arith::store(window->y_px(Y[3]))};
+          arith::store(window->y_px(Y[3])),
+          progress.now != nullptr ? 1.0 : 0.0,
+          progress.at_picture ? 1.0 : 0.0};
     return at.data();
 }
 }
