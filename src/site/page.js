@@ -522,7 +522,7 @@ function showPictureTools(atPicture) {
   }
   document.body.classList.toggle('at-picture', atPicture);
   const drop = element('drop');
-  drop.disabled = !atPicture;
+  element('picture-tools').hidden = !atPicture;
   drop.setAttribute('aria-pressed', String(dropMode));
   element('whole').disabled = !(atPicture && whole !== null && page.session === wholeSession);
   const offer = element('recommended');
@@ -755,6 +755,10 @@ function setUpGestures() {
   canvas.addEventListener('pointerup', onPointerUp);
   canvas.addEventListener('pointercancel', onPointerCancel);
   canvas.addEventListener('wheel', onWheel, { passive: false });
+  // A click leaves no focus on them, so that the keys go on reaching the program.
+  for (const button of document.querySelectorAll('#picture-tools button')) {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+  }
   element('drop').addEventListener('click', (event) => {
     event.stopPropagation();
     dropMode = !dropMode && atPictureNow();

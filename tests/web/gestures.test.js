@@ -55,11 +55,13 @@ describe('the gestures by mouse', () => {
     page.on('pageerror', (error) => errors.push(error.message));
     await d.bounded(page.goto(`${fixture.server.url}#pace=0`), 20000, 'loading the page');
     await d.waitIdle(page, 'the title', errors);
+    assert.ok(!(await page.isVisible('#drop')), 'a drop offered at the title');
     const first = builtinCases[0].keys;
     await d.typeKeys(page, first);
     await d.waitIdle(page, 'the finished case 1', errors);
     assert.match(await page.textContent('#hint'), /Click or press any key to go on\. Drag/);
     assert.ok(await page.isDisabled('#whole'), 'a way back before any zoom');
+    assert.ok(await page.isVisible('#drop'), 'no drop at the picture');
     assert.notStrictEqual(await page.getAttribute('#marks', 'data-body'), '',
                           'no marker at the end of the drawing');
 
