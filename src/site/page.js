@@ -744,11 +744,17 @@ function drawMarks(drop) {
 
 function setUpGestures() {
   marks = element('marks').getContext('2d');
-  // The marks keep the screen's box, however the screen is fitted.
+  // The marks keep the screen's box, however the screen is fitted, and the tools sit in its
+  // lower left corner above the caption's row, clear of the header's rows that a click may take.
   new MutationObserver(() => {
     for (const side of ['width', 'height', 'left', 'top']) {
       marks.canvas.style[side] = canvas.style[side];
     }
+    const [left, top, height] = ['left', 'top', 'height'].map((side) =>
+      parseFloat(canvas.style[side]) || 0);
+    const tools = element('picture-tools');
+    tools.style.left = `${left + 4}px`;
+    tools.style.bottom = `${element('stage').clientHeight - top - (height * 29) / 30 + 4}px`;
   }).observe(canvas, { attributes: true, attributeFilter: ['style'] });
   canvas.addEventListener('pointerdown', onPointerDown);
   canvas.addEventListener('pointermove', onPointerMove);
