@@ -131,6 +131,38 @@ describe('the gestures by mouse', () => {
   });
 });
 
+describe('the body\'s marker', () => {
+  it('follows the body while it is drawn and stays where it ended, off the program\'s screen',
+     async () => {
+       const page = fixture.browser.context.pages()[0] || (await fixture.browser.context.newPage());
+       const errors = [];
+       page.on('pageerror', (error) => errors.push(error.message));
+       await d.bounded(page.goto(`${fixture.server.url}#pace=0.5`), 20000, 'loading the page');
+       await d.waitIdle(page, 'the title', errors);
+       const keys = builtinCases[0].keys;
+       await d.typeKeys(page, keys);
+       // The drawing takes 2.7 s at this pace: the marker is read at four of its moments.
+       await d.waitState(page, 'running', 'the paced drawing', 5000);
+       const seen = new Set();
+       for (let i = 0; i < 4; ++i) {
+         await new Promise((resolve) => setTimeout(resolve, 300));
+         seen.add(await page.getAttribute('#marks', 'data-body'));
+       }
+       seen.delete('');
+       assert.ok(seen.size >= 3, `the marker stood still while drawn: ${[...seen]}`);
+       await d.waitIdle(page, 'the end of the paced drawing', errors);
+       const [col, row] = (await page.getAttribute('#marks', 'data-body')).split(',').map(Number);
+       // The pixel the program plots the end at, and the program's screen untouched by the ring.
+       assert.ok(Number.isInteger(col) && Number.isInteger(row), `the end ${col},${row}`);
+       await d.expectNativeCanvas(await d.readCanvas(page), native, keys, 'under the marker');
+       await page.keyboard.press('Enter');
+       await d.waitIdle(page, 'the question', errors);
+       assert.strictEqual(await page.getAttribute('#marks', 'data-body'), '',
+                          'the marker stayed on the question\'s screen');
+       assert.deepStrictEqual(errors, []);
+     });
+});
+
 // Fingers moved from their points to others through the browser's protocol, as a phone gives
 // its touches, in five steps.
 async function drag(page, [from, to]) {
