@@ -754,7 +754,7 @@ function setUpGestures() {
       parseFloat(canvas.style[side]) || 0);
     const tools = element('picture-tools');
     tools.style.left = `${left + 4}px`;
-    tools.style.bottom = `${element('stage').clientHeight - top - (height * 29) / 30 + 4}px`;
+    tools.style.top = `${top + (height * 29) / 30 - 4}px`;
   }).observe(canvas, { attributes: true, attributeFilter: ['style'] });
   canvas.addEventListener('pointerdown', onPointerDown);
   canvas.addEventListener('pointermove', onPointerMove);

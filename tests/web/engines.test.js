@@ -121,6 +121,22 @@ async function firefox() {
         await page.mouse.move(at.x, at.y);
         await page.mouse.wheel({ deltaY });
       })(), commandMs, 'Firefox turning the wheel'),
+      // A phone's screen and one finger (puppeteer's touch in Firefox has no second).
+      touch: {
+        phone: (on) => d.bounded(page.setViewport(on
+          ? { width: 390, height: 844, hasTouch: true, isMobile: true }
+          : { width: 1280, height: 1000 }), commandMs, 'Firefox sizing its viewport'),
+        tap: (at) => d.bounded(page.touchscreen.tap(at.x, at.y), commandMs, 'Firefox\'s tap'),
+        tapId: (id) => d.bounded(page.tap(`#${id}`), commandMs, `Firefox tapping #${id}`),
+        drag: (from, to) => d.bounded((async () => {
+          await page.touchscreen.touchStart(from.x, from.y);
+          for (let step = 1; step <= 5; ++step) {
+            await page.touchscreen.touchMove(from.x + ((to.x - from.x) * step) / 5,
+                                             from.y + ((to.y - from.y) * step) / 5);
+          }
+          await page.touchscreen.touchEnd();
+        })(), commandMs, 'Firefox\'s finger dragging'),
+      },
       close,
     };
   } catch (error) {
@@ -294,6 +310,39 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
       const fields = dropped.slice(panned.length).split('\\n');
       assert.ok(Number(fields[6]) > 0 && Number(fields[7]) > 0, `${name}'s velocity ${fields}`);
       await expectScreen(engine, dropped, `${name}, a body dropped with a velocity`);
+    });
+
+    it('takes a case by taps and drops a body with a velocity by a finger on a phone\'s screen, ' +
+       'as the native program draws the link\'s keys', { timeout: sessionMs }, async (t) => {
+      if (!engine.touch) {
+        t.skip(`${name}'s driver gives no touch here`);
+        return;
+      }
+      await engine.touch.phone(true);
+      try {
+        await engine.open('about:blank');
+        await engine.open(`${server.url}#pace=0`);
+        await waitIdle(engine, `${name}'s title`);
+        // The first touch shows the key row, and the screen moves: the title takes it.
+        await engine.touch.tap(await pointOf(engine, 320, 240));
+        await waitIdle(engine, `${name}'s menu after a tap`);
+        await engine.run('return new Promise((resolve) => requestAnimationFrame(() => ' +
+                         'requestAnimationFrame(() => resolve(true))));');
+        await engine.touch.tap(await pointOf(engine, 300, 40 + 7 * 16 + 8));
+        await waitIdle(engine, `${name}'s tolerance prompt after a tap on the first entry`);
+        await engine.touch.tapId('recommended');
+        await waitIdle(engine, `${name}'s case 1 after a tap on the recommended tolerance`);
+        const first = '\\n1\\n1D-8\\n';
+        await expectScreen(engine, first, `${name}, case 1 by taps`);
+        await engine.touch.tapId('drop');
+        await engine.touch.drag(await pointOf(engine, 250, 300), await pointOf(engine, 250, 250));
+        const dropped = await typedAfter(engine, first, `${name}'s finger`);
+        const fields = dropped.slice(first.length).split('\\n');
+        assert.ok(fields[6] === '0' && Number(fields[7]) > 0, `${name}'s velocity ${fields}`);
+        await expectScreen(engine, dropped, `${name}, a body dropped by a finger`);
+      } finally {
+        await engine.touch.phone(false);
+      }
     });
 
     for (const { name: session, keys } of viewSessions) {
