@@ -524,7 +524,8 @@ function showPictureTools(atPicture) {
   const drop = element('drop');
   element('picture-tools').hidden = !atPicture;
   drop.setAttribute('aria-pressed', String(dropMode));
-  element('whole').disabled = !(atPicture && whole !== null && page.session === wholeSession);
+  // Hidden, not disabled, where there is no way back: over the picture it would only cover it.
+  element('whole').hidden = !(atPicture && whole !== null && page.session === wholeSession);
   const offer = element('recommended');
   const value = page.state === 'waiting' && page.linePrompt ? recommendedValue(screenLines())
                                                              : null;

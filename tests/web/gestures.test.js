@@ -60,7 +60,7 @@ describe('the gestures by mouse', () => {
     await d.typeKeys(page, first);
     await d.waitIdle(page, 'the finished case 1', errors);
     assert.match(await page.textContent('#hint'), /Click or press any key to go on\. Drag/);
-    assert.ok(await page.isDisabled('#whole'), 'a way back before any zoom');
+    assert.ok(await page.isHidden('#whole'), 'a way back before any zoom');
     assert.ok(await page.isVisible('#drop'), 'no drop at the picture');
     assert.notStrictEqual(await page.getAttribute('#marks', 'data-body'), '',
                           'no marker at the end of the drawing');
@@ -88,7 +88,7 @@ describe('the gestures by mouse', () => {
     assert.notDeepStrictEqual(cornersTyped(panned, zoomed), [lowerLeft, upperRight]);
 
     // The way back: case 1's own corners.
-    assert.ok(await page.isEnabled('#whole'), 'no way back after the zooms');
+    assert.ok(await page.isVisible('#whole'), 'no way back after the zooms');
     await page.click('#whole');
     await d.waitIdle(page, 'the whole picture again', errors);
     const back = await expectLinkPicture(page, panned, 'the whole picture');
