@@ -136,3 +136,13 @@ test('the hint at a picture says what a tap, a drag, a zoom and the drop do', ()
     assert.match(g.pictureHint(touch, true), /drag to give it a velocity.*at rest/);
   }
 });
+
+test('the arrow\'s scale is the one the program types the velocity with', () => {
+  const fs = require('node:fs');
+  const path = require('node:path');
+  const header = fs.readFileSync(
+      path.join(__dirname, '..', '..', 'src', 'page', 'views_text.hpp'), 'utf8');
+  const typed = /constexpr double kArrowTime = ([0-9.]+);/.exec(header);
+  assert.ok(typed, 'the program names no kArrowTime');
+  assert.strictEqual(load(['gestures'], ['kArrowTime']).kArrowTime, Number(typed[1]));
+});
