@@ -323,8 +323,10 @@ TEST(CommandLine, TheHelpFollowsTheGnuForm) {
     EXPECT_EQ(lines[0], "Usage: trajek [OPTION]...");
     EXPECT_EQ(lines[1], "  or:  trajek --headless --keys=TEXT [OPTION]...");
     // Each option once, at the start of its line: "  -h, --help" or "      --window", a value
-    // after "=", then at least two blanks before the description.
-    const std::regex option_line(R"(^  (-[a-zA-Z], |    )--([a-z-]+)(=[A-Z]+)?  +\S.*)");
+    // after "=" (in brackets when it may be left out), then at least two blanks before the
+    // description.
+    const std::regex option_line(
+        R"(^  (-[a-zA-Z], |    )--([a-z-]+)(=[A-Z]+|\[=[A-Z]+\])?  +\S.*)");
     std::vector<std::string> listed;
     for (const std::string& line : lines) {
         std::smatch match;
@@ -333,8 +335,9 @@ TEST(CommandLine, TheHelpFollowsTheGnuForm) {
         }
     }
     const std::vector<std::string> options{
-        "window", "terminal",  "fullscreen", "headless", "keys",   "snap", "text",   "max-steps",
-        "pace",   "libration", "zvc",        "trace",    "report", "help", "version"};
+        "window", "terminal",  "fullscreen", "headless",  "keys",   "snap",
+        "text",   "max-steps", "pace",       "libration", "zvc",    "close",
+        "family", "trace",     "report",     "help",      "version"};
     EXPECT_EQ(listed, options);
 }
 
