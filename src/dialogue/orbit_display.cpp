@@ -27,7 +27,6 @@ constexpr int kCaptionRow = 30;  // the last row of the graphics text grid
 constexpr int kCaptionCol = 18;
 constexpr int kLabelCol = 5;
 constexpr int kSecondLabelCol = 55;
-constexpr int kThirdLabelCol = 30;      // the middle of the closed orbit's row
 constexpr float kEarthRadius = 0.025f;  // world units
 constexpr float kMoonRadius = 0.01f;
 constexpr int kLibrationArm = 2;              // pixels each way: a 5 x 5 plus
