@@ -25,9 +25,12 @@ int die_of(int signal_number) {
 
 }  // namespace
 
-int run_program(screen::Backend& backend, const RunSettings& given, std::string& err) {
+int run_program(screen::Backend& backend, const RunSettings& settings, std::string& err) {
     std::vector<std::string> unclosed;
-    RunSettings settings = given;
+    struct Collecting {
+        const RunSettings& settings;
+        ~Collecting() { settings.unclosed = nullptr; }
+    } const collecting{settings};
     settings.unclosed = &unclosed;
     screen::Screen screen(backend);
     std::optional<screen::Fault> fault;

@@ -35,8 +35,9 @@ struct RunSettings {
     records::DrawingProgress* progress = nullptr;
     std::optional<Closing> closing{};  // when each start is to be closed
     // The line of each start that could not be closed or whose family ended short, for the
-    // caller to show once the screen is given back; run_program keeps them.
-    std::vector<std::string>* unclosed = nullptr;
+    // caller to show once the screen is given back. run_program points it at its own list for the
+    // run, on the settings it was given: a copy would not see what the page changes meanwhile.
+    mutable std::vector<std::string>* unclosed = nullptr;
 };
 
 }  // namespace dialogue
