@@ -1,7 +1,8 @@
 // Everything is drawn in a fixed order, so that later items go over earlier ones: the region the
 // body cannot reach and the libration points when asked for, marker and caption, the two header
-// rows, the first primary, the second primary, the trajectory. The header is printed before the
-// integration starts and so keeps showing the initial values.
+// rows (and a closed start's rows under them), the first primary, the second primary, the
+// trajectory: for a family, each member's in turn. The header is printed before the integration
+// starts and so keeps showing the initial values (of a family's first member).
 
 #include "dialogue/orbit_display.hpp"
 

@@ -22,7 +22,9 @@ bool has_forbidden_region(double C, double MU);
 // The initial state and each accepted step also go to the trace when there is one. With
 // max_steps, the drawing is finished after that many accepted steps, wherever TI has got to. With
 // pace_seconds, each point is shown and held until the wall clock has run that many seconds per
-// time unit of the orbit since the drawing started; the points themselves are the same.
+// time unit of the orbit since the drawing started; the points themselves are the same. With
+// closing, the start is closed first (dialogue/closed_orbit.hpp) and each of its drawings is
+// drawn in turn on the one picture, each with its own trace lines and report line.
 void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings);
 
 // draw_orbit, then waits for a key (nothing shown) and leaves graphics.
