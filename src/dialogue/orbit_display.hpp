@@ -33,7 +33,8 @@ bool has_forbidden_region(double C, double MU);
 // pace_seconds, each point is shown and held until the drawing's clock (the wall clock less the
 // time paused) has run that many seconds per time unit of the orbit since the drawing started;
 // the points themselves are the same. The report's wall_seconds is the wall clock's, pauses and
-// all.
+// all. With closing, the start is closed first (dialogue/closed_orbit.hpp) and each of its
+// drawings is drawn in turn on the one picture, each with its own trace lines and report line.
 void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings);
 
 // draw_orbit, then waits for a key (nothing shown) and leaves graphics.

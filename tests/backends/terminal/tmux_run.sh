@@ -306,6 +306,34 @@ screenshot)
     type_keys 'xn\n'
     expect_end 0
     ;;
+family)
+    # A family of case 1 drawn in the terminal: once drawn, Ctrl+F5 saves the screen as the
+    # headless snapshot of the same keys and options. The first shots may come while members are
+    # still being drawn, so a few are taken, each waited for.
+    export XDG_PICTURES_DIR=$WORK/pictures
+    start 100 40 "--terminal --family=20"
+    type_keys "$L1_KEYS"
+    wait_for "MEMBERS =  20" || fail "the family's row did not come"
+    "$TRAJEK" --headless --keys "$L1_KEYS" --family=20 --snap "$WORK/expected.png" >/dev/null
+    same=""
+    for ((shot = 1; shot <= 10; ++shot)); do
+        tmux -L "$SOCKET" send-keys C-F5
+        for ((i = 0; i < 50; ++i)); do
+            (($(ls "$WORK"/pictures/trajek/trajek-*.png 2>/dev/null | wc -l) >= shot)) && break
+            sleep 0.1
+        done
+        latest=$(ls -t "$WORK"/pictures/trajek/trajek-*.png 2>/dev/null | head -n 1)
+        [[ -n $latest ]] || fail "no screenshot saved"
+        if cmp -s "$latest" "$WORK/expected.png"; then
+            same=yes
+            break
+        fi
+        sleep 0.5
+    done
+    [[ -n $same ]] || fail "no screenshot of the family equals the headless one"
+    type_keys 'xn\n'
+    expect_end 0
+    ;;
 asked_typed_ahead)
     # Not told how to draw, trajek asks the terminal (tmux has no pictures of its own: braille);
     # the keys typed before it started come in among the answers and are all kept.
