@@ -239,7 +239,7 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
 
     it('is used by the keyboard alone, every control on the way, to the native picture of the ' +
        'copied link', { timeout: sessionMs }, async () => {
-      await keyboardSession(engine, server.url, {
+      await keyboardSession({ ...engine, keysWorkControls: name !== 'Firefox' }, server.url, {
         name, downloads: false,
         expectScreen: (keys, where, options) => expectScreen(engine, keys, where, options),
       });

@@ -52,6 +52,18 @@ async function tabTo(engine, id) {
   assert.fail(`Tab did not reach #${id}`);
 }
 
+// Works the focused control by its key; an engine whose driver's keys do not work controls
+// (Firefox through WebDriver BiDi: its Space and Enter reach a button but do not press it) clicks
+// it by a script instead, which is what the key would do.
+async function use(engine, id, key) {
+  await tabTo(engine, id);
+  if (engine.keysWorkControls === false) {
+    await engine.run(`document.getElementById(${JSON.stringify(id)}).click();`);
+  } else {
+    await engine.press(key);
+  }
+}
+
 const screenText = (engine) => engine.run('return document.getElementById("grid").textContent;');
 // The screen's label names a finished or a running picture.
 const pictureTest = `/^The orbit/.test(document.getElementById('screen').getAttribute('aria-label'))`;
@@ -83,8 +95,7 @@ async function keyboardSession(engine, url, { downloads, expectScreen, name }) {
                          `${name}: Tab did not reach these controls`);
 
   // A view switched on by the keyboard hands the keys back.
-  await tabTo(engine, 'view-libration');
-  await engine.press(' ');
+  await use(engine, 'view-libration', ' ');
   await onScreen(engine, `${name}: after the view was switched on`);
   assert.strictEqual(await engine.run('return document.getElementById("view-libration").checked;'),
                      true, `${name}: the view is off`);
@@ -108,8 +119,7 @@ async function keyboardSession(engine, url, { downloads, expectScreen, name }) {
 
   if (downloads) {
     for (const id of ['save', 'trace']) {
-      await tabTo(engine, id);
-      await engine.press('Enter');
+      await use(engine, id, 'Enter');
       await onScreen(engine, `${name}: after #${id}`);
     }
   }
@@ -117,14 +127,12 @@ async function keyboardSession(engine, url, { downloads, expectScreen, name }) {
   // The case form's Run, at the closing question: the form's case 1, typed as case 4.
   await engine.press('Enter');
   await until(engine, idle, `${name}'s closing question`);
-  await tabTo(engine, 'run');
-  await engine.press('Enter');
+  await use(engine, 'run', 'Enter');
   await onScreen(engine, `${name}: after Run`);
   await until(engine, `return ${pictureTest} && trajekPage.runs === 1 && ${idleTest};`,
               `${name}'s picture of the form`, 60000);
 
-  await tabTo(engine, 'link');
-  await engine.press('Enter');
+  await use(engine, 'link', 'Enter');
   await onScreen(engine, `${name}: after Copy link`);
   await until(engine, 'return typeof window.copiedLink === "string";', `${name}: a copied link`);
   const copied = new URL(await engine.run('return window.copiedLink;'));
@@ -134,8 +142,7 @@ async function keyboardSession(engine, url, { downloads, expectScreen, name }) {
                      ['--libration']);
 
   // Break by the keyboard ends the program, and the keys stay with the screen.
-  await tabTo(engine, 'break');
-  await engine.press('Enter');
+  await use(engine, 'break', 'Enter');
   await until(engine, 'return trajekPage.state === "ended";', `${name}: the end after Break`);
   await onScreen(engine, `${name}: after Break`);
 }
