@@ -11,8 +11,9 @@
 // happened last.
 //
 // What needs no page is in the scripts before this one: the keys (keys.js), the screen's fit
-// (screen_fit.js), the views (views.js), the links (link.js), the case form (case_form.js) and
-// the gestures (gestures.js).
+// (screen_fit.js), the views (views.js), the links (link.js), the case form (case_form.js), the
+// gestures (gestures.js), the status line and the libration points' names (announce.js) and the
+// keyboard's focus (focus.js).
 // The build puts them and this one in one function's scope (cmake/web/page_script.cmake), whose
 // value, the global trajekPage, is `page`: their names stay theirs, and the minifier's to shorten.
 
@@ -48,6 +49,9 @@ const element = (id) => document.getElementById(id);
 
 function say(text) {
   element('notice').textContent = text;
+  if (text !== '') {
+    announce(text);
+  }
 }
 
 function showHint() {
@@ -72,15 +76,27 @@ function setRefusal(text) {
   }
 }
 
-// What the screen shows, for screen readers: the text grid, and a label for the picture that
-// names it by its caption, the last line of an orbit's screen.
+// Whether the screen shows a drawing: under way, or finished and waiting for a key.
+const onPicture = () => Module['_trajek_drawing_under_way']() !== 0 ||
+                        Module['_trajek_at_picture']() !== 0;
+
+// What the screen shows, for screen readers: the text grid (rewritten only when it changed), a
+// label that names a picture by its caption, its case and its start, and what is news on it.
 function describeScreen() {
   const text = UTF8ToString(Module['_trajek_screen_text']());
-  element('grid').textContent = text;
+  const grid = element('grid');
+  if (grid.textContent !== text) {
+    grid.textContent = text;
+  }
   const lines = text.split('\n').filter((line) => line.trim() !== '');
   const orbit = text.split('\n').length > 26;
   canvas.setAttribute('aria-label', orbit && lines.length > 0
-      ? `The orbit: ${lines[lines.length - 1].trim()}` : 'The program\'s screen, in text');
+      ? `The orbit: ${lines[lines.length - 1].trim()}. ${pictureName()}`
+      : 'The program\'s screen, in text');
+  placeLibrationNames(canvas, onPicture());
+  if (page.state === 'waiting') {
+    announceWait(text.split('\n'));
+  }
 }
 
 function setState(state) {
@@ -90,6 +106,9 @@ function setState(state) {
   if (state === 'waiting' || state === 'ended') {
     describeScreen();
     showPanel();
+  }
+  if (state === 'ended') {
+    announce(element('ended').textContent);
   }
   showHint();
   drawMarks();
@@ -157,11 +176,7 @@ function onKey(event) {
     return;
   }
   // The page's controls keep the keys that work them; a keyboard reaches them with Tab.
-  const target = event.target;
-  const ownKeys = target instanceof HTMLSelectElement || target instanceof HTMLAnchorElement ||
-                  (target instanceof HTMLInputElement && target.id !== 'typed') ||
-                  (target instanceof HTMLButtonElement && [' ', 'Enter'].includes(event.key));
-  if (ownKeys || (event.key === 'Tab' && !atTitle())) {
+  if (keptByControl(event) || (event.key === 'Tab' && !atTitle())) {
     return;
   }
   if (page.state === 'ended') {
@@ -178,6 +193,9 @@ function onKey(event) {
     return;
   }
   event.preventDefault();
+  if (document.activeElement !== element('typed')) {
+    focusScreen();
+  }
   if (what === 'break') {
     requestBreak(event.timeStamp);
     return;
@@ -331,7 +349,10 @@ function showTraceCut() {
                            `${(kept / (1 << 20)).toFixed(1)} MiB.` : '';
 }
 
-const fit = () => fitScreen(canvas, element('stage'));
+const fit = () => {
+  fitScreen(canvas, element('stage'));
+  placeLibrationNames(canvas, onPicture());
+};
 
 // A setting kept between visits; without storage it holds for this visit.
 function keepSetting(key, value) {
@@ -881,6 +902,7 @@ function setUp() {
     download(await page.traceBlob(), 'trajek-trace.csv');
   });
   trajekTrace.onChange = showTraceCut;
+  setUpFocus();
   document.addEventListener('click', () => {
     if (page.state === 'ended') {
       startAgain();
@@ -895,12 +917,15 @@ page.present = function (rgba) {
   context.putImageData(image, 0, 0);
   page.presents += 1;
   drawMarks();
+  announceDrawing();
+  placeLibrationNames(canvas, onPicture());
 };
 
 // The dialogue refuses a line by asking again, and its screen says nothing of it: the page
 // says it in the hint line, which screen readers are told of. Every line read clears it.
 page.lineRefused = function (line, takes) {
   setRefusal(`Not taken: ${line === '' ? 'an empty line' : `"${line}"`}. Type ${takes}.`);
+  announce(refusal);
 };
 
 page.lineRead = function () {
@@ -923,6 +948,7 @@ page.takeKey = function () {
 // minimum delay as a timer would have. A trace far ahead of the disk holds the program back.
 page.yieldToBrowser = function () {
   showPanel();
+  announceDrawing();
   return new Promise((resolve) => {
     resumeAfterYield = resolve;
     yieldChannel.port2.postMessage(0);
@@ -961,6 +987,7 @@ async function runForever() {
     page.breakRequested = false;
     page.linePrompt = false;
     refusal = '';
+    announceRun();
     setState('running');
     for (const code of linkKeys) {
       keys.push(code);

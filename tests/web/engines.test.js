@@ -17,6 +17,7 @@ const path = require('node:path');
 const { describe, it, before, after } = require('node:test');
 const d = require('./page_driver');
 const { builtinCases, caseFour, longestLink } = require('./sessions');
+const { keyboardSession } = require('./keyboard_session');
 
 const { site, native } = d.environment();
 
@@ -107,9 +108,17 @@ async function firefox() {
       open: (url) => d.bounded(page.goto(url), commandMs, `Firefox loading ${url}`),
       run: (script) => d.bounded(page.evaluate(new Function(script)), commandMs,
                                  'Firefox running a script'),
-      press: (key) => d.bounded(key.length === 1 ? page.keyboard.type(key)
-                                                 : page.keyboard.press(key), commandMs,
-                                `Firefox taking the key ${key}`),
+      press: (key) => d.bounded((async () => {
+        if (key === 'Shift+Tab') {
+          await page.keyboard.down('Shift');
+          await page.keyboard.press('Tab');
+          await page.keyboard.up('Shift');
+        } else if (key.length === 1) {
+          await page.keyboard.type(key);
+        } else {
+          await page.keyboard.press(key);
+        }
+      })(), commandMs, `Firefox taking the key ${key}`),
       click: (id) => d.bounded(page.click(`#${id}`), commandMs, `Firefox clicking #${id}`),
       drag: (from, to) => d.bounded((async () => {
         await page.mouse.move(from.x, from.y);
@@ -178,12 +187,14 @@ async function webkit() {
       throw new Error('WebKit starting was given up');
     })(), 60000, 'WebKit starting');
     const named = { Enter: Key.ENTER, Escape: Key.ESCAPE, Backspace: Key.BACK_SPACE,
-                    ArrowLeft: Key.ARROW_LEFT };
+                    ArrowLeft: Key.ARROW_LEFT, Tab: Key.TAB };
     return {
       open: (url) => d.bounded(driver.get(url), commandMs, `WebKit loading ${url}`),
       run: (script) => d.bounded(driver.executeScript(script), commandMs,
                                  'WebKit running a script'),
-      press: (key) => d.bounded(driver.actions().sendKeys(named[key] || key).perform(), commandMs,
+      press: (key) => d.bounded((key === 'Shift+Tab'
+        ? driver.actions().keyDown(Key.SHIFT).sendKeys(Key.TAB).keyUp(Key.SHIFT)
+        : driver.actions().sendKeys(named[key] || key)).perform(), commandMs,
                                 `WebKit taking the key ${key}`),
       click: (id) => d.bounded(driver.findElement(By.id(id)).click(), commandMs,
                                `WebKit clicking #${id}`),
@@ -358,6 +369,14 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
       } finally {
         await engine.touch.phone(false);
       }
+    });
+
+    it('is used by the keyboard alone, every control on the way, to the native picture of the ' +
+       'copied link', { timeout: sessionMs }, async () => {
+      await keyboardSession({ ...engine, keysWorkControls: name !== 'Firefox' }, server.url, {
+        name, downloads: false,
+        expectScreen: (keys, where, options) => expectScreen(engine, keys, where, options),
+      });
     });
 
     for (const { name: session, keys } of viewSessions) {

@@ -280,10 +280,12 @@ describe('the page as people use it', () => {
         }
       }
       const { page, errors } = await d.openPage(context, server.url);
-      assert.strictEqual(await page.getAttribute('#hint', 'aria-live'), 'polite');
+      // Screen readers hear it in the page's status line.
+      assert.strictEqual(await page.getAttribute('#said', 'role'), 'status');
       await d.typeKeys(page, 'x7\\n');
       await d.waitIdle(page, 'the menu again after 7', errors);
       assert.match(await page.textContent('#hint'), /^Not taken: "7"/);
+      assert.match(await page.textContent('#said'), /^Not taken: "7"/);
       await page.keyboard.type('2');
       await d.waitIdle(page, 'the menu after 2', errors);
       assert.strictEqual(await page.textContent('#hint'), typeAnswer, 'the next key left it');
