@@ -285,7 +285,8 @@ function makeTraceDevice() {
   FS.mkdev(tracePath, device);
 }
 
-// The CSV that --trace writes of the same run, as far as it has come and as far as it is kept.
+// The CSV that --trace writes of the same run, as far as it has come and as far as it is kept;
+// null for a run that keeps none.
 page.traceBlob = function () {
   Module['_trajek_flush']();
   return trajekTrace.blob();
@@ -297,11 +298,10 @@ page.memoryBytes = function () {
 };
 
 function showTraceCut() {
-  const { kept, cut } = trajekTrace.state();
+  const { kept, cut, at } = trajekTrace.state();
   const note = document.getElementById('trace-cut');
   note.hidden = !cut;
-  note.textContent = cut ? `"Download trace" saves only this run's first ` +
-                           `${(kept / (1 << 20)).toFixed(1)} MiB.` : '';
+  note.textContent = cut ? traceCutNote(kept, at) : '';
 }
 
 const fit = () => fitScreen(canvas, element('stage'));
@@ -378,10 +378,11 @@ function readLink() {
   return parsed.error ? refuse(parsed.error) : Object.assign(link, { keys: parsed.keys });
 }
 
-// The page's address with the keys of this run so far, the pace and the views.
+// The page's address with the keys of this run so far, the pace, the views and the trace's toggle.
 page.link = function () {
   const url = new URL(location.href);
-  url.hash = fragmentOf(page.session, element('pace').value, viewsText());
+  url.hash = fragmentOf(page.session, element('pace').value, viewsText(),
+                        traceKeepText(element('keep-trace').checked));
   return url.href;
 };
 
@@ -555,10 +556,11 @@ function setUp() {
       download(new Blob([png], { type: 'image/png' }), 'trajek.png');
     }
   });
-  document.getElementById('trace').addEventListener('click', async (event) => {
+  document.getElementById('trace').addEventListener('click', (event) => {
     event.stopPropagation();
-    download(await page.traceBlob(), 'trajek-trace.csv');
+    downloadTrace();
   });
+  setUpTraceKeep();
   trajekTrace.onChange = showTraceCut;
   document.addEventListener('click', () => {
     if (page.state === 'ended') {
@@ -628,6 +630,7 @@ page.waitInput = function (timeoutMs, linePrompt) {
       page.times.title = page.times.wait;
     }
     setState('waiting');
+    traceReplayDone();
   }).then(() => setState('running'));
 };
 
@@ -645,12 +648,13 @@ async function runForever() {
       page.session += scriptOf(code);
     }
     linkKeys = [];
-    trajekTrace.start();
+    trajekTrace.start(runKeepsTrace());
     page.lastStatus = await Module.ccall('trajek_run', 'number', ['string'], [tracePath],
                                          { async: true });
     page.runs += 1;
     page.times.ended = performance.now();
     setState('ended');
+    traceReplayDone();
     if (linkKeys.length === 0) {
       await new Promise((resolve) => { restart = resolve; });
     }
@@ -677,6 +681,7 @@ Module['onRuntimeInitialized'] = function () {
   const link = readLink();
   setPace(link && link.pace !== null ? link.pace : storedPace(), false);
   setViews(link && link.views !== null ? link.views : storedViews(), false);
+  setTraceKeep(link && link.trace !== null ? link.trace : storedTraceKeep(), false);
   linkKeys = link ? link.keys : [];
   runForever();
 };
