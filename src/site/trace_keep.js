@@ -1,7 +1,7 @@
-// Whether the page keeps the trace of its drawings: the toggle "keep trace" beside "Download
-// trace", off unless asked for, kept between visits like the views and carried by links as
-// trace=on or trace=off. A drawing whose trace is not kept is drawn again from the same keys at
-// full speed, keeping it, when "Download trace" asks for it at a wait; elsewhere the page says
+// Whether the page keeps the trace of its runs: the toggle "keep trace" beside "Download trace",
+// off unless asked for, from the next run on, kept between visits like the views and carried by
+// links as trace=on or trace=off. A run whose trace is not kept is drawn again from the same keys
+// at full speed, keeping it, when "Download trace" asks for it at a wait; elsewhere the page says
 // how to get it. The texts and the link's value need no page: tests/site runs them under node.
 
 // The link's value of the toggle: true, false, or null for a value it does not take.
@@ -51,8 +51,9 @@ function setUpTraceKeep() {
   element('trace-bound').textContent = `${(trajekTrace.bound / (1 << 20)).toFixed(0)} MiB`;
   element('keep-trace').addEventListener('change', (event) => {
     setTraceKeep(event.target.checked, true);
-    say(event.target.checked ? 'The trace is kept from the next drawing on.'
-                             : 'The trace is not kept from the next drawing on.');
+    // A trace is a run's, from the title: the toggle holds from the next one.
+    say(event.target.checked ? 'The trace is kept from the next start at the title.'
+                             : 'The trace is not kept from the next start at the title.');
     if (!event.target.matches(':focus-visible')) {
       event.target.blur();
     }
