@@ -1,6 +1,7 @@
 // The page's links: the address's fragment keys=SCRIPT (the --keys escapes), pace=SECONDS,
-// views=NAMES and trace=on|off (whether the trace is kept), read into what to type ahead, and written from a session. The key script itself
-// is read by the program (trajek_parse_keys). No page: tests/site runs it under node.
+// views=NAMES and trace=on|off (whether the trace is kept), read into what to type ahead, and
+// written from a session. The key script itself is read by the program (trajek_parse_keys). No
+// page: tests/site runs it under node.
 
 // The longest key script a link may carry, in bytes: a session of several hundred drawings (a
 // case 4 typed in full is about 80 bytes). Firefox, WebKit and Chromium all open and replay a

@@ -22,7 +22,8 @@ test('a cut trace is said with its size and the time of its last line', () => {
   const table = [
     [1 << 20, '12.345678901234567', '"Download trace" saves only this run\'s first 1.0 MiB, ' +
                                     'to t = 12.345678901234567.'],
-    [64 << 20, '-3.5E-8', '"Download trace" saves only this run\'s first 64.0 MiB, to t = -3.5E-8.'],
+    [64 << 20, '-3.5E-8',
+     '"Download trace" saves only this run\'s first 64.0 MiB, to t = -3.5E-8.'],
     [16, '', '"Download trace" saves only this run\'s first 0.0 MiB.'],
   ];
   for (const [kept, at, note] of table) {

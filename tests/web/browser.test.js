@@ -275,7 +275,8 @@ describe('the page in Chromium', () => {
       await d.waitState(first, 'ended', 'the end screen after Ctrl+Break', 5000);
       await first.keyboard.press('a');
       await d.waitIdle(first, 'the title after a key on the end screen');
-      await soon(async () => (await files(second)).length, 1, 'a new run left the last one\'s file');
+      await soon(async () => (await files(second)).length, 1,
+                 'a new run left the last one\'s file');
       await first.close();
       await d.bounded(second.reload(), 20000, 'loading the page again');
       await d.waitIdle(second, 'the title after loading the page again');
@@ -335,7 +336,8 @@ describe('the page in Chromium', () => {
   // A far case drawn for 24 s, its trace kept or not: the page's memory and its storage stay
   // flat, the storage within the trace's bound.
   for (const kept of [true, false]) {
-    it(`holds its memory and its storage through a long drawing, the trace ${kept ? 'kept' : 'not kept'}`,
+    it(`holds its memory and its storage through a long drawing, the trace ` +
+       `${kept ? 'kept' : 'not kept'}`,
        async (t) => {
          const { page, errors } = await d.openPage(fixture.browser.context,
                                                    kept ? keeping() : fixture.server.url);

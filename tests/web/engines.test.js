@@ -270,8 +270,9 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
         }
         const [first, last] = [samples[0], samples[samples.length - 1]];
         const mb = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
-        console.log(`# ${name}, the trace ${kept ? 'kept' : 'not kept'}: ${last.onDisk ? 'on disk' : 'in memory'} ` +
-                    `${mb(first.kept)} to ${mb(last.kept)}; storage ${mb(before.usage)} before, to ` +
+        console.log(`# ${name}, the trace ${kept ? 'kept' : 'not kept'}: ` +
+                    `${last.onDisk ? 'on disk' : 'in memory'} ${mb(first.kept)} to ` +
+                    `${mb(last.kept)}; storage ${mb(before.usage)} before, to ` +
                     `${mb(last.usage)}; files ${last.files} of ${mb(last.fileBytes)}; ` +
                     `WebAssembly memory ${mb(last.wasm)}`);
         assert.ok(samples.every((s) => s.state === 'running'), `${name}: the drawing ended`);
