@@ -48,11 +48,14 @@ function runKeepsTrace() {
 }
 
 function setUpTraceKeep() {
-  element('trace-bound').textContent = `${(trajekTrace.bound / (1 << 20)).toFixed(0)} MiB`;
+  // The bound is said beside the toggle, and where that has no room, when it is turned on.
+  const bound = `${(trajekTrace.bound / (1 << 20)).toFixed(0)} MiB`;
+  element('trace-bound').textContent = bound;
   element('keep-trace').addEventListener('change', (event) => {
     setTraceKeep(event.target.checked, true);
     // A trace is a run's, from the title: the toggle holds from the next one.
-    say(event.target.checked ? 'The trace is kept from the next start at the title.'
+    say(event.target.checked ? `The trace, its first ${bound}, is kept from the next start at ` +
+                               'the title.'
                              : 'The trace is not kept from the next start at the title.');
     if (!event.target.matches(':focus-visible')) {
       event.target.blur();
