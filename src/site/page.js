@@ -11,7 +11,8 @@
 // happened last.
 //
 // What needs no page is in the scripts before this one: the keys (keys.js), the screen's fit
-// (screen_fit.js), the views (views.js), the links (link.js) and the case form (case_form.js).
+// (screen_fit.js), the views (views.js), the trace's toggle and its download (trace_keep.js), the
+// links (link.js) and the case form (case_form.js).
 // The build puts them and this one in one function's scope (cmake/web/page_script.cmake), whose
 // value, the global trajekPage, is `page`: their names stay theirs, and the minifier's to shorten.
 
