@@ -192,6 +192,8 @@ const holdingScript = `return (async () => {
                                         files, fileBytes, usage, bound: trajekTrace.bound },
                                       trajekTrace.state()));
 })();`;
+const drawingScript = `return typeof trajekPage !== 'undefined' && trajekPage.state === 'running' &&
+                               trajekPage.presents > 20;`;
 // A far case: a run to TF = 1E300, its points soon off the screen.
 const endless = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n1E300\\n.01\\n';
 let visits = 0;
@@ -260,8 +262,14 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
         await engine.open(`${server.url}?visit=${++visits}#pace=0&trace=${kept ? 'on' : 'off'}`);
         await waitIdle(engine, `${name}'s title`);
         const before = JSON.parse(await engine.run(holdingScript));
-        for (const key of keysOf(endless)) {
-          await engine.press(key);
+        // From a link: keys typed one by one are sometimes lost in WebKit under load.
+        await engine.open(`${server.url}?visit=${++visits}#keys=${encodeURIComponent(endless)}` +
+                          `&pace=0&trace=${kept ? 'on' : 'off'}`);
+        for (const until = Date.now() + 20000; !(await engine.run(drawingScript));
+             await new Promise((resolve) => setTimeout(resolve, 50))) {
+          if (Date.now() > until) {
+            assert.fail(`${name}: the far case did not start drawing within 20 s`);
+          }
         }
         const samples = [];
         for (let i = 0; i < 22; ++i) {
