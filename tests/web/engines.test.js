@@ -268,7 +268,10 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
         for (const until = Date.now() + 20000; !(await engine.run(drawingScript));
              await new Promise((resolve) => setTimeout(resolve, 50))) {
           if (Date.now() > until) {
-            assert.fail(`${name}: the far case did not start drawing within 20 s`);
+            const state = await engine.run(`return typeof trajekPage === 'undefined' ? location.href
+                : [location.href, trajekPage.state, trajekPage.presents,
+                   document.getElementById('notice').textContent].join(' ');`);
+            assert.fail(`${name}: the far case did not start drawing within 20 s (${state})`);
           }
         }
         const samples = [];
