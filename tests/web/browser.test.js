@@ -408,7 +408,8 @@ describe('the page in Chromium', () => {
          assert.ok(last.heap - first.heap < 16e6,
                    `the JS heap grew by ${mb(last.heap - first.heap)}`);
          assert.ok(end - start < 32e6, `Chromium's processes grew by ${mb(end - start)}`);
-         assert.ok(end - half < Math.max(0, half - start) + 16e6,
+         // A collection in the middle that gives memory back is no growth after it.
+         assert.ok(end - Math.max(start, half) < Math.max(0, half - start) + 16e6,
                    `Chromium's processes grew by ${mb(end - half)} in the second half, ` +
                    `${mb(half - start)} in the first`);
          await page.keyboard.press('Control+Pause');
