@@ -11,9 +11,9 @@
 // happened last.
 //
 // What needs no page is in the scripts before this one: the keys (keys.js), the screen's fit
-// (screen_fit.js), the views (views.js), the links (link.js), the case form (case_form.js), the
-// gestures (gestures.js), the status line and the libration points' names (announce.js) and the
-// keyboard's focus (focus.js).
+// (screen_fit.js), the views (views.js), the trace's toggle and its download (trace_keep.js), the
+// links (link.js), the case form (case_form.js), the gestures (gestures.js), the status line and
+// the libration points' names (announce.js) and the keyboard's focus (focus.js).
 // The build puts them and this one in one function's scope (cmake/web/page_script.cmake), whose
 // value, the global trajekPage, is `page`: their names stay theirs, and the minifier's to shorten.
 
@@ -330,7 +330,8 @@ function makeTraceDevice() {
   FS.mkdev(tracePath, device);
 }
 
-// The CSV that --trace writes of the same run, as far as it has come and as far as it is kept.
+// The CSV that --trace writes of the same run, as far as it has come and as far as it is kept;
+// null for a run that keeps none.
 page.traceBlob = function () {
   Module['_trajek_flush']();
   return trajekTrace.blob();
@@ -342,11 +343,10 @@ page.memoryBytes = function () {
 };
 
 function showTraceCut() {
-  const { kept, cut } = trajekTrace.state();
+  const { kept, cut, at } = trajekTrace.state();
   const note = document.getElementById('trace-cut');
   note.hidden = !cut;
-  note.textContent = cut ? `"Download trace" saves only this run's first ` +
-                           `${(kept / (1 << 20)).toFixed(1)} MiB.` : '';
+  note.textContent = cut ? traceCutNote(kept, at) : '';
 }
 
 const fit = () => {
@@ -426,10 +426,11 @@ function readLink() {
   return parsed.error ? refuse(parsed.error) : Object.assign(link, { keys: parsed.keys });
 }
 
-// The page's address with the keys of this run so far, the pace and the views.
+// The page's address with the keys of this run so far, the pace, the views and the trace's toggle.
 page.link = function () {
   const url = new URL(location.href);
-  url.hash = fragmentOf(page.session, element('pace').value, viewsText());
+  url.hash = fragmentOf(page.session, element('pace').value, viewsText(),
+                        traceKeepText(element('keep-trace').checked));
   return url.href;
 };
 
@@ -897,10 +898,11 @@ function setUp() {
       download(new Blob([png], { type: 'image/png' }), 'trajek.png');
     }
   });
-  document.getElementById('trace').addEventListener('click', async (event) => {
+  document.getElementById('trace').addEventListener('click', (event) => {
     event.stopPropagation();
-    download(await page.traceBlob(), 'trajek-trace.csv');
+    downloadTrace();
   });
+  setUpTraceKeep();
   trajekTrace.onChange = showTraceCut;
   setUpFocus();
   document.addEventListener('click', () => {
@@ -976,6 +978,7 @@ page.waitInput = function (timeoutMs, linePrompt) {
       page.times.title = page.times.wait;
     }
     setState('waiting');
+    traceReplayDone();
   }).then(() => setState('running'));
 };
 
@@ -994,12 +997,13 @@ async function runForever() {
       page.session += scriptOf(code);
     }
     linkKeys = [];
-    trajekTrace.start();
+    trajekTrace.start(runKeepsTrace());
     page.lastStatus = await Module.ccall('trajek_run', 'number', ['string'], [tracePath],
                                          { async: true });
     page.runs += 1;
     page.times.ended = performance.now();
     setState('ended');
+    traceReplayDone();
     if (linkKeys.length === 0) {
       await new Promise((resolve) => { restart = resolve; });
     }
@@ -1026,6 +1030,7 @@ Module['onRuntimeInitialized'] = function () {
   const link = readLink();
   setPace(link && link.pace !== null ? link.pace : storedPace(), false);
   setViews(link && link.views !== null ? link.views : storedViews(), false);
+  setTraceKeep(link && link.trace !== null ? link.trace : storedTraceKeep(), false);
   linkKeys = link ? link.keys : [];
   runForever();
 };

@@ -146,7 +146,7 @@ describe('the page as people use it', () => {
          await d.typeKeys(page, 'x3\\n1D-8\\n');
          await d.waitIdle(page, 'the finished case 3', errors);
          const copied = await page.evaluate(() => trajekPage.link());
-         assert.strictEqual(new URL(copied).hash, `#${link('x3\\n1D-8\\n')}&views=`);
+         assert.strictEqual(new URL(copied).hash, `#${link('x3\\n1D-8\\n')}&views=&trace=off`);
          await page.goto('about:blank');
          const replayed = await openLink(context, new URL(copied).hash.slice(1));
          await expectScreen(replayed.page, 'x3\\n1D-8\\n', 'the copied link');
@@ -160,7 +160,7 @@ describe('the page as people use it', () => {
       console.log(`# Chromium replayed a link of 65536 bytes of keys in ${Date.now() - start} ms`);
       await expectScreen(page, longestLink, 'the longest link');
       assert.strictEqual(new URL(await page.evaluate(() => trajekPage.link())).hash,
-                         `#${link(longestLink)}&views=`);
+                         `#${link(longestLink)}&views=&trace=off`);
       await page.keyboard.press('Enter');
       await d.waitIdle(page, 'the question after the longest link', errors);
       await page.click('#link');
