@@ -21,7 +21,7 @@ const keepCopies = `const writeText = async (text) => { window.copiedLink = text
   }`;
 
 // Every control of the page, by what `focused` names it.
-const controls = ['skip', 'break', 'save', 'trace', 'link', 'pace', 'view-zvc', 'view-libration',
+const controls = ['skip', 'break', 'save', 'keep-trace', 'trace', 'link', 'pace', 'view-zvc', 'view-libration',
                   'screen', 'fill', 'x', 'y', 'xdot', 'ydot', 'mu', 'xll', 'yll', 'xur', 'yur',
                   'ti', 'tf', 'h', 'tol', 'run', 'README.md', 'LICENSE', 'font_vga16_LICENSE.txt'];
 
@@ -127,9 +127,11 @@ async function keyboardSession(engine, url, { downloads, expectScreen, name }) {
   // The case form's Run, at the closing question: the form's case 1, typed as case 4.
   await engine.press('Enter');
   await until(engine, idle, `${name}'s closing question`);
+  // Download trace draws the run again when the trace is not kept: Run's is the next run.
+  const runs = await engine.run('return trajekPage.runs;');
   await use(engine, 'run', 'Enter');
   await onScreen(engine, `${name}: after Run`);
-  await until(engine, `return ${pictureTest} && trajekPage.runs === 1 && ${idleTest};`,
+  await until(engine, `return ${pictureTest} && trajekPage.runs === ${runs} + 1 && ${idleTest};`,
               `${name}'s picture of the form`, 60000);
 
   await use(engine, 'link', 'Enter');
