@@ -19,14 +19,7 @@ before(async () => {
 });
 after(() => server?.close());
 
-async function withBrowser(options, body) {
-  const browser = await d.launchBrowser(options);
-  try {
-    return await body(browser);
-  } finally {
-    await browser.close();
-  }
-}
+const { withBrowser } = d;
 
 // Every change of a live region, with its text, from the page's first script on.
 const recordLive = () => {

@@ -20,15 +20,7 @@ before(async () => {
 });
 after(() => server?.close());
 
-// A browser for one test, closed after it however the test ends.
-async function withBrowser(options, body) {
-  const browser = await d.launchBrowser(options);
-  try {
-    return await body(browser);
-  } finally {
-    await browser.close();
-  }
-}
+const { withBrowser } = d;
 
 const expectScreen = async (page, keys, where) =>
   d.expectNativeCanvas(await d.readCanvas(page), native, keys, where);
