@@ -25,21 +25,43 @@
 
 #include "arith/ext_parts.hpp"
 
-// A call passes each operand and result through memory on WebAssembly, where they would
-// otherwise stay in registers. The small helpers are inlined everywhere; the conversions from and
-// to double only where TRAJEK_SOFT_EXT_INLINE_OPS is defined (the equations of motion and the
-// integrator of the web build). Inlining the operations too made whole runs about a tenth faster
-// and the page 8 KiB larger. Either way every result is the same.
+// How the operations are compiled. Natively they are inline functions, as any. In WebAssembly a
+// call passes a struct through memory, and an inline function compiled in several translation
+// units at different optimisation levels is linked once, from any one of them, so that code
+// compiled for speed could call a copy compiled for size. There (TRAJEK_SOFT_EXT_CALLS) each
+// operation and the rounding to a double is one function of soft_ext.cpp, compiled for speed,
+// that takes the operands' words as scalars, which a call passes in registers; the operations are
+// inlined into it alone. Inlining them wherever they are used instead was no faster and made the
+// page half as large again. Either way every result is the same.
 #define TRAJEK_SOFT_EXT_INLINE [[gnu::always_inline]]
-#ifdef TRAJEK_SOFT_EXT_INLINE_OPS
-#define TRAJEK_SOFT_EXT_HOT [[gnu::always_inline]]
+#ifdef TRAJEK_SOFT_EXT_CALLS
+#define TRAJEK_SOFT_EXT_OP TRAJEK_SOFT_EXT_INLINE
 #else
-#define TRAJEK_SOFT_EXT_HOT
+#define TRAJEK_SOFT_EXT_OP
 #endif
 
 namespace arith {
 
+class SoftExt;
+
 namespace soft_ext_detail {
+
+#ifdef TRAJEK_SOFT_EXT_CALLS
+inline constexpr bool kCallOps = true;
+#else
+inline constexpr bool kCallOps = false;
+#endif
+
+// The operations of soft_ext.cpp, on each operand's two words (significand, then sign and
+// exponent).
+SoftExt add_words(std::uint64_t a_sig, std::uint64_t a_sign_exp, std::uint64_t b_sig,
+                  std::uint64_t b_sign_exp) noexcept;
+SoftExt multiply_words(std::uint64_t a_sig, std::uint64_t a_sign_exp, std::uint64_t b_sig,
+                       std::uint64_t b_sign_exp) noexcept;
+SoftExt divide_words(std::uint64_t a_sig, std::uint64_t a_sign_exp, std::uint64_t b_sig,
+                     std::uint64_t b_sign_exp) noexcept;
+SoftExt sqrt_words(std::uint64_t sig, std::uint64_t sign_exp) noexcept;
+double double_words(std::uint64_t sig, std::uint64_t sign_exp) noexcept;
 
 __extension__ typedef unsigned __int128 U128;
 
@@ -152,7 +174,7 @@ class SoftExt {
     constexpr SoftExt() = default;  // +0
 
     // Exact, and implicit, as the widening of a double to the x87 type is.
-    TRAJEK_SOFT_EXT_HOT constexpr SoftExt(double x) noexcept {
+    TRAJEK_SOFT_EXT_OP constexpr SoftExt(double x) noexcept {
         const auto bits = __builtin_bit_cast(std::uint64_t, x);
         const bool negative = (bits >> 63) != 0;
         const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -194,8 +216,11 @@ class SoftExt {
 
     // Rounded once to the nearest double, ties to even, with the double's subnormals and
     // overflow to infinity: what the x87 unit stores.
-    TRAJEK_SOFT_EXT_HOT constexpr explicit operator double() const noexcept {
-        return __builtin_bit_cast(double, stored_bits<std::uint64_t, 52, 1023>());
+    TRAJEK_SOFT_EXT_INLINE constexpr explicit operator double() const noexcept {
+        if (soft_ext_detail::kCallOps && !std::is_constant_evaluated()) {
+            return soft_ext_detail::double_words(sig_, sign_exp_);
+        }
+        return to_double();
     }
 
     // Rounded once to the nearest float, as to a double: what the x87 unit stores to a float.
@@ -230,10 +255,30 @@ class SoftExt {
         x.sign_exp_ ^= kSignBit;
         return x;
     }
-    friend constexpr SoftExt operator+(SoftExt a, SoftExt b) { return add(a, b, b.neg()); }
-    friend constexpr SoftExt operator-(SoftExt a, SoftExt b) { return add(a, b, !b.neg()); }
-    friend constexpr SoftExt operator*(SoftExt a, SoftExt b) { return multiply(a, b); }
-    friend constexpr SoftExt operator/(SoftExt a, SoftExt b) { return divide(a, b); }
+    TRAJEK_SOFT_EXT_INLINE friend constexpr SoftExt operator+(SoftExt a, SoftExt b) {
+        if (soft_ext_detail::kCallOps && !std::is_constant_evaluated()) {
+            return soft_ext_detail::add_words(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_);
+        }
+        return add(a, b, b.neg());
+    }
+    TRAJEK_SOFT_EXT_INLINE friend constexpr SoftExt operator-(SoftExt a, SoftExt b) {
+        if (soft_ext_detail::kCallOps && !std::is_constant_evaluated()) {
+            return soft_ext_detail::add_words(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_ ^ kSignBit);
+        }
+        return add(a, b, !b.neg());
+    }
+    TRAJEK_SOFT_EXT_INLINE friend constexpr SoftExt operator*(SoftExt a, SoftExt b) {
+        if (soft_ext_detail::kCallOps && !std::is_constant_evaluated()) {
+            return soft_ext_detail::multiply_words(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_);
+        }
+        return multiply(a, b);
+    }
+    TRAJEK_SOFT_EXT_INLINE friend constexpr SoftExt operator/(SoftExt a, SoftExt b) {
+        if (soft_ext_detail::kCallOps && !std::is_constant_evaluated()) {
+            return soft_ext_detail::divide_words(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_);
+        }
+        return divide(a, b);
+    }
     constexpr SoftExt& operator+=(SoftExt b) { return *this = *this + b; }
     constexpr SoftExt& operator-=(SoftExt b) { return *this = *this - b; }
     constexpr SoftExt& operator*=(SoftExt b) { return *this = *this * b; }
@@ -271,6 +316,14 @@ class SoftExt {
     }
 
     friend SoftExt sqrt(SoftExt x);
+    friend SoftExt soft_ext_detail::add_words(std::uint64_t, std::uint64_t, std::uint64_t,
+                                              std::uint64_t) noexcept;
+    friend SoftExt soft_ext_detail::multiply_words(std::uint64_t, std::uint64_t, std::uint64_t,
+                                                   std::uint64_t) noexcept;
+    friend SoftExt soft_ext_detail::divide_words(std::uint64_t, std::uint64_t, std::uint64_t,
+                                                 std::uint64_t) noexcept;
+    friend SoftExt soft_ext_detail::sqrt_words(std::uint64_t, std::uint64_t) noexcept;
+    friend double soft_ext_detail::double_words(std::uint64_t, std::uint64_t) noexcept;
     friend constexpr ExtParts split(SoftExt x);
     // Exact; the parts must name a value of the format (a finite one, with no bits below
     // 2^-16445).
@@ -280,6 +333,20 @@ class SoftExt {
 
   private:
     using U128 = soft_ext_detail::U128;
+
+    // The value of the words a SoftExt holds.
+    TRAJEK_SOFT_EXT_INLINE static constexpr SoftExt of_words(std::uint64_t sig,
+                                                             std::uint64_t sign_exp) {
+        SoftExt x;
+        x.sig_ = sig;
+        x.sign_exp_ = sign_exp;
+        return x;
+    }
+
+    TRAJEK_SOFT_EXT_OP constexpr double to_double() const noexcept {
+        return __builtin_bit_cast(double, stored_bits<std::uint64_t, 52, 1023>());
+    }
+
     static constexpr std::int32_t kSpecial = std::numeric_limits<std::int32_t>::max();
     static constexpr std::int32_t kMaxExp = 16383;   // of the largest finite value
     static constexpr std::int32_t kMinExp = -16382;  // of the smallest normal one
@@ -381,7 +448,7 @@ class SoftExt {
     }
 
     // a + b with b's sign replaced by b_neg.
-    static constexpr SoftExt add(SoftExt a, SoftExt b, bool b_neg) {
+    TRAJEK_SOFT_EXT_OP static constexpr SoftExt add(SoftExt a, SoftExt b, bool b_neg) {
         if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
             return add_special(a, b, b_neg);
         }
@@ -454,7 +521,7 @@ class SoftExt {
         return b;  // b is infinite, or a is 0
     }
 
-    static constexpr SoftExt multiply(SoftExt a, SoftExt b) {
+    TRAJEK_SOFT_EXT_OP static constexpr SoftExt multiply(SoftExt a, SoftExt b) {
         const bool negative = a.neg() != b.neg();
         if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
             if (a.is_nan() || b.is_nan()) {
@@ -475,7 +542,7 @@ class SoftExt {
             soft_ext_detail::join_halves((high << shift) | ((low >> 63) & shift), low << shift));
     }
 
-    static constexpr SoftExt divide(SoftExt a, SoftExt b) {
+    TRAJEK_SOFT_EXT_OP static constexpr SoftExt divide(SoftExt a, SoftExt b) {
         const bool negative = a.neg() != b.neg();
         if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
             if (a.is_nan() || b.is_nan()) {
@@ -501,12 +568,22 @@ class SoftExt {
         return round(negative, a.exp() - b.exp() - static_cast<int>(smaller), sig);
     }
 
+    TRAJEK_SOFT_EXT_OP static SoftExt root(SoftExt x);
+
     std::uint64_t sig_ = 0;
     std::uint64_t sign_exp_ = 0;  // the sign in bit 32, below it the exponent of the leading bit
 };
 
 // Rounded once; sqrt(-0) is -0.
-inline SoftExt sqrt(SoftExt x) {
+TRAJEK_SOFT_EXT_INLINE inline SoftExt sqrt(SoftExt x) {
+    if constexpr (soft_ext_detail::kCallOps) {
+        return soft_ext_detail::sqrt_words(x.sig_, x.sign_exp_);
+    } else {
+        return SoftExt::root(x);
+    }
+}
+
+inline SoftExt SoftExt::root(SoftExt x) {
     using soft_ext_detail::U128;
     if ((x.sig_ & soft_ext_detail::kTop) == 0 || x.neg()) [[unlikely]] {
         return x.neg() && !x.is_zero() && !x.is_nan() ? SoftExt::indefinite() : x;
