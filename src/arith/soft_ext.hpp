@@ -39,6 +39,14 @@
 #else
 #define TRAJEK_SOFT_EXT_OP
 #endif
+// The operations' rare ways (operands that are 0, infinite or NaN; a square root's Newton step
+// near 2^64), out of line there, on scalars: a function that keeps anything in memory, on any of
+// its ways, sets up a frame on the shadow stack on every call, and these ways would.
+#ifdef TRAJEK_SOFT_EXT_CALLS
+#define TRAJEK_SOFT_EXT_COLD [[gnu::noinline, gnu::cold]]
+#else
+#define TRAJEK_SOFT_EXT_COLD
+#endif
 
 namespace arith {
 
@@ -165,6 +173,13 @@ TRAJEK_SOFT_EXT_INLINE constexpr Division divide_wide(std::uint64_t high, std::u
     const std::uint64_t middle = ((high << 32) | l1) - q1 * d;
     const std::uint64_t q0 = digit(middle, l0);
     return {(q1 << 32) | q0, ((middle << 32) | l0) - q0 * d};
+}
+
+// The Newton step (root + n / root) / 2, at most 2^64 - 1, for a root no greater than the top half
+// of n (only roots just below 2^64), whose quotient may not fit 64 bits.
+TRAJEK_SOFT_EXT_COLD inline std::uint64_t newton_step_near_top(U128 n, std::uint64_t root) {
+    const U128 newton = (U128{root} + n / root) >> 1;
+    return (newton >> 64) != 0 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(newton);
 }
 
 }  // namespace soft_ext_detail
@@ -450,7 +465,7 @@ class SoftExt {
     // a + b with b's sign replaced by b_neg.
     TRAJEK_SOFT_EXT_OP static constexpr SoftExt add(SoftExt a, SoftExt b, bool b_neg) {
         if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
-            return add_special(a, b, b_neg);
+            return add_special(a.sig_, a.sign_exp_, b.sig_, b.with_sign(b_neg).sign_exp_);
         }
         // The operands as scalars, the larger magnitude first: a call passes them in memory,
         // where swapping the two would be a copy each way.
@@ -504,11 +519,16 @@ class SoftExt {
         return round(negative, exponent - 64 - lz, join_halves(low << lz, 0));
     }
 
-    static constexpr SoftExt add_special(SoftExt a, SoftExt b, bool b_neg) {
+    // a + b, one of them 0, infinite or NaN.
+    TRAJEK_SOFT_EXT_COLD static constexpr SoftExt add_special(std::uint64_t a_sig,
+                                                              std::uint64_t a_sign_exp,
+                                                              std::uint64_t b_sig,
+                                                              std::uint64_t b_sign_exp) {
+        SoftExt a = of_words(a_sig, a_sign_exp);
+        const SoftExt b = of_words(b_sig, b_sign_exp);
         if (a.is_nan() || b.is_nan()) {
             return pass_nan(a, b);
         }
-        b = b.with_sign(b_neg);
         if (a.is_inf() && b.is_inf() && a.neg() != b.neg()) {
             return indefinite();
         }
@@ -521,17 +541,28 @@ class SoftExt {
         return b;  // b is infinite, or a is 0
     }
 
-    TRAJEK_SOFT_EXT_OP static constexpr SoftExt multiply(SoftExt a, SoftExt b) {
-        const bool negative = a.neg() != b.neg();
-        if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
-            if (a.is_nan() || b.is_nan()) {
-                return pass_nan(a, b);
-            }
-            if ((a.is_inf() && b.is_zero()) || (a.is_zero() && b.is_inf())) {
-                return indefinite();
-            }
-            return a.is_inf() || b.is_inf() ? infinity(negative) : SoftExt(negative, 0, 0);
+    // a * b, one of them 0, infinite or NaN.
+    TRAJEK_SOFT_EXT_COLD static constexpr SoftExt multiply_special(std::uint64_t a_sig,
+                                                                   std::uint64_t a_sign_exp,
+                                                                   std::uint64_t b_sig,
+                                                                   std::uint64_t b_sign_exp) {
+        const SoftExt a = of_words(a_sig, a_sign_exp);
+        const SoftExt b = of_words(b_sig, b_sign_exp);
+        if (a.is_nan() || b.is_nan()) {
+            return pass_nan(a, b);
         }
+        if ((a.is_inf() && b.is_zero()) || (a.is_zero() && b.is_inf())) {
+            return indefinite();
+        }
+        const bool negative = a.neg() != b.neg();
+        return a.is_inf() || b.is_inf() ? infinity(negative) : SoftExt(negative, 0, 0);
+    }
+
+    TRAJEK_SOFT_EXT_OP static constexpr SoftExt multiply(SoftExt a, SoftExt b) {
+        if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
+            return multiply_special(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_);
+        }
+        const bool negative = a.neg() != b.neg();
         // From 2^126 to below 2^128; shifted up by one where below 2^127, without a branch.
         const U128 product = soft_ext_detail::wide_product(a.sig_, b.sig_);
         const auto high = soft_ext_detail::high_half(product);
@@ -542,17 +573,28 @@ class SoftExt {
             soft_ext_detail::join_halves((high << shift) | ((low >> 63) & shift), low << shift));
     }
 
-    TRAJEK_SOFT_EXT_OP static constexpr SoftExt divide(SoftExt a, SoftExt b) {
-        const bool negative = a.neg() != b.neg();
-        if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
-            if (a.is_nan() || b.is_nan()) {
-                return pass_nan(a, b);
-            }
-            if ((a.is_inf() && b.is_inf()) || (a.is_zero() && b.is_zero())) {
-                return indefinite();
-            }
-            return a.is_inf() || b.is_zero() ? infinity(negative) : SoftExt(negative, 0, 0);
+    // a / b, one of them 0, infinite or NaN.
+    TRAJEK_SOFT_EXT_COLD static constexpr SoftExt divide_special(std::uint64_t a_sig,
+                                                                 std::uint64_t a_sign_exp,
+                                                                 std::uint64_t b_sig,
+                                                                 std::uint64_t b_sign_exp) {
+        const SoftExt a = of_words(a_sig, a_sign_exp);
+        const SoftExt b = of_words(b_sig, b_sign_exp);
+        if (a.is_nan() || b.is_nan()) {
+            return pass_nan(a, b);
         }
+        if ((a.is_inf() && b.is_inf()) || (a.is_zero() && b.is_zero())) {
+            return indefinite();
+        }
+        const bool negative = a.neg() != b.neg();
+        return a.is_inf() || b.is_zero() ? infinity(negative) : SoftExt(negative, 0, 0);
+    }
+
+    TRAJEK_SOFT_EXT_OP static constexpr SoftExt divide(SoftExt a, SoftExt b) {
+        if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
+            return divide_special(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_);
+        }
+        const bool negative = a.neg() != b.neg();
         // A 64-bit quotient with its top bit set, and the remainder to round it by: the next
         // bit is 1 when twice the remainder reaches the divisor, and the bits after it are all 0
         // only when twice the remainder is 0 or the divisor.
@@ -599,12 +641,13 @@ inline SoftExt SoftExt::root(SoftExt x) {
     const double estimate = std::sqrt(static_cast<double>(high));
     const double scaled = estimate * 0x1p32;
     std::uint64_t root = scaled >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(scaled);
-    const U128 quotient =
-        high < root
-            ? soft_ext_detail::divide_wide(high, static_cast<std::uint64_t>(n), root).quotient
-            : n / root;  // only for roots just below 2^64
-    const U128 newton = (U128{root} + quotient) >> 1;
-    root = (newton >> 64) != 0 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(newton);
+    if (high < root) [[likely]] {
+        const std::uint64_t quotient =
+            soft_ext_detail::divide_wide(high, static_cast<std::uint64_t>(n), root).quotient;
+        root = static_cast<std::uint64_t>((U128{root} + quotient) >> 1);
+    } else {
+        root = soft_ext_detail::newton_step_near_top(n, root);
+    }
     U128 square = soft_ext_detail::wide_product(root, root);
     while (square > n) {
         --root;
