@@ -7,9 +7,9 @@
 namespace arith::soft_ext_detail {
 
 SoftExt add_words(std::uint64_t a_sig, std::uint64_t a_sign_exp, std::uint64_t b_sig,
-                  std::uint64_t b_sign_exp) noexcept {
+                  std::uint64_t b_sign_exp, bool subtract) noexcept {
     const SoftExt b = SoftExt::of_words(b_sig, b_sign_exp);
-    return SoftExt::add(SoftExt::of_words(a_sig, a_sign_exp), b, b.neg());
+    return SoftExt::add(SoftExt::of_words(a_sig, a_sign_exp), b, b.neg() != subtract);
 }
 
 SoftExt multiply_words(std::uint64_t a_sig, std::uint64_t a_sign_exp, std::uint64_t b_sig,

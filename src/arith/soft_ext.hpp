@@ -62,8 +62,9 @@ inline constexpr bool kCallOps = false;
 
 // The operations of soft_ext.cpp, on each operand's two words (significand, then sign and
 // exponent).
+// a + b, or a - b where subtract.
 SoftExt add_words(std::uint64_t a_sig, std::uint64_t a_sign_exp, std::uint64_t b_sig,
-                  std::uint64_t b_sign_exp) noexcept;
+                  std::uint64_t b_sign_exp, bool subtract) noexcept;
 SoftExt multiply_words(std::uint64_t a_sig, std::uint64_t a_sign_exp, std::uint64_t b_sig,
                        std::uint64_t b_sign_exp) noexcept;
 SoftExt divide_words(std::uint64_t a_sig, std::uint64_t a_sign_exp, std::uint64_t b_sig,
@@ -272,13 +273,13 @@ class SoftExt {
     }
     TRAJEK_SOFT_EXT_INLINE friend constexpr SoftExt operator+(SoftExt a, SoftExt b) {
         if (soft_ext_detail::kCallOps && !std::is_constant_evaluated()) {
-            return soft_ext_detail::add_words(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_);
+            return soft_ext_detail::add_words(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_, false);
         }
         return add(a, b, b.neg());
     }
     TRAJEK_SOFT_EXT_INLINE friend constexpr SoftExt operator-(SoftExt a, SoftExt b) {
         if (soft_ext_detail::kCallOps && !std::is_constant_evaluated()) {
-            return soft_ext_detail::add_words(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_ ^ kSignBit);
+            return soft_ext_detail::add_words(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_, true);
         }
         return add(a, b, !b.neg());
     }
@@ -332,7 +333,7 @@ class SoftExt {
 
     friend SoftExt sqrt(SoftExt x);
     friend SoftExt soft_ext_detail::add_words(std::uint64_t, std::uint64_t, std::uint64_t,
-                                              std::uint64_t) noexcept;
+                                              std::uint64_t, bool) noexcept;
     friend SoftExt soft_ext_detail::multiply_words(std::uint64_t, std::uint64_t, std::uint64_t,
                                                    std::uint64_t) noexcept;
     friend SoftExt soft_ext_detail::divide_words(std::uint64_t, std::uint64_t, std::uint64_t,
@@ -465,7 +466,7 @@ class SoftExt {
     // a + b with b's sign replaced by b_neg.
     TRAJEK_SOFT_EXT_OP static constexpr SoftExt add(SoftExt a, SoftExt b, bool b_neg) {
         if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
-            return add_special(a.sig_, a.sign_exp_, b.sig_, b.with_sign(b_neg).sign_exp_);
+            return add_special(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_, b_neg);
         }
         // The operands as scalars, the larger magnitude first: a call passes them in memory,
         // where swapping the two would be a copy each way.
@@ -519,16 +520,18 @@ class SoftExt {
         return round(negative, exponent - 64 - lz, join_halves(low << lz, 0));
     }
 
-    // a + b, one of them 0, infinite or NaN.
+    // a + b with b's sign replaced by b_neg, one of them 0, infinite or NaN.
     TRAJEK_SOFT_EXT_COLD static constexpr SoftExt add_special(std::uint64_t a_sig,
                                                               std::uint64_t a_sign_exp,
                                                               std::uint64_t b_sig,
-                                                              std::uint64_t b_sign_exp) {
+                                                              std::uint64_t b_sign_exp,
+                                                              bool b_neg) {
         SoftExt a = of_words(a_sig, a_sign_exp);
-        const SoftExt b = of_words(b_sig, b_sign_exp);
+        SoftExt b = of_words(b_sig, b_sign_exp);
         if (a.is_nan() || b.is_nan()) {
             return pass_nan(a, b);
         }
+        b = b.with_sign(b_neg);
         if (a.is_inf() && b.is_inf() && a.neg() != b.neg()) {
             return indefinite();
         }
