@@ -32,7 +32,9 @@
 // operation and the rounding to a double is one function of soft_ext.cpp, compiled for speed,
 // that takes the operands' words as scalars, which a call passes in registers; the operations are
 // inlined into it alone. Inlining them wherever they are used instead was no faster and made the
-// page half as large again. Either way every result is the same.
+// page half as large again; inlining the rounding to a double where TRAJEK_SOFT_EXT_INLINE_STORE is
+// defined (the code compiled for speed) made a family of orbits a tenth faster, for 6 KB more of
+// page. Either way every result is the same.
 #define TRAJEK_SOFT_EXT_INLINE [[gnu::always_inline]]
 #ifdef TRAJEK_SOFT_EXT_CALLS
 #define TRAJEK_SOFT_EXT_OP TRAJEK_SOFT_EXT_INLINE
@@ -58,6 +60,11 @@ namespace soft_ext_detail {
 inline constexpr bool kCallOps = true;
 #else
 inline constexpr bool kCallOps = false;
+#endif
+#if defined(TRAJEK_SOFT_EXT_CALLS) && !defined(TRAJEK_SOFT_EXT_INLINE_STORE)
+inline constexpr bool kCallStore = true;
+#else
+inline constexpr bool kCallStore = false;
 #endif
 
 // The operations of soft_ext.cpp, on each operand's two words (significand, then sign and
@@ -233,7 +240,7 @@ class SoftExt {
     // Rounded once to the nearest double, ties to even, with the double's subnormals and
     // overflow to infinity: what the x87 unit stores.
     TRAJEK_SOFT_EXT_INLINE constexpr explicit operator double() const noexcept {
-        if (soft_ext_detail::kCallOps && !std::is_constant_evaluated()) {
+        if (soft_ext_detail::kCallStore && !std::is_constant_evaluated()) {
             return soft_ext_detail::double_words(sig_, sign_exp_);
         }
         return to_double();
