@@ -42,8 +42,9 @@
 #define TRAJEK_SOFT_EXT_OP
 #endif
 // The operations' rare ways (operands that are 0, infinite or NaN; a square root's Newton step
-// near 2^64), out of line there, on scalars: a function that keeps anything in memory, on any of
-// its ways, sets up a frame on the shadow stack on every call, and these ways would.
+// near 2^64) are functions of their own there, on scalars: a function that keeps anything in
+// memory, on any of its ways, sets up a frame on the shadow stack on every call, and these ways
+// would (the optimiser of the module may inline them again; the frame then stays on their way).
 #ifdef TRAJEK_SOFT_EXT_CALLS
 #define TRAJEK_SOFT_EXT_COLD [[gnu::noinline, gnu::cold]]
 #else
@@ -68,8 +69,7 @@ inline constexpr bool kCallStore = false;
 #endif
 
 // The operations of soft_ext.cpp, on each operand's two words (significand, then sign and
-// exponent).
-// a + b, or a - b where subtract.
+// exponent); add_words subtracts where `subtract`.
 SoftExt add_words(std::uint64_t a_sig, std::uint64_t a_sign_exp, std::uint64_t b_sig,
                   std::uint64_t b_sign_exp, bool subtract) noexcept;
 SoftExt multiply_words(std::uint64_t a_sig, std::uint64_t a_sign_exp, std::uint64_t b_sig,
