@@ -58,8 +58,7 @@ bool symmetric_start(const records::CaseParams& params) {
 
 ClosingRun::ClosingRun(std::int16_t SEL, const records::CaseParams& params, const Closing& closing,
                        std::function<void()> each_step)
-    : SEL_(SEL),
-      params_(params),
+    : params_(params),
       closing_(closing),
       crossing_(closing.crossing > 0 ? closing.crossing : own_crossing(SEL)),
       settings_{.each_step = std::move(each_step)},

@@ -60,7 +60,6 @@ class ClosingRun {
   private:
     void family_ended();
 
-    std::int16_t SEL_;
     records::CaseParams params_;
     Closing closing_;
     int crossing_;
