@@ -430,7 +430,7 @@ function readLink() {
 page.link = function () {
   const url = new URL(location.href);
   url.hash = fragmentOf(page.session, element('pace').value, viewsText(),
-                        traceKeepText(element('keep-trace').checked));
+                        traceKeepText(element('keep-trace').checked), runClosing);
   return url.href;
 };
 
@@ -548,6 +548,7 @@ function showPictureTools(atPicture) {
   drop.setAttribute('aria-pressed', String(dropMode));
   // Hidden, not disabled, where there is no way back: over the picture it would only cover it.
   element('whole').hidden = !(atPicture && whole !== null && page.session === wholeSession);
+  showOrbitTools(atPicture);
   const offer = element('recommended');
   const value = page.state === 'waiting' && page.linePrompt ? recommendedValue(screenLines())
                                                              : null;
@@ -903,6 +904,7 @@ function setUp() {
     downloadTrace();
   });
   setUpTraceKeep();
+  setUpOrbits();
   trajekTrace.onChange = showTraceCut;
   setUpFocus();
   document.addEventListener('click', () => {
@@ -997,6 +999,7 @@ async function runForever() {
       page.session += scriptOf(code);
     }
     linkKeys = [];
+    startRunClosing();
     trajekTrace.start(runKeepsTrace());
     page.lastStatus = await Module.ccall('trajek_run', 'number', ['string'], [tracePath],
                                          { async: true });
@@ -1032,6 +1035,7 @@ Module['onRuntimeInitialized'] = function () {
   setViews(link && link.views !== null ? link.views : storedViews(), false);
   setTraceKeep(link && link.trace !== null ? link.trace : storedTraceKeep(), false);
   linkKeys = link ? link.keys : [];
+  setLinkClosing(link);
   runForever();
 };
 
