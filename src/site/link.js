@@ -1,5 +1,5 @@
 // The page's links: the address's fragment keys=SCRIPT (the --keys escapes), pace=SECONDS,
-// views=NAMES, trace=on|off (whether the trace is kept) and the run's closing, close=own|K and
+// views=NAMES, trace=on|off (whether the trace is kept) and the run's closing, close[=own|K] and
 // family=N (as --close[=K] and --family=N), read into what to type ahead, and
 // written from a session. The key script itself is read by the program (trajek_parse_keys). No
 // page: tests/site runs it under node.
@@ -73,7 +73,8 @@ function readFragment(fragment) {
   let closing = null;
   if (given.has('close') || given.has('family')) {
     closing = { crossing: 0, members: 1 };
-    if (given.has('close') && text('close') !== 'own') {
+    // Without a value, as --close without one: the case's own crossing.
+    if (given.has('close') && !['own', ''].includes(text('close'))) {
       if (!/^[1-9][0-9]{0,8}$/.test(text('close'))) {
         return refuse(`the crossing ${JSON.stringify(text('close'))} is not own nor a whole ` +
                       'number from 1');
