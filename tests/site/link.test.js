@@ -132,7 +132,7 @@ test('a link closes its run\'s starts, or draws their families, as --close and -
     ['family=', 'the family "" is no whole number of members from 1 to 1000'],
     ['family=0', 'the family "0" is no whole number of members from 1 to 1000'],
     ['family=1001', 'the family "1001" is no whole number of members from 1 to 1000'],
-    ['family=+5', 'the family "+5" is no whole number of members from 1 to 1000'],
+    ['family=%2B5', 'the family "+5" is no whole number of members from 1 to 1000'],
     ['family=%205', 'the family " 5" is no whole number of members from 1 to 1000'],
     ['close=own&close=own', 'it gives close twice'],
     ['family=20&keys=x&family=20', 'it gives family twice'],
