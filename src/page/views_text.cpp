@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "arith/extended.hpp"
 #include "dialogue/closed_orbit.hpp"
@@ -206,7 +207,12 @@ bool title_keys(const records::DrawingProgress& progress, std::string& keys) {
     }
     const records::DrawingRecord& record = progress.record;
     if (record.SEL >= 1 && record.SEL <= 3) {
-        keys = "x" + std::to_string(record.SEL) + "\\n" + shortest(record.TOL) + "\\n";
+        // Built apart and moved: GCC 12 warns falsely of overlapping copies for a short literal
+        // assigned to the caller's string.
+        std::string made(1, 'x');
+        made.append(std::to_string(record.SEL)).append("\\n");
+        made.append(shortest(record.TOL)).append("\\n");
+        keys = std::move(made);
         return true;
     }
     const records::CaseParams& p = record.start;
