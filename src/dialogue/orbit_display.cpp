@@ -1,8 +1,9 @@
 // Everything is drawn in a fixed order, so that later items go over earlier ones: the region the
 // body cannot reach and the libration points when asked for, marker and caption, the two header
 // rows (and a closed start's rows under them), the first primary, the second primary, the
-// trajectory: for a family, each member's in turn. The header is printed before the integration
-// starts and so keeps showing the initial values (of a family's first member).
+// trajectory: for a family, each member's in turn, as it is found. The header is printed before the
+// integration starts and so keeps showing the initial values (of a family's first member); what
+// only a family's end tells is written then, with everything after the rows plotted again over it.
 
 #include "dialogue/orbit_display.hpp"
 
