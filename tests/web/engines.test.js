@@ -466,7 +466,7 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
       const closedBy = async (press, what) => {
         await engine.open('about:blank');
         await engine.open(`${server.url}#keys=${encodeURIComponent(first)}&pace=0` +
-                          (what === 'family' ? '&views=zvc,libration' : ''));
+                          `&views=${what === 'family' ? 'zvc,libration' : ''}`);
         await waitIdle(engine, `${name}'s case 1 before the ${what}`);
         const runs = await engine.run('return trajekPage.runs;');
         await press();
