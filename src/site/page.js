@@ -961,7 +961,6 @@ page.takePauseToggles = takePauseToggles;
 // the moment held. A break ends the pause too, which is no going on.
 page.pauseChanged = function (held) {
   page.paused = held;
-  document.body.dataset.paused = String(held);
   showPause(page.state === 'running', held);
   showPanel();
   showHint();
@@ -1033,7 +1032,6 @@ async function runForever() {
     page.breakRequested = false;
     page.linePrompt = false;
     page.paused = false;
-    delete document.body.dataset.paused;
     resetPause();
     refusal = '';
     announceRun();

@@ -29,7 +29,8 @@ async function pointOf(page, col, row) {
   await d.bounded(page.evaluate(() => new Promise((resolve) =>
     requestAnimationFrame(() => requestAnimationFrame(resolve)))), 5000, 'two frames');
   const box = await page.locator('#screen').boundingBox();
-  return { x: box.x + ((col + 0.5) * box.width) / 640, y: box.y + ((row + 0.5) * box.height) / 480 };
+  return { x: box.x + ((col + 0.5) * box.width) / 640,
+           y: box.y + ((row + 0.5) * box.height) / 480 };
 }
 
 describe('the pause by touch on a phone', () => {
@@ -38,7 +39,7 @@ describe('the pause by touch on a phone', () => {
     const phone = await d.launchBrowser({ width: 390, height: 844, ratio: 3, touch: true });
     try {
       const { page, errors } = await d.openPage(phone.context,
-                                                `${fixture.server.url}#pace=${p.pace}`);
+                                                `${fixture.server.url}#pace=${p.pace}&views=`);
       const engine = engineOf(page);
       assert.ok(await page.isDisabled('#pause'), 'a pause offered at the title');
       await page.tap('#screen');
@@ -80,6 +81,40 @@ describe('the pause by the keyboard alone', () => {
     await p.keyboardPauseSession(engineOf(page), fixture.server.url, {
       name: 'Chromium', expectScreen: expectScreen(page), chords: true,
     });
+    assert.deepStrictEqual(errors, []);
+  });
+});
+
+describe('a held drawing', () => {
+  it('keeps the keys typed for their prompts without waking for good, and ends at once on the ' +
+     'break', async () => {
+    const page = fixture.browser.context.pages()[0] || (await fixture.browser.context.newPage());
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    const engine = engineOf(page);
+    await engine.open('about:blank');
+    const { page: opened } = await d.openPage(fixture.browser.context,
+                                              `${fixture.server.url}#pace=${p.pace}&views=`);
+    assert.strictEqual(opened, page);
+    await d.typeKeys(page, 'x1\\n1D-8\\n');
+    await p.drawingFor(engine, 300, 'the paced case 1 drawing');
+    await page.keyboard.press('Pause');
+    await p.until(engine, 'return trajekPage.paused === true;', 'the drawing held', 5000);
+    const turns = await page.evaluate(() => trajekPage.turns);
+    await page.keyboard.type('Y');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const typed = await page.evaluate(() => [trajekPage.state, trajekPage.paused,
+                                             trajekPage.queued(), trajekPage.turns]);
+    // The key wakes the program once: it takes the key and waits again, still held.
+    assert.deepStrictEqual(typed.slice(0, 3), ['running', true, 0], 'a key typed while held');
+    assert.ok(typed[3] - turns <= 2, `a key while held took ${typed[3] - turns} turns`);
+    await page.click('#break');
+    await p.until(engine, 'return trajekPage.state === "ended" && trajekPage.paused === false;',
+                  'the end of the program on Break while held', 5000);
+    assert.notStrictEqual((await page.textContent('#said')).trim(), 'Resumed.',
+                          'a break said the drawing went on');
+    assert.ok(await page.isDisabled('#pause'), 'a pause offered after the end');
+    assert.strictEqual(await p.linkKeys(engine), 'x1\\n1D-8\\nY\\c', 'the session\'s keys');
     assert.deepStrictEqual(errors, []);
   });
 });

@@ -7,7 +7,8 @@
 'use strict';
 const assert = require('node:assert');
 
-// Case 1 at the page's default speed: 5.35 time units, 2.7 s.
+// Case 1 at the page's default speed: 5.35 time units, 2.7 s. The pages open with no view on,
+// whatever an earlier test left stored.
 const pace = 0.5;
 
 async function until(engine, script, what, ms = 30000) {
@@ -97,7 +98,7 @@ const linkKeys = (engine) => engine.run(
 async function keyboardPauseSession(engine, url, { name, expectScreen, clickButtons = false,
                                                    chords = false }) {
   await engine.open('about:blank');
-  await engine.open(`${url}#pace=${pace}`);
+  await engine.open(`${url}#pace=${pace}&views=`);
   await until(engine, idle, `${name}'s title`);
   const waits = await engine.run('return trajekPage.waits;');
   await engine.press('Pause');
