@@ -18,6 +18,7 @@ const { describe, it, before, after } = require('node:test');
 const d = require('./page_driver');
 const { builtinCases, caseFour, longestLink } = require('./sessions');
 const { keyboardSession } = require('./keyboard_session');
+const { keyboardPauseSession } = require('./pause_session');
 
 const { site, native } = d.environment();
 
@@ -187,7 +188,7 @@ async function webkit() {
       throw new Error('WebKit starting was given up');
     })(), 60000, 'WebKit starting');
     const named = { Enter: Key.ENTER, Escape: Key.ESCAPE, Backspace: Key.BACK_SPACE,
-                    ArrowLeft: Key.ARROW_LEFT, Tab: Key.TAB };
+                    ArrowLeft: Key.ARROW_LEFT, Tab: Key.TAB, Pause: Key.PAUSE };
     return {
       open: (url) => d.bounded(driver.get(url), commandMs, `WebKit loading ${url}`),
       run: (script) => d.bounded(driver.executeScript(script), commandMs,
@@ -403,6 +404,14 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
       await keyboardSession({ ...engine, keysWorkControls: name !== 'Firefox' }, server.url, {
         name, downloads: false,
         expectScreen: (keys, where, options) => expectScreen(engine, keys, where, options),
+      });
+    });
+
+    it('holds a paced drawing by Pause and goes on by the Pause button, to the native picture of ' +
+       'the keys of the link, which replays the same', { timeout: sessionMs }, async () => {
+      await keyboardPauseSession(engine, server.url, {
+        name, clickButtons: name === 'Firefox',
+        expectScreen: (keys, where) => expectScreen(engine, keys, where),
       });
     });
 
