@@ -23,6 +23,7 @@
 #include "model/libration.hpp"
 #include "records/drawing_progress.hpp"
 #include "screen/program_end.hpp"
+#include "screen/world_window.hpp"
 
 namespace dialogue {
 
@@ -163,9 +164,32 @@ void plot_frame(screen::Screen& screen, DialogueState& state, const RunSettings&
     screen.circle(arith::store(arith::Ext{1} - model::MU), 0.0, kMoonRadius);
 }
 
-// The points of a family's members as plotted, to be plotted again over the rows written at the
-// end.
-using PlottedPoints = std::vector<std::pair<double, double>>;
+// The points of a family's members that fall on the rows written at its end (4 and 5), kept as
+// plotted to be plotted again over them; no other point is ever covered. Every member has the
+// corners of the first, so one world window, the screen's own mapping, tells which they are.
+class PlottedPoints {
+  public:
+    explicit PlottedPoints(const records::CaseParams& p)
+        : window_(screen::WorldWindow::from_corners(
+              static_cast<float>(p.XLL), static_cast<float>(p.YLL), static_cast<float>(p.XUR),
+              static_cast<float>(p.YUR))) {}
+
+    void add(double x, double y) {
+        // A row either way to spare: a point kept that is not covered is only plotted twice.
+        if (window_ && window_->y_px(y) >= kFirstLateRow_px - screen::kCellHeight_px &&
+            window_->y_px(y) <= kLastLateRow_px + screen::kCellHeight_px) {
+            points_.emplace_back(x, y);
+        }
+    }
+    [[nodiscard]] const std::vector<std::pair<double, double>>& points() const { return points_; }
+
+  private:
+    static constexpr int kFirstLateRow_px = 3 * screen::kCellHeight_px;     // row 4's top
+    static constexpr int kLastLateRow_px = 5 * screen::kCellHeight_px - 1;  // row 5's bottom
+
+    std::optional<screen::WorldWindow> window_;
+    std::vector<std::pair<double, double>> points_;
+};
 
 // Integrates the case onto the picture, counting the steps into record, and keeps its points in
 // plotted when given; returns how the drawing ended when it was not by throwing.
@@ -200,7 +224,7 @@ records::DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state,
             ++steps;
             screen.pset(Y[1], Y[3]);
             if (plotted != nullptr) {
-                plotted->emplace_back(Y[1], Y[3]);
+                plotted->add(Y[1], Y[3]);
             }
             if (pace) {
                 pace->hold(screen, t);
@@ -307,8 +331,8 @@ void recorded_drawing(DialogueState& state, const RunSettings& settings,
 }
 
 // What only the end of a family tells, written over its picture: the members drawn on row 4 and
-// how it ended short on row 5. The primaries and every member's points go over them again, so
-// that the picture is the one whose rows were all written before anything over them.
+// how it ended short on row 5. The primaries and the members' points on those rows go over them
+// again, so that the picture is the one whose rows were all written before anything over them.
 void family_rows(screen::Screen& screen, const ClosingPlan& plan, const PlottedPoints& plotted) {
     screen.locate(4, kSecondLabelCol);
     screen.print("MEMBERS = ");
@@ -319,7 +343,7 @@ void family_rows(screen::Screen& screen, const ClosingPlan& plan, const PlottedP
     }
     screen.circle(-model::MU, 0.0, kEarthRadius);
     screen.circle(arith::store(arith::Ext{1} - model::MU), 0.0, kMoonRadius);
-    for (const auto& [x, y] : plotted) {
+    for (const auto& [x, y] : plotted.points()) {
         screen.pset(x, y);
     }
 }
@@ -336,7 +360,7 @@ void draw_closed(screen::Screen& screen, DialogueState& state, const RunSettings
     if (!run.plan().line.empty()) {
         state.unclosed.push_back(run.plan().line);
     }
-    PlottedPoints plotted;
+    PlottedPoints plotted(run.plan().drawings.front().params);
     for (std::size_t i = 0; i < run.plan().drawings.size(); ++i) {
         const ClosedDrawing drawing = run.plan().drawings[i];  // a copy: next() grows the list
         state.params = drawing.params;

@@ -88,6 +88,16 @@ TEST(ClosedOrbit, TwentyMembersOfCaseOnesFamilyMatchTheCommittedPicture) {
     expect_golden("family_case1.png", choose(1), closing(0, 20));
 }
 
+// Members that cross the rows written at the family's end (its count on row 4): the picture is the
+// one whose rows were all written before any orbit, as the committed picture was drawn when the
+// whole family was found first.
+TEST(ClosedOrbit, AFamilyOverTheRowsWrittenAtItsEndMatchesTheCommittedPicture) {
+    expect_golden("family_over_rows.png",
+                  "x4\\n1D-8\\n.300000161\\n0\\n0\\n-2.536145497\\n.012155092\\n-1.5,-.9\\n.8,"
+                  ".1\\n0\\n5.3495\\n.01\\n",
+                  closing(0, 20));
+}
+
 TEST(ClosedOrbit, ThePictureShowsPeriodCAndStabilityUnderTheHeader) {
     struct Row {
         int members;
