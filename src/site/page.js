@@ -446,7 +446,7 @@ function readLink() {
 page.link = function () {
   const url = new URL(location.href);
   url.hash = fragmentOf(page.session, element('pace').value, viewsText(),
-                        traceKeepText(element('keep-trace').checked));
+                        traceKeepText(element('keep-trace').checked), runClosing);
   return url.href;
 };
 
@@ -564,6 +564,7 @@ function showPictureTools(atPicture) {
   drop.setAttribute('aria-pressed', String(dropMode));
   // Hidden, not disabled, where there is no way back: over the picture it would only cover it.
   element('whole').hidden = !(atPicture && whole !== null && page.session === wholeSession);
+  showOrbitTools(atPicture);
   const offer = element('recommended');
   const value = page.state === 'waiting' && page.linePrompt ? recommendedValue(screenLines())
                                                              : null;
@@ -923,6 +924,7 @@ function setUp() {
     downloadTrace();
   });
   setUpTraceKeep();
+  setUpOrbits();
   trajekTrace.onChange = showTraceCut;
   setUpFocus();
   document.addEventListener('click', () => {
@@ -1041,6 +1043,7 @@ async function runForever() {
       page.session += scriptOf(code);
     }
     linkKeys = [];
+    startRunClosing();
     trajekTrace.start(runKeepsTrace());
     page.lastStatus = await Module.ccall('trajek_run', 'number', ['string'], [tracePath],
                                          { async: true });
@@ -1076,6 +1079,7 @@ Module['onRuntimeInitialized'] = function () {
   setViews(link && link.views !== null ? link.views : storedViews(), false);
   setTraceKeep(link && link.trace !== null ? link.trace : storedTraceKeep(), false);
   linkKeys = link ? link.keys : [];
+  setLinkClosing(link);
   runForever();
 };
 

@@ -465,6 +465,61 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
       });
     }
 
+    it('closes case 1 by Tab and Enter on "Close this orbit", and draws its family with both ' +
+       'views by "Family", each as the native program does and again from its link',
+       { timeout: sessionMs }, async () => {
+      const first = 'x1\\n1D-8\\n';
+      const linked = `return new URL(trajekPage.link()).hash.slice(1);`;
+      // Starts the closing run by the button and waits for its finished picture; the link's
+      // keys and closing.
+      const closedBy = async (press, what) => {
+        await engine.open('about:blank');
+        await engine.open(`${server.url}#keys=${encodeURIComponent(first)}&pace=0` +
+                          `&views=${what === 'family' ? 'zvc,libration' : ''}`);
+        await waitIdle(engine, `${name}'s case 1 before the ${what}`);
+        const runs = await engine.run('return trajekPage.runs;');
+        await press();
+        const shown = `return trajekPage.runs > ${runs} && document.body.classList.contains(` +
+                      `'at-picture') && ${idleScript.replace(/^return /, '').replace(/;$/, '')};`;
+        for (const until = Date.now() + 60000; !(await engine.run(shown));
+             await new Promise((resolve) => setTimeout(resolve, 20))) {
+          if (Date.now() > until) {
+            const state = await engine.run('return JSON.stringify([trajekPage.state, ' +
+                                           'trajekPage.runs, trajekPage.session, ' +
+                                           'document.body.className, location.hash]);');
+            assert.fail(`${name}'s ${what} was not drawn within 60 s (page: ${state})`);
+          }
+        }
+        return new URLSearchParams(await engine.run(linked));
+      };
+      const closed = await closedBy(async () => {
+        for (let i = 0; (await engine.run('return document.activeElement?.id;')) !== 'close-orbit';
+             ++i) {
+          assert.ok(i < 60, `${name}: Tab did not reach "Close this orbit"`);
+          await engine.press('Tab');
+        }
+        // Firefox's keys through WebDriver BiDi reach a button but do not press it (as in the
+        // keyboard session): there the click is the script's, as Enter's would be.
+        if (name === 'Firefox') {
+          await engine.run('document.getElementById("close-orbit").click();');
+        } else {
+          await engine.press('Enter');
+        }
+      }, 'closed orbit');
+      assert.strictEqual(closed.get('keys'), 'x1\\n1E-08\\n');
+      assert.strictEqual(closed.get('close'), 'own');
+      await expectScreen(engine, closed.get('keys'), `${name}, case 1 closed`, ['--close']);
+      const family = await closedBy(() => engine.click('family'), 'family');
+      assert.strictEqual(family.get('family'), '20');
+      const familyOptions = ['--family=20', ...views];
+      await expectScreen(engine, family.get('keys'), `${name}, the family of case 1`, familyOptions);
+      await engine.open('about:blank');
+      await engine.open(`${server.url}#${family.toString()}`);
+      await waitIdle(engine, `${name}'s family from its link`);
+      await expectScreen(engine, family.get('keys'), `${name}, the family from its link`,
+                         familyOptions);
+    });
+
     for (const { name: session, keys } of viewSessions) {
       it(`draws ${session} with both views as the native program does`, { timeout: sessionMs },
          async () => {
