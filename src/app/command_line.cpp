@@ -157,8 +157,8 @@ std::optional<double> seconds(std::string_view text) {
     return value;
 }
 
-// The members of a family are all found before the first is drawn, and each is held until the
-// picture is left: a bound keeps a mistyped count from running for hours.
+// Each member of a family is held until the picture is left (its points are drawn again over the
+// rows written at the end): a bound keeps a mistyped count from running for hours.
 constexpr int kMaxMembers = 1000;
 
 // A whole number from 1 to most, as written: no sign, no blanks.

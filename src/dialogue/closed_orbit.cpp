@@ -6,11 +6,10 @@
 
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 #include "arith/extended.hpp"
 #include "model/deriv.hpp"
-#include "orbits/family.hpp"
-#include "orbits/periodic.hpp"
 
 namespace dialogue {
 
@@ -57,53 +56,81 @@ bool symmetric_start(const records::CaseParams& params) {
     return params.Y[3] == 0.0 && params.Y[2] == 0.0;
 }
 
-ClosingPlan plan_closing(std::int16_t SEL, const records::CaseParams& params,
-                         const Closing& closing) {
-    const int crossing = closing.crossing > 0 ? closing.crossing : own_crossing(SEL);
-    ClosingPlan plan;
-    const auto as_given = [&](std::string status, std::string words, std::string line) {
-        plan.drawings.push_back(
-            {.params = params, .closed = {.crossing = crossing, .status = std::move(status)}});
-        plan.not_closed = std::move(words);
-        plan.line = "trajek: not closed: " + std::move(line);
-        return plan;
+ClosingRun::ClosingRun(std::int16_t SEL, const records::CaseParams& params, const Closing& closing,
+                       std::function<void()> each_step)
+    : params_(params),
+      closing_(closing),
+      crossing_(closing.crossing > 0 ? closing.crossing : own_crossing(SEL)),
+      settings_{.each_step = std::move(each_step)},
+      MU_(model::MU) {}
+
+const ClosedDrawing& ClosingRun::first() {
+    const auto as_given = [&](std::string status, std::string words,
+                              std::string line) -> const ClosedDrawing& {
+        plan_.drawings.push_back(
+            {.params = params_, .closed = {.crossing = crossing_, .status = std::move(status)}});
+        plan_.not_closed = std::move(words);
+        plan_.line = "trajek: not closed: " + std::move(line);
+        return plan_.drawings.back();
     };
-    if (!symmetric_start(params)) {
+    if (!symmetric_start(params_)) {
         return as_given(
             std::string(kNotSymmetric), "not symmetric",
-            "the start needs y0 = 0 and xdot0 = 0, not y0 = " + orbits::number(params.Y[3]) +
-                " and xdot0 = " + orbits::number(params.Y[2]));
+            "the start needs y0 = 0 and xdot0 = 0, not y0 = " + orbits::number(params_.Y[3]) +
+                " and xdot0 = " + orbits::number(params_.Y[2]));
     }
-    const orbits::Aim aim{.crossing = crossing};
-    const orbits::Settings settings;
-    const double MU = model::MU;
-    const orbits::Orbit orbit = orbits::correct(MU, params.Y[1], params.Y[4], aim, settings);
+    const orbits::Aim aim{.crossing = crossing_};
+    const orbits::Orbit orbit = orbits::correct(MU_, params_.Y[1], params_.Y[4], aim, settings_);
     if (orbit.status != orbits::Status::converged) {
         return as_given(report_words(orbit.status), std::string(orbits::status_name(orbit.status)),
                         orbit.message);
     }
-    if (closing.members <= 1) {
-        plan.drawings.push_back({closed_params(params, orbit), figures(orbit, crossing)});
-        return plan;
+    plan_.drawings.push_back({closed_params(params_, orbit), figures(orbit, crossing_)});
+    if (closing_.members > 1) {
+        walk_.emplace(MU_, orbit, aim, settings_,
+                      orbits::FamilySettings{.members = closing_.members});
+        plan_.drawings.back().closed.member = 1;
+        if (walk_->ended()) {
+            family_ended();
+        }
     }
-    const orbits::Family family = orbits::continue_family(
-        MU, orbit, aim, settings, orbits::FamilySettings{.members = closing.members});
-    if (family.members.empty()) {  // only a first member that did not close has none
-        return as_given(report_words(family.end), std::string(orbits::status_name(family.end)),
-                        family.message);
+    return plan_.drawings.back();
+}
+
+bool ClosingRun::next() {
+    if (!walk_ || walk_->ended()) {
+        return false;
     }
-    int member = 0;
-    for (const orbits::Orbit& each : family.members) {
-        ClosedDrawing drawing{closed_params(params, each), figures(each, crossing)};
-        drawing.closed.member = ++member;
-        plan.drawings.push_back(std::move(drawing));
+    if (!walk_->next()) {
+        family_ended();
+        return false;
     }
-    plan.drawings.back().closed.family_end = report_words(family.end);
+    const orbits::Orbit& each = walk_->family().members.back();
+    ClosedDrawing drawing{closed_params(params_, each), figures(each, crossing_)};
+    drawing.closed.member = static_cast<int>(plan_.drawings.size()) + 1;
+    plan_.drawings.push_back(std::move(drawing));
+    if (walk_->ended()) {
+        family_ended();
+    }
+    return true;
+}
+
+void ClosingRun::family_ended() {
+    const orbits::Family& family = walk_->family();
+    plan_.drawings.back().closed.family_end = report_words(family.end);
     if (family.end != orbits::Status::converged) {
-        plan.family_short = orbits::status_name(family.end);
-        plan.line = "trajek: family short: " + family.message;
+        plan_.family_short = orbits::status_name(family.end);
+        plan_.line = "trajek: family short: " + family.message;
     }
-    return plan;
+}
+
+ClosingPlan plan_closing(std::int16_t SEL, const records::CaseParams& params,
+                         const Closing& closing) {
+    ClosingRun run(SEL, params, closing);
+    run.first();
+    while (run.next()) {
+    }
+    return run.plan();
 }
 
 }  // namespace dialogue

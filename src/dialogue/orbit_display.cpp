@@ -1,8 +1,9 @@
 // Everything is drawn in a fixed order, so that later items go over earlier ones: the region the
 // body cannot reach and the libration points when asked for, marker and caption, the two header
 // rows (and a closed start's rows under them), the first primary, the second primary, the
-// trajectory: for a family, each member's in turn. The header is printed before the integration
-// starts and so keeps showing the initial values (of a family's first member).
+// trajectory: for a family, each member's in turn, as it is found. The header is printed before the
+// integration starts and so keeps showing the initial values (of a family's first member); what
+// only a family's end tells is written then, with everything after the rows plotted again over it.
 
 #include "dialogue/orbit_display.hpp"
 
@@ -11,6 +12,9 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "arith/extended.hpp"
 #include "dialogue/closed_orbit.hpp"
@@ -19,6 +23,7 @@
 #include "model/libration.hpp"
 #include "records/drawing_progress.hpp"
 #include "screen/program_end.hpp"
+#include "screen/world_window.hpp"
 
 namespace dialogue {
 
@@ -100,36 +105,31 @@ void shade_forbidden_region(screen::Screen& screen, const model::State& Y) {
     }
 }
 
-// What a closed start shows on the picture, under the header and in its columns: its period, C
-// and stability, and for a family the members drawn and how it ended short; or why it was not
-// closed.
+// A tab writes blanks up to its column, so each row is written from its left.
+void row_item(screen::Screen& screen, int col, std::string_view label) {
+    screen.tab(col);
+    screen.print(label);
+}
+
+// What a closed start shows on the picture, under the header and in its columns, as soon as its
+// first drawing is known: its period, C and stability; or why it was not closed. A family's row 4
+// is written up to the column of its member count, which family_rows writes at the end.
 void closing_rows(screen::Screen& screen, const ClosingPlan& plan) {
     const records::ClosedOrbit& first = plan.drawings.front().closed;
-    // A tab writes blanks up to its column, so each row is written from its left.
-    const auto item = [&](int col, std::string_view label) {
-        screen.tab(col);
-        screen.print(label);
-    };
     screen.locate(3, 1);
     if (!plan.not_closed.empty()) {
-        item(kLabelCol, "NOT CLOSED: " + plan.not_closed);
+        row_item(screen, kLabelCol, "NOT CLOSED: " + plan.not_closed);
         return;
     }
-    item(kLabelCol, "T = ");
+    row_item(screen, kLabelCol, "T = ");
     screen.print_number(first.period);
-    item(kSecondLabelCol, "C = ");
+    row_item(screen, kSecondLabelCol, "C = ");
     screen.print_number(first.C);
     screen.locate(4, 1);
-    item(kLabelCol, "NU = ");
+    row_item(screen, kLabelCol, "NU = ");
     screen.print_number(first.nu);
-    if (first.member == 0) {
-        return;
-    }
-    item(kSecondLabelCol, "MEMBERS = ");
-    screen.print_number(static_cast<double>(plan.drawings.size()));
-    if (!plan.family_short.empty()) {
-        screen.locate(5, 1);
-        item(kLabelCol, "ENDED: " + plan.family_short);
+    if (first.member != 0) {
+        screen.tab(kSecondLabelCol);
     }
 }
 
@@ -164,10 +164,38 @@ void plot_frame(screen::Screen& screen, DialogueState& state, const RunSettings&
     screen.circle(arith::store(arith::Ext{1} - model::MU), 0.0, kMoonRadius);
 }
 
-// Integrates the case onto the picture, counting the steps into record; returns how the drawing
-// ended when it was not by throwing.
+// The points of a family's members that fall on the rows written at its end (4 and 5), kept as
+// plotted to be plotted again over them; no other point is ever covered. Every member has the
+// corners of the first, so one world window, the screen's own mapping, tells which they are.
+class PlottedPoints {
+  public:
+    explicit PlottedPoints(const records::CaseParams& p)
+        : window_(screen::WorldWindow::from_corners(
+              static_cast<float>(p.XLL), static_cast<float>(p.YLL), static_cast<float>(p.XUR),
+              static_cast<float>(p.YUR))) {}
+
+    void add(double x, double y) {
+        // A row either way to spare: a point kept that is not covered is only plotted twice.
+        if (window_ && window_->y_px(y) >= kFirstLateRow_px - screen::kCellHeight_px &&
+            window_->y_px(y) <= kLastLateRow_px + screen::kCellHeight_px) {
+            points_.emplace_back(x, y);
+        }
+    }
+    [[nodiscard]] const std::vector<std::pair<double, double>>& points() const { return points_; }
+
+  private:
+    static constexpr int kFirstLateRow_px = 3 * screen::kCellHeight_px;     // row 4's top
+    static constexpr int kLastLateRow_px = 5 * screen::kCellHeight_px - 1;  // row 5's bottom
+
+    std::optional<screen::WorldWindow> window_;
+    std::vector<std::pair<double, double>> points_;
+};
+
+// Integrates the case onto the picture, counting the steps into record, and keeps its points in
+// plotted when given; returns how the drawing ended when it was not by throwing.
 records::DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state,
-                               const RunSettings& settings, records::DrawingRecord& record) {
+                               const RunSettings& settings, records::DrawingRecord& record,
+                               PlottedPoints* plotted = nullptr) {
     records::CaseParams& p = state.params;
     records::Trace* const trace = settings.trace;
     if (trace != nullptr) {
@@ -195,6 +223,9 @@ records::DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state,
             }
             ++steps;
             screen.pset(Y[1], Y[3]);
+            if (plotted != nullptr) {
+                plotted->add(Y[1], Y[3]);
+            }
             if (pace) {
                 pace->hold(screen, t);
             }
@@ -227,10 +258,13 @@ records::DrawingEnd drawing_end(const screen::End& end) {
 
 // The lines of a drawing reach the trace's and the report's files before anything that follows the
 // drawing, a snapshot on the same stream among them, however the drawing ends. plot draws and
-// integrates it and returns how it ended.
-template <typename Plot>
+// integrates it and returns how it ended; then, when given, runs after the drawing has ended and
+// before its report line is written (a family's next member sought), and may still change the
+// line's closed fields. An end of the input there ends the family: the line says so in its
+// family_end.
+template <typename Plot, typename Then = std::nullptr_t>
 void recorded_drawing(DialogueState& state, const RunSettings& settings,
-                      const records::ClosedOrbit* closed, Plot&& plot) {
+                      const records::ClosedOrbit* closed, Plot&& plot, Then&& then = nullptr) {
     records::Trace* const trace = settings.trace;
     records::Report* const report = settings.report;
     records::DrawingProgress* const progress = settings.progress;
@@ -261,9 +295,10 @@ void recorded_drawing(DialogueState& state, const RunSettings& settings,
     auto ended = [&](records::DrawingEnd end) {
         stopped();
         record.end = end;
+        record.wall_seconds = std::chrono::duration<double>(screen::Clock::now() - started).count();
+    };
+    auto add = [&] {
         if (report != nullptr) {
-            record.wall_seconds =
-                std::chrono::duration<double>(screen::Clock::now() - started).count();
             report->add(record);
         }
     };
@@ -271,35 +306,83 @@ void recorded_drawing(DialogueState& state, const RunSettings& settings,
         ended(plot(record));
     } catch (const screen::InputEnded& input) {
         ended(drawing_end(input.end));
+        add();
         throw;
     } catch (const screen::Fault&) {
         ended(records::DrawingEnd::Fault);
+        add();
         throw;
     } catch (...) {
         stopped();
         throw;
     }
+    if constexpr (!std::is_same_v<std::remove_cvref_t<Then>, std::nullptr_t>) {
+        try {
+            then(record);
+        } catch (const screen::InputEnded& input) {
+            if (record.closed) {
+                record.closed->family_end = records::drawing_end_name(drawing_end(input.end));
+            }
+            add();
+            throw;
+        }
+    }
+    add();
+}
+
+// What only the end of a family tells, written over its picture: the members drawn on row 4 and
+// how it ended short on row 5. The primaries and the members' points on those rows go over them
+// again, so that the picture is the one whose rows were all written before anything over them.
+void family_rows(screen::Screen& screen, const ClosingPlan& plan, const PlottedPoints& plotted) {
+    screen.locate(4, kSecondLabelCol);
+    screen.print("MEMBERS = ");
+    screen.print_number(static_cast<double>(plan.drawings.size()));
+    if (!plan.family_short.empty()) {
+        screen.locate(5, 1);
+        row_item(screen, kLabelCol, "ENDED: " + plan.family_short);
+    }
+    screen.circle(-model::MU, 0.0, kEarthRadius);
+    screen.circle(arith::store(arith::Ext{1} - model::MU), 0.0, kMoonRadius);
+    for (const auto& [x, y] : plotted.points()) {
+        screen.pset(x, y);
+    }
 }
 
 // The closed start's drawings in turn on one picture, each a drawing of its own in the trace and
-// the report; the first draws the picture under it. A line for what was not found is kept before
-// anything is drawn, so that it is told however the drawing ends.
+// the report; the first draws the picture under it. Each member is drawn as soon as it is found
+// and the next sought after it, the screen's input polled at every step of the corrections, so
+// that a break ends the run there. A line for what was not found is kept as soon as it is known,
+// so that it is told however the run ends.
 void draw_closed(screen::Screen& screen, DialogueState& state, const RunSettings& settings,
                  const Closing& closing) {
-    const ClosingPlan plan = plan_closing(state.SEL, state.params, closing);
-    if (!plan.line.empty()) {
-        state.unclosed.push_back(plan.line);
+    ClosingRun run(state.SEL, state.params, closing, [&screen] { screen.poll(); });
+    const bool family = run.first().closed.member != 0;
+    if (!run.plan().line.empty()) {
+        state.unclosed.push_back(run.plan().line);
     }
-    bool first = true;
-    for (const ClosedDrawing& drawing : plan.drawings) {
+    PlottedPoints plotted(run.plan().drawings.front().params);
+    for (std::size_t i = 0; i < run.plan().drawings.size(); ++i) {
+        const ClosedDrawing drawing = run.plan().drawings[i];  // a copy: next() grows the list
         state.params = drawing.params;
-        recorded_drawing(state, settings, &drawing.closed, [&](records::DrawingRecord& record) {
-            if (first) {
-                plot_frame(screen, state, settings, &plan);
-                first = false;
-            }
-            return plot_orbit(screen, state, settings, record);
-        });
+        recorded_drawing(
+            state, settings, &drawing.closed,
+            [&](records::DrawingRecord& record) {
+                if (i == 0) {
+                    plot_frame(screen, state, settings, &run.plan());
+                }
+                return plot_orbit(screen, state, settings, record, family ? &plotted : nullptr);
+            },
+            [&](records::DrawingRecord& record) {
+                // The next member, or the family's end told on this one.
+                run.next();
+                record.closed->family_end = run.plan().drawings[i].closed.family_end;
+            });
+    }
+    if (!run.plan().family_short.empty()) {
+        state.unclosed.push_back(run.plan().line);
+    }
+    if (family) {
+        family_rows(screen, run.plan(), plotted);
     }
 }
 

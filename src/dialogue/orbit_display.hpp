@@ -34,7 +34,8 @@ bool has_forbidden_region(double C, double MU);
 // time paused) has run that many seconds per time unit of the orbit since the drawing started;
 // the points themselves are the same. The report's wall_seconds is the wall clock's, pauses and
 // all. With closing, the start is closed first (dialogue/closed_orbit.hpp) and each of its
-// drawings is drawn in turn on the one picture, each with its own trace lines and report line.
+// drawings is drawn in turn on the one picture, each with its own trace lines and report line, a
+// family's members as they are found, the screen's input polled while each is sought.
 void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings);
 
 // draw_orbit, then waits for a key (nothing shown) and leaves graphics.

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "arith/extended.hpp"
 
@@ -40,44 +41,60 @@ std::string count_text(std::size_t n) {
 
 }  // namespace
 
-Family continue_family(double MU, const Orbit& first, const Aim& aim, const Settings& settings,
-                       const FamilySettings& family) {
-    Family out;
+FamilyWalk::FamilyWalk(double MU, const Orbit& first, const Aim& aim, const Settings& settings,
+                       const FamilySettings& family)
+    : MU_(MU), aim_(aim), settings_(settings), family_(family) {
     const bool steps_make_sense = std::fabs(family.step) >= family.min_step && family.min_step > 0;
     if (first.status != Status::converged || !steps_make_sense || family.members < 1) {
-        out.end = Status::invalid_start;
         if (first.status != Status::converged) {
-            out.message = "no family from an orbit that did not close: " + first.message;
+            end(Status::invalid_start,
+                "no family from an orbit that did not close: " + first.message);
         } else if (!steps_make_sense) {
-            out.message = "no family with a step of " + number(family.step) +
-                          " and a least step of " + number(family.min_step);
+            end(Status::invalid_start, "no family with a step of " + number(family.step) +
+                                           " and a least step of " + number(family.min_step));
         } else {
-            out.message = "no family of " + std::to_string(family.members) + " members";
+            end(Status::invalid_start,
+                "no family of " + std::to_string(family.members) + " members");
         }
-        return out;
+        return;
     }
-    out.members.push_back(first);
+    out_.members.push_back(first);
     const double sign = family.step > 0 ? 1.0 : -1.0;
     Tangent t = tangent_of(first.slopes, sign, 0.0);
     if (t.tx == 0.0) {
         t = tangent_of(first.slopes, 0.0, sign);
     }
-    double ds = std::fabs(family.step);
-    const std::int64_t budget = std::int64_t{family.members} * 40;
-    Orbit failure;
-    while (static_cast<int>(out.members.size()) < family.members) {
-        if (out.corrections >= budget) {
-            out.end = Status::stalled;
-            out.message = "the family stalled after " + count_text(out.members.size()) + " and " +
-                          std::to_string(out.corrections) + " corrections";
-            return out;
+    tx_ = t.tx;
+    ty_ = t.ty;
+    ds_ = std::fabs(family.step);
+    budget_ = std::int64_t{family.members} * 40;
+    if (family.members == 1) {
+        end(Status::converged, count_text(1) + ", x0 from " + number(first.x0) + " to " +
+                                   number(first.x0) + ", C from " + number(first.C) + " to " +
+                                   number(first.C));
+    }
+}
+
+void FamilyWalk::end(Status status, std::string message) {
+    out_.end = status;
+    out_.message = std::move(message);
+    ended_ = true;
+}
+
+bool FamilyWalk::next() {
+    // Each pass either adds a member or halves the step; the corrections are capped besides.
+    while (!ended_) {
+        if (out_.corrections >= budget_) {
+            end(Status::stalled, "the family stalled after " + count_text(out_.members.size()) +
+                                     " and " + std::to_string(out_.corrections) + " corrections");
+            return false;
         }
-        const Orbit& last = out.members.back();
-        const double x0 = store(Ext{last.x0} + Ext{ds} * t.tx);
-        const double ydot0 = store(Ext{last.ydot0} + Ext{ds} * t.ty);
-        const Arclength arc{last.x0, last.ydot0, t.tx, t.ty, ds};
-        Orbit next = correct_on_arc(MU, x0, ydot0, arc, aim, settings);
-        ++out.corrections;
+        const Orbit& last = out_.members.back();
+        const double x0 = store(Ext{last.x0} + Ext{ds_} * tx_);
+        const double ydot0 = store(Ext{last.ydot0} + Ext{ds_} * ty_);
+        const Arclength arc{last.x0, last.ydot0, tx_, ty_, ds_};
+        Orbit next = correct_on_arc(MU_, x0, ydot0, arc, aim_, settings_);
+        ++out_.corrections;
         const bool same_branch = next.status == Status::converged &&
                                  std::fabs(store(Ext{next.half_period} - last.half_period)) <=
                                      store(Ext{last.half_period} / 4);
@@ -86,38 +103,51 @@ Family continue_family(double MU, const Orbit& first, const Aim& aim, const Sett
                 next.status = Status::turning_point;
                 next.message = "the crossing jumped to another branch at " + figures_line(next);
             }
-            failure = next;
-            ds = store(Ext{ds} / 2);
-            if (ds < family.min_step) {
-                const bool collided = failure.status == Status::collision;
-                out.end = collided ? Status::collision : Status::turning_point;
-                out.message = "the family ends after " + count_text(out.members.size()) +
-                              (collided ? " in a collision: " : ", no step passes: ") +
-                              failure.message;
-                return out;
+            ds_ = store(Ext{ds_} / 2);
+            if (ds_ < family_.min_step) {
+                const bool collided = next.status == Status::collision;
+                end(collided ? Status::collision : Status::turning_point,
+                    "the family ends after " + count_text(out_.members.size()) +
+                        (collided ? " in a collision: " : ", no step passes: ") + next.message);
+                return false;
             }
             continue;
         }
-        if (next.C < family.C_min || next.C > family.C_max) {
-            const bool below = next.C < family.C_min;
-            out.end = Status::jacobi_bound;
-            out.message = "the family ends after " + count_text(out.members.size()) +
-                          ": the next member has C = " + number(next.C) +
-                          (below ? ", below the least C of " + number(family.C_min)
-                                 : ", above the greatest C of " + number(family.C_max));
-            return out;
+        if (next.C < family_.C_min || next.C > family_.C_max) {
+            const bool below = next.C < family_.C_min;
+            end(Status::jacobi_bound,
+                "the family ends after " + count_text(out_.members.size()) +
+                    ": the next member has C = " + number(next.C) +
+                    (below ? ", below the least C of " + number(family_.C_min)
+                           : ", above the greatest C of " + number(family_.C_max)));
+            return false;
         }
-        t = tangent_of(next.slopes, t.tx, t.ty);
-        out.members.push_back(next);
+        const Tangent t = tangent_of(next.slopes, tx_, ty_);
+        tx_ = t.tx;
+        ty_ = t.ty;
         if (next.iterations <= 2) {
-            ds = std::fmin(store(Ext{ds} * 1.5), family.max_step);
+            ds_ = std::fmin(store(Ext{ds_} * 1.5), family_.max_step);
         }
+        out_.members.push_back(std::move(next));
+        if (static_cast<int>(out_.members.size()) == family_.members) {
+            const Orbit& first = out_.members.front();
+            const Orbit& end_member = out_.members.back();
+            end(Status::converged, count_text(out_.members.size()) + ", x0 from " +
+                                       number(first.x0) + " to " + number(end_member.x0) +
+                                       ", C from " + number(first.C) + " to " +
+                                       number(end_member.C));
+        }
+        return true;
     }
-    const Orbit& end = out.members.back();
-    out.end = Status::converged;
-    out.message = count_text(out.members.size()) + ", x0 from " + number(first.x0) + " to " +
-                  number(end.x0) + ", C from " + number(first.C) + " to " + number(end.C);
-    return out;
+    return false;
+}
+
+Family continue_family(double MU, const Orbit& first, const Aim& aim, const Settings& settings,
+                       const FamilySettings& family) {
+    FamilyWalk walk(MU, first, aim, settings, family);
+    while (walk.next()) {
+    }
+    return walk.family();
 }
 
 }  // namespace orbits

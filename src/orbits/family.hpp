@@ -30,6 +30,37 @@ struct Family {
     std::int64_t corrections = 0;    // corrections tried, failed ones included
 };
 
+// The family found member by member, for a caller that shows each as it comes. The first member
+// is `first` itself, which must have converged; each next() finds one more member or ends the
+// family. Walked to its end it is continue_family's, to the bit. Sets model::MU to MU as it runs.
+class FamilyWalk {
+  public:
+    FamilyWalk(double MU, const Orbit& first, const Aim& aim, const Settings& settings,
+               const FamilySettings& family);
+
+    // Finds the next member and returns true, or returns false having ended the family (its end
+    // and message set) or once it has ended. A throw from settings.each_step passes through, the
+    // members found so far kept.
+    bool next();
+    // Whether the family has ended: no next() will find another member.
+    [[nodiscard]] bool ended() const { return ended_; }
+    [[nodiscard]] const Family& family() const { return out_; }
+
+  private:
+    void end(Status status, std::string message);
+
+    double MU_;
+    Aim aim_;
+    Settings settings_;
+    FamilySettings family_;
+    Family out_;
+    bool ended_ = false;
+    double tx_ = 0.0;  // the family's unit tangent at the last member
+    double ty_ = 0.0;
+    double ds_ = 0.0;
+    std::int64_t budget_ = 0;
+};
+
 // The family through `first`, which must have converged, aimed at the same crossing. Sets
 // model::MU to MU while it runs.
 Family continue_family(double MU, const Orbit& first, const Aim& aim, const Settings& settings,

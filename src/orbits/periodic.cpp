@@ -219,6 +219,9 @@ Crossing find_crossing(double MU, double x0, double ydot0, const Aim& aim,
     double TI = 0.0;
     const double TF = settings.max_time;
     const integrate::VariationalStep on_accept = [&](double t, const VariationalState& now) {
+        if (settings.each_step) {
+            settings.each_step();
+        }
         ++steps;
         if (too_near(now[1], now[3], r1, r2)) {
             out.status = Status::collision;

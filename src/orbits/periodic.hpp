@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,9 @@ struct Settings {
     double max_time = 100.0;           // the crossing must come before this time
     std::int64_t max_steps = 1000000;  // accepted steps of one run
     double collision_radius = 1E-3;    // below the Moon's radius in Earth-Moon units
+    // Called at every accepted step of every run: the caller's check point (a screen's input
+    // polled), which may throw to end the correction at once. The figures never depend on it.
+    std::function<void()> each_step{};
 };
 
 // A run from the start to the crossing aimed at.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "dialogue/run_settings.hpp"
 #include "page/page_keys.hpp"
 #include "page/views_text.hpp"
 #include "records/drawing_progress.hpp"
@@ -126,5 +127,26 @@ EMSCRIPTEN_KEEPALIVE const double* trajek_picture() {
           progress.now != nullptr ? 1.0 : 0.0,
           progress.at_picture ? 1.0 : 0.0};
     return at.data();
+}
+
+// Closes each start of the next run (as --close=K, crossing 0 the case's own) or, with more than
+// one member, draws its family (as --family=N); members 0: none.
+EMSCRIPTEN_KEEPALIVE void trajek_set_closing(int crossing, int members) {
+    dialogue::RunSettings& settings = page::page_settings();
+    settings.closing = members > 0 ? std::optional<dialogue::Closing>(dialogue::Closing{
+                                         .crossing = crossing, .members = members})
+                                   : std::nullopt;
+}
+
+// Whether the finished picture may be closed: 1 or 0 (page::closing_offered).
+EMSCRIPTEN_KEEPALIVE int trajek_closing_offered() {
+    return page::closing_offered(*page::page_settings().progress) ? 1 : 0;
+}
+
+// The keys that draw the finished picture's case again from the title (page::title_keys), as the
+// codes the page queues, ending in -1; nullptr where no closing is offered.
+EMSCRIPTEN_KEEPALIVE const int* trajek_title_keys() {
+    return page::gesture_codes(
+        [](const auto& progress, std::string& keys) { return page::title_keys(progress, keys); });
 }
 }

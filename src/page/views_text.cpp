@@ -8,8 +8,10 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "arith/extended.hpp"
+#include "dialogue/closed_orbit.hpp"
 #include "dialogue/orbit_display.hpp"
 #include "model/jacobi.hpp"
 #include "screen/frame.hpp"
@@ -52,6 +54,23 @@ void panel_text(const records::DrawingProgress& progress, std::string& text) {
     line("C start", records::double_text(C_start));
     line("C now", records::double_text(C_now));
     line("drift", records::double_text(model::jacobi_drift(C_start, C_now)));
+    // A closed start's figures, as the picture's rows give them; a family's member drawn last is
+    // its count once the family has ended.
+    if (record.closed) {
+        const records::ClosedOrbit& o = *record.closed;
+        line("closed", o.status);
+        if (o.status == "converged") {
+            line("T", records::double_text(o.period));
+            line("C", records::double_text(o.C));
+            line("nu", records::double_text(o.nu));
+        }
+        if (o.member > 0) {
+            line("member", std::to_string(o.member));
+        }
+        if (!o.family_end.empty()) {
+            line("family end", o.family_end);
+        }
+    }
     if (progress.zvc && !dialogue::has_forbidden_region(C_start, record.MU)) {
         std::string number = screen::format_number(C_start);
         number.pop_back();  // the screen's blank after a number
@@ -174,6 +193,32 @@ bool corner_keys(const records::DrawingProgress& progress, const Corners& corner
     case_four(progress.record, own_start(progress.record),
               shortest(corners.XLL) + "," + shortest(corners.YLL),
               shortest(corners.XUR) + "," + shortest(corners.YUR), keys);
+    return true;
+}
+
+bool closing_offered(const records::DrawingProgress& progress) {
+    return progress.at_picture && !progress.record.closed &&
+           dialogue::symmetric_start(progress.record.start);
+}
+
+bool title_keys(const records::DrawingProgress& progress, std::string& keys) {
+    if (!closing_offered(progress)) {
+        return false;
+    }
+    const records::DrawingRecord& record = progress.record;
+    if (record.SEL >= 1 && record.SEL <= 3) {
+        // Built apart and moved: GCC 12 warns falsely of overlapping copies for a short literal
+        // assigned to the caller's string.
+        std::string made(1, 'x');
+        made.append(std::to_string(record.SEL)).append("\\n");
+        made.append(shortest(record.TOL)).append("\\n");
+        keys = std::move(made);
+        return true;
+    }
+    const records::CaseParams& p = record.start;
+    case_four(record, own_start(record), shortest(p.XLL) + "," + shortest(p.YLL),
+              shortest(p.XUR) + "," + shortest(p.YUR), keys);
+    keys.erase(0, std::string_view("\\nY\\n").size());  // from the title, not the picture
     return true;
 }
 

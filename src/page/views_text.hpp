@@ -66,4 +66,14 @@ struct Corners {
 bool corner_keys(const records::DrawingProgress& progress, const Corners& corners,
                  std::string& keys);
 
+// Whether the finished picture may be drawn closed: a drawing not closed already whose start lies
+// on the x axis moving across it (dialogue::symmetric_start).
+bool closing_offered(const records::DrawingProgress& progress);
+
+// The keys that draw the finished picture's case again from the title, as it was typed: a
+// built-in case by its number and tolerance, any other as case 4 with its own start, mass ratio,
+// corners, times, step and tolerance. For a run of its own that closes it (--close, --family).
+// False, keys left as they are, where closing_offered is.
+bool title_keys(const records::DrawingProgress& progress, std::string& keys);
+
 }  // namespace page

@@ -47,6 +47,9 @@ class Screen {
     // Waits until the deadline without spinning; keys typed meanwhile stay for the next read, and
     // an end of the input is answered within 100 ms.
     void idle_until(Clock::time_point deadline);
+    // A check point with nothing drawn, for a long computation between drawings: the backend
+    // refreshes at its pace, and once the input has ended this throws.
+    void poll() { check(); }
     // The clock of idle_until's deadlines, which stands still while a drawing is paused.
     [[nodiscard]] Clock::time_point drawing_time() const { return backend_.drawing_time(); }
 

@@ -1,5 +1,6 @@
 // The page's links: the address's fragment keys=SCRIPT (the --keys escapes), pace=SECONDS,
-// views=NAMES and trace=on|off (whether the trace is kept), read into what to type ahead, and
+// views=NAMES, trace=on|off (whether the trace is kept) and the run's closing, close[=own|K] and
+// family=N (as --close[=K] and --family=N), read into what to type ahead, and
 // written from a session. The key script itself is read by the program (trajek_parse_keys). No
 // page: tests/site runs it under node.
 
@@ -29,16 +30,20 @@ function valueBytes(text) {
   return Uint8Array.from(bytes);
 }
 
-// What a fragment (without its '#') asks for: { script, pace, views, trace }, the key script as
-// bytes, pace, views and trace null where it gives none; or { error } saying why it is refused. An
-// empty fragment asks for nothing; a name the page does not know is left alone.
+// The most members of a family, as the command line takes them.
+const kMostMembers = 1000;
+
+// What a fragment (without its '#') asks for: { script, pace, views, trace, closing }, the key
+// script as bytes, pace, views, trace and closing null where it gives none, closing as
+// { crossing (0: the case's own), members }; or { error } saying why it is refused. An empty
+// fragment asks for nothing; a name the page does not know is left alone.
 function readFragment(fragment) {
   const refuse = (why) => ({ error: why });
   const given = new Map();
   for (const part of fragment.split('&').filter((part) => part !== '')) {
     const at = part.indexOf('=');
     const name = new TextDecoder().decode(valueBytes(at < 0 ? part : part.slice(0, at)));
-    if (given.has(name) && ['keys', 'pace', 'views', 'trace'].includes(name)) {
+    if (given.has(name) && ['keys', 'pace', 'views', 'trace', 'close', 'family'].includes(name)) {
       return refuse(`it gives ${name} twice`);
     }
     given.set(name, valueBytes(at < 0 ? '' : part.slice(at + 1)));
@@ -65,14 +70,37 @@ function readFragment(fragment) {
       return refuse(`the trace ${JSON.stringify(text('trace'))} is not on or off`);
     }
   }
+  let closing = null;
+  if (given.has('close') || given.has('family')) {
+    closing = { crossing: 0, members: 1 };
+    // Without a value, as --close without one: the case's own crossing.
+    if (given.has('close') && !['own', ''].includes(text('close'))) {
+      if (!/^[1-9][0-9]{0,8}$/.test(text('close'))) {
+        return refuse(`the crossing ${JSON.stringify(text('close'))} is not own nor a whole ` +
+                      'number from 1');
+      }
+      closing.crossing = Number(text('close'));
+    }
+    if (given.has('family')) {
+      const members = text('family');
+      if (!/^[1-9][0-9]{0,3}$/.test(members) || Number(members) > kMostMembers) {
+        return refuse(`the family ${JSON.stringify(members)} is no whole number of members ` +
+                      `from 1 to ${kMostMembers}`);
+      }
+      closing.members = Number(members);
+    }
+  }
   const script = given.get('keys') || new Uint8Array(0);
   if (script.length > kLinkLimit) {
     return refuse(`its keys are longer than ${kLinkLimit} bytes`);
   }
-  return { script, pace, views, trace };
+  return { script, pace, views, trace, closing };
 }
 
-// The fragment of a link to a session: its key script, the pace, the views' text and whether
-// the trace is kept (on or off).
-const fragmentOf = (session, pace, views, trace) =>
-  `keys=${encodeURIComponent(session)}&pace=${pace}&views=${views}&trace=${trace}`;
+// The fragment of a link to a session: its key script, the pace, the views' text, whether the
+// trace is kept (on or off) and the run's closing, when it has one.
+const fragmentOf = (session, pace, views, trace, closing = null) =>
+  `keys=${encodeURIComponent(session)}&pace=${pace}&views=${views}&trace=${trace}` +
+  (closing === null ? ''
+                    : `&close=${closing.crossing > 0 ? closing.crossing : 'own'}` +
+                      (closing.members > 1 ? `&family=${closing.members}` : ''));

@@ -13,7 +13,8 @@
 // What needs no page is in the scripts before this one: the keys (keys.js), the screen's fit
 // (screen_fit.js), the views (views.js), the trace's toggle and its download (trace_keep.js), the
 // links (link.js), the case form (case_form.js), the gestures (gestures.js), the status line and
-// the libration points' names (announce.js) and the keyboard's focus (focus.js).
+// the libration points' names (announce.js), the keyboard's focus (focus.js) and the pause of a
+// drawing (pause.js).
 // The build puts them and this one in one function's scope (cmake/web/page_script.cmake), whose
 // value, the global trajekPage, is `page`: their names stay theirs, and the minifier's to shorten.
 
@@ -31,8 +32,10 @@ const page = {
   linePrompt: false, // the program waits for a line, not for any key
   session: '', // the keys of this run, as a key script
   breakRequested: false,
+  paused: false, // the program holds its drawing paused
   waits: 0, // how often the program has begun to wait for a key
   presents: 0, // how many pictures it has put on the canvas
+  turns: 0, // how often it has given the browser its turn: yields and waits
   runs: 0, // how many runs have ended
   lastStatus: null,
   times: { title: null, key: null, wait: null, breakKey: null, ended: null },
@@ -55,7 +58,7 @@ function say(text) {
 }
 
 function showHint() {
-  let hint = refusal;
+  let hint = page.paused ? pausedHint(document.body.classList.contains('touch')) : refusal;
   const atPicture = page.state === 'waiting' && !page.linePrompt &&
                     Module['_trajek_at_picture']() !== 0;
   if (page.state === 'waiting' && hint === '') {
@@ -111,6 +114,7 @@ function setState(state) {
     announce(element('ended').textContent);
   }
   showHint();
+  showPause(state === 'running');
   drawMarks();
 }
 
@@ -166,6 +170,12 @@ function requestBreak(at) {
 
 const shortcuts = { KeyS: 'save', KeyT: 'trace' };
 
+function requestPause() {
+  if (askPause(page.state === 'running')) {
+    wake();
+  }
+}
+
 function onKey(event) {
   if (['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock'].includes(event.key)) {
     return;
@@ -173,6 +183,12 @@ function onKey(event) {
   if (event.ctrlKey && event.altKey && shortcuts[event.code]) {
     event.preventDefault();
     element(shortcuts[event.code]).click();
+    return;
+  }
+  // The pause is no key, wherever the focus is: it neither passes the title nor works a control.
+  if (isPauseKey(event)) {
+    event.preventDefault();
+    requestPause();
     return;
   }
   // The page's controls keep the keys that work them; a keyboard reaches them with Tab.
@@ -430,7 +446,7 @@ function readLink() {
 page.link = function () {
   const url = new URL(location.href);
   url.hash = fragmentOf(page.session, element('pace').value, viewsText(),
-                        traceKeepText(element('keep-trace').checked));
+                        traceKeepText(element('keep-trace').checked), runClosing);
   return url.href;
 };
 
@@ -548,6 +564,7 @@ function showPictureTools(atPicture) {
   drop.setAttribute('aria-pressed', String(dropMode));
   // Hidden, not disabled, where there is no way back: over the picture it would only cover it.
   element('whole').hidden = !(atPicture && whole !== null && page.session === wholeSession);
+  showOrbitTools(atPicture);
   const offer = element('recommended');
   const value = page.state === 'waiting' && page.linePrompt ? recommendedValue(screenLines())
                                                              : null;
@@ -891,6 +908,10 @@ function setUp() {
     event.stopPropagation();
     requestBreak(event.timeStamp);
   });
+  element('pause').addEventListener('click', (event) => {
+    event.stopPropagation();
+    requestPause();
+  });
   document.getElementById('save').addEventListener('click', (event) => {
     event.stopPropagation();
     const png = page.snapshotPng();
@@ -903,6 +924,7 @@ function setUp() {
     downloadTrace();
   });
   setUpTraceKeep();
+  setUpOrbits();
   trajekTrace.onChange = showTraceCut;
   setUpFocus();
   document.addEventListener('click', () => {
@@ -921,6 +943,7 @@ page.present = function (rgba) {
   drawMarks();
   announceDrawing();
   placeLibrationNames(canvas, onPicture());
+  showPause(page.state === 'running');
 };
 
 // The dialogue refuses a line by asking again, and its screen says nothing of it: the page
@@ -932,6 +955,20 @@ page.lineRefused = function (line, takes) {
 
 page.lineRead = function () {
   setRefusal('');
+};
+
+page.takePauseToggles = takePauseToggles;
+
+// The program holds its drawing, or goes on with it: the figures and the marker stay those of
+// the moment held. A break ends the pause too, which is no going on.
+page.pauseChanged = function (held) {
+  page.paused = held;
+  showPause(page.state === 'running', held);
+  showPanel();
+  showHint();
+  if (!page.breakRequested) {
+    announce(held ? 'Paused.' : 'Resumed.');
+  }
 };
 
 page.queued = function () {
@@ -949,24 +986,31 @@ page.takeKey = function () {
 // A message to itself comes back as soon as the browser has handled what was waiting, with no
 // minimum delay as a timer would have. A trace far ahead of the disk holds the program back.
 page.yieldToBrowser = function () {
+  page.turns += 1;
   showPanel();
   announceDrawing();
+  showPause(page.state === 'running');
   return new Promise((resolve) => {
     resumeAfterYield = resolve;
     yieldChannel.port2.postMessage(0);
   }).then(() => trajekTrace.caughtUp());
 };
 
-// Without a timeout (-1) this is a wait for a key, which the state shows; with one, a pause.
-// linePrompt: the program waits for a line, not for any key.
+// Without a timeout (-1) this is a wait for a key, which the state shows; with one, a paced
+// drawing's wait for its next point. A drawing held paused waits without one, for the end of the
+// pause, a key or the break, and is at no prompt. linePrompt: the program waits for a line, not
+// for any key.
 page.waitInput = function (timeoutMs, linePrompt) {
-  if (keys.length > 0 || page.breakRequested) {
+  page.turns += 1;
+  if (keys.length > 0 || page.breakRequested || pauseToggles > 0) {
     return Promise.resolve();
   }
-  if (timeoutMs >= 0) {
+  if (timeoutMs >= 0 || page.paused) {
     return new Promise((resolve) => {
       wakeProgram = resolve;
-      setTimeout(() => wakeProgram === resolve && wake(), timeoutMs);
+      if (timeoutMs >= 0) {
+        setTimeout(() => wakeProgram === resolve && wake(), timeoutMs);
+      }
     });
   }
   return new Promise((resolve) => {
@@ -989,6 +1033,8 @@ async function runForever() {
     page.session = '';
     page.breakRequested = false;
     page.linePrompt = false;
+    page.paused = false;
+    resetPause();
     refusal = '';
     announceRun();
     setState('running');
@@ -997,6 +1043,7 @@ async function runForever() {
       page.session += scriptOf(code);
     }
     linkKeys = [];
+    startRunClosing();
     trajekTrace.start(runKeepsTrace());
     page.lastStatus = await Module.ccall('trajek_run', 'number', ['string'], [tracePath],
                                          { async: true });
@@ -1032,6 +1079,7 @@ Module['onRuntimeInitialized'] = function () {
   setViews(link && link.views !== null ? link.views : storedViews(), false);
   setTraceKeep(link && link.trace !== null ? link.trace : storedTraceKeep(), false);
   linkKeys = link ? link.keys : [];
+  setLinkClosing(link);
   runForever();
 };
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "budget_backend.hpp"
 #include "dialogue/builtin_setup.hpp"
 #include "dialogue/program.hpp"
 #include "dialogue_fixture.hpp"
@@ -85,6 +86,16 @@ TEST(ClosedOrbit, ClosedCaseOneMatchesTheCommittedPicture) {
 
 TEST(ClosedOrbit, TwentyMembersOfCaseOnesFamilyMatchTheCommittedPicture) {
     expect_golden("family_case1.png", choose(1), closing(0, 20));
+}
+
+// Members that cross the rows written at the family's end (its count on row 4): the picture is the
+// one whose rows were all written before any orbit, as the committed picture was drawn when the
+// whole family was found first.
+TEST(ClosedOrbit, AFamilyOverTheRowsWrittenAtItsEndMatchesTheCommittedPicture) {
+    expect_golden("family_over_rows.png",
+                  "x4\\n1D-8\\n.300000161\\n0\\n0\\n-2.536145497\\n.012155092\\n-1.5,-.9\\n.8,"
+                  ".1\\n0\\n5.3495\\n.01\\n",
+                  closing(0, 20));
 }
 
 TEST(ClosedOrbit, ThePictureShowsPeriodCAndStabilityUnderTheHeader) {
@@ -233,6 +244,45 @@ TEST(ClosedOrbit, EveryDrawingOfASessionIsClosedAndEachMayFail) {
     ASSERT_EQ(run.report.size(), 2U);
     EXPECT_NE(run.report[0].find("\"closed\":\"converged\""), std::string::npos);
     EXPECT_NE(run.report[1].find("\"closed\":\"not-symmetric\""), std::string::npos);
+}
+
+// A run of the keys with a break after that many refreshes of the screen: the report's lines and
+// the refreshes made.
+struct BrokenRun {
+    std::vector<std::string> report;
+    std::int64_t refreshes = 0;
+};
+
+BrokenRun run_broken(const std::string& keys, const dialogue::RunSettings& given,
+                     std::int64_t budget) {
+    output_test::OutputFolder folder;
+    const std::string path = folder.file("report.jsonl");
+    BrokenRun run;
+    {
+        records::Report report(path);
+        dialogue::RunSettings settings = given;
+        settings.report = &report;
+        dialogue_test::BudgetBackend backend(backends::headless::parse_key_script(keys), budget);
+        std::string err;
+        dialogue::run_program(backend, settings, err);
+        report.finish();
+        run.refreshes = backend.refreshes();
+    }
+    run.report = lines_of(output_test::slurp(path));
+    return run;
+}
+
+TEST(ClosedOrbit, ABreakWhileTheNextMemberIsSoughtEndsTheRunThereAndTheLastLineSaysSo) {
+    // A whole run of case 1 closed, its picture and the questions after it, and a few more: the
+    // family's second member, whose correction polls the screen at every step, is being sought.
+    const std::int64_t budget = run_broken(choose(1), closing(0, 1), 1000000000).refreshes + 200;
+    const BrokenRun run = run_broken(choose(1), closing(0, 20), budget);
+    ASSERT_EQ(run.report.size(), 1U);
+    const std::string& line = run.report[0];
+    EXPECT_NE(line.find("\"member\":1,\"family_end\":\"break\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"end\":\"finished\""), std::string::npos) << line;
+    // At once: the first check point after the budget ends the run.
+    EXPECT_LE(run.refreshes, budget + 5);
 }
 
 }  // namespace

@@ -106,3 +106,44 @@ test('a session\'s link reads back as the session, its pace, its views and the t
     }
   }
 });
+
+test('a link closes its run\'s starts, or draws their families, as --close and --family do', () => {
+  const closed = (fragment) => plain(readFragment(fragment).closing);
+  const table = [
+    ['keys=x1', null],
+    ['close=own', { crossing: 0, members: 1 }],
+    ['close', { crossing: 0, members: 1 }],
+    ['close=4&keys=x2', { crossing: 4, members: 1 }],
+    ['family=20', { crossing: 0, members: 20 }],
+    ['close=own&family=20', { crossing: 0, members: 20 }],
+    ['family=1000&close=3', { crossing: 3, members: 1000 }],
+    ['close=999999999', { crossing: 999999999, members: 1 }],
+  ];
+  for (const [fragment, expected] of table) {
+    assert.deepStrictEqual(closed(fragment), expected, fragment);
+  }
+  const refused = [
+    ['close=0', 'the crossing "0" is not own nor a whole number from 1'],
+    ['close=-1', 'the crossing "-1" is not own nor a whole number from 1'],
+    ['close=02', 'the crossing "02" is not own nor a whole number from 1'],
+    ['close=1.5', 'the crossing "1.5" is not own nor a whole number from 1'],
+    ['close=OWN', 'the crossing "OWN" is not own nor a whole number from 1'],
+    ['close=1000000000', 'the crossing "1000000000" is not own nor a whole number from 1'],
+    ['family=', 'the family "" is no whole number of members from 1 to 1000'],
+    ['family=0', 'the family "0" is no whole number of members from 1 to 1000'],
+    ['family=1001', 'the family "1001" is no whole number of members from 1 to 1000'],
+    ['family=%2B5', 'the family "+5" is no whole number of members from 1 to 1000'],
+    ['family=%205', 'the family " 5" is no whole number of members from 1 to 1000'],
+    ['close=own&close=own', 'it gives close twice'],
+    ['family=20&keys=x&family=20', 'it gives family twice'],
+  ];
+  for (const [fragment, expected] of refused) {
+    assert.deepStrictEqual(asked(fragment), { error: expected }, fragment);
+  }
+  // A session's link reads back as its closing.
+  for (const closing of [{ crossing: 0, members: 1 }, { crossing: 4, members: 1 },
+                         { crossing: 0, members: 20 }, { crossing: 2, members: 7 }]) {
+    assert.deepStrictEqual(closed(fragmentOf('x1\\n1D-8\\n', '0', '', 'off', closing)), closing);
+  }
+  assert.strictEqual(closed(fragmentOf('x1\\n1D-8\\n', '0', '', 'off')), null);
+});

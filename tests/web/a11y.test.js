@@ -170,6 +170,14 @@ describe('the page for keyboard and screen-reader users', () => {
       await d.typeKeys(page, 'N\\n');
       await d.waitState(page, 'ended', 'the end');
       await axeViolations(page, 'the end');
+      // A family's finished picture, drawn by its button.
+      await page.goto('about:blank');
+      await d.openPage(context, `${server.url}#pace=0&keys=x1%5Cn1D-8%5Cn`);
+      await page.click('#family');
+      await d.bounded(page.waitForFunction(() => trajekPage.runs > 0, null, { polling: 10 }),
+                      10000, 'the run before the family ending');
+      await d.waitIdle(page, 'the family\'s finished picture', errors, 120000);
+      await axeViolations(page, 'the family\'s finished picture');
     });
   });
 

@@ -18,6 +18,7 @@ const { describe, it, before, after } = require('node:test');
 const d = require('./page_driver');
 const { builtinCases, caseFour, longestLink } = require('./sessions');
 const { keyboardSession } = require('./keyboard_session');
+const { keyboardPauseSession } = require('./pause_session');
 
 const { site, native } = d.environment();
 
@@ -187,7 +188,7 @@ async function webkit() {
       throw new Error('WebKit starting was given up');
     })(), 60000, 'WebKit starting');
     const named = { Enter: Key.ENTER, Escape: Key.ESCAPE, Backspace: Key.BACK_SPACE,
-                    ArrowLeft: Key.ARROW_LEFT, Tab: Key.TAB };
+                    ArrowLeft: Key.ARROW_LEFT, Tab: Key.TAB, Pause: Key.PAUSE };
     return {
       open: (url) => d.bounded(driver.get(url), commandMs, `WebKit loading ${url}`),
       run: (script) => d.bounded(driver.executeScript(script), commandMs,
@@ -406,6 +407,14 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
       });
     });
 
+    it('holds a paced drawing by Pause and goes on by the Pause button, to the native picture of ' +
+       'the keys of the link, which replays the same', { timeout: sessionMs }, async () => {
+      await keyboardPauseSession(engine, server.url, {
+        name, clickButtons: name === 'Firefox',
+        expectScreen: (keys, where) => expectScreen(engine, keys, where),
+      });
+    });
+
     // A far case drawn at full speed for 21 s, its trace kept or not: the storage, and where
     // there is no private file system the trace in memory, stay within the trace's bound.
     for (const kept of [true, false]) {
@@ -455,6 +464,61 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
         await engine.open('about:blank');
       });
     }
+
+    it('closes case 1 by Tab and Enter on "Close this orbit", and draws its family with both ' +
+       'views by "Family", each as the native program does and again from its link',
+       { timeout: sessionMs }, async () => {
+      const first = 'x1\\n1D-8\\n';
+      const linked = `return new URL(trajekPage.link()).hash.slice(1);`;
+      // Starts the closing run by the button and waits for its finished picture; the link's
+      // keys and closing.
+      const closedBy = async (press, what) => {
+        await engine.open('about:blank');
+        await engine.open(`${server.url}#keys=${encodeURIComponent(first)}&pace=0` +
+                          `&views=${what === 'family' ? 'zvc,libration' : ''}`);
+        await waitIdle(engine, `${name}'s case 1 before the ${what}`);
+        const runs = await engine.run('return trajekPage.runs;');
+        await press();
+        const shown = `return trajekPage.runs > ${runs} && document.body.classList.contains(` +
+                      `'at-picture') && ${idleScript.replace(/^return /, '').replace(/;$/, '')};`;
+        for (const until = Date.now() + 60000; !(await engine.run(shown));
+             await new Promise((resolve) => setTimeout(resolve, 20))) {
+          if (Date.now() > until) {
+            const state = await engine.run('return JSON.stringify([trajekPage.state, ' +
+                                           'trajekPage.runs, trajekPage.session, ' +
+                                           'document.body.className, location.hash]);');
+            assert.fail(`${name}'s ${what} was not drawn within 60 s (page: ${state})`);
+          }
+        }
+        return new URLSearchParams(await engine.run(linked));
+      };
+      const closed = await closedBy(async () => {
+        for (let i = 0; (await engine.run('return document.activeElement?.id;')) !== 'close-orbit';
+             ++i) {
+          assert.ok(i < 60, `${name}: Tab did not reach "Close this orbit"`);
+          await engine.press('Tab');
+        }
+        // Firefox's keys through WebDriver BiDi reach a button but do not press it (as in the
+        // keyboard session): there the click is the script's, as Enter's would be.
+        if (name === 'Firefox') {
+          await engine.run('document.getElementById("close-orbit").click();');
+        } else {
+          await engine.press('Enter');
+        }
+      }, 'closed orbit');
+      assert.strictEqual(closed.get('keys'), 'x1\\n1E-08\\n');
+      assert.strictEqual(closed.get('close'), 'own');
+      await expectScreen(engine, closed.get('keys'), `${name}, case 1 closed`, ['--close']);
+      const family = await closedBy(() => engine.click('family'), 'family');
+      assert.strictEqual(family.get('family'), '20');
+      const familyOptions = ['--family=20', ...views];
+      await expectScreen(engine, family.get('keys'), `${name}, the family of case 1`, familyOptions);
+      await engine.open('about:blank');
+      await engine.open(`${server.url}#${family.toString()}`);
+      await waitIdle(engine, `${name}'s family from its link`);
+      await expectScreen(engine, family.get('keys'), `${name}, the family from its link`,
+                         familyOptions);
+    });
 
     for (const { name: session, keys } of viewSessions) {
       it(`draws ${session} with both views as the native program does`, { timeout: sessionMs },

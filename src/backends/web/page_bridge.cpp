@@ -25,6 +25,12 @@ EM_JS(int, js_take_key, (), {
 EM_JS(int, js_break_requested, (), {
     return trajekPage.breakRequested ? 1 : 0;
 });
+EM_JS(int, js_take_pause_toggles, (), {
+    return trajekPage.takePauseToggles();
+});
+EM_JS(void, js_pause_changed, (int paused), {
+    trajekPage.pauseChanged(paused !== 0);
+});
 EM_JS(void, js_line_refused, (const char* line, int line_bytes, const char* takes,
                               int takes_bytes), {
     trajekPage.lineRefused(UTF8ToString(line, line_bytes), UTF8ToString(takes, takes_bytes));
@@ -54,6 +60,14 @@ int page_take_key() {
 
 bool page_break_requested() {
     return js_break_requested() != 0;
+}
+
+int page_take_pause_toggles() {
+    return js_take_pause_toggles();
+}
+
+void page_pause_changed(bool paused) {
+    js_pause_changed(paused ? 1 : 0);
 }
 
 void page_line_refused(std::string_view line, std::string_view takes) {

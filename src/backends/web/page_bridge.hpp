@@ -52,6 +52,13 @@ int page_take_key();
 // True once Ctrl+Break or the Break button was pressed.
 bool page_break_requested();
 
+// How often the pause was asked for (the Pause key, Ctrl+S, the Pause button) since the last
+// look: each pauses the drawing or resumes it. No key, so no answer, is typed by it.
+int page_take_pause_toggles();
+
+// Tells the page that the drawing was paused or goes on.
+void page_pause_changed(bool paused);
+
 // Says beside the screen that the dialogue did not take the line typed, and what the prompt
 // takes; page_line_read() clears it, as each line read is a new entry.
 void page_line_refused(std::string_view line, std::string_view takes);

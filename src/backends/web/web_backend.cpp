@@ -35,6 +35,10 @@ void WebBackend::yield_to_device() {
     page_yield();
 }
 
+void WebBackend::pause_changed(bool paused) {
+    page_pause_changed(paused);
+}
+
 void WebBackend::finish(const Frame& frame) {
     present(frame);
     last_ = frame;
@@ -78,6 +82,10 @@ void WebBackend::take_page_input() {
         } else if (const std::optional<Key> key = page_key(code)) {
             queue().push(*key);
         }
+    }
+    // The pause is no key: it holds the drawing where it is and types nothing into the dialogue.
+    for (int toggles = page_take_pause_toggles(); toggles > 0; --toggles) {
+        toggle_pause();
     }
     if (page_break_requested()) {
         queue().interrupt(End{EndReason::Break});

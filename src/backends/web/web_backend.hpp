@@ -1,8 +1,9 @@
 #pragma once
 // The backend of the web page: the frame on a canvas, keys and the break from the page. It lets
 // the browser run at most every display frame during a drawing, so the picture grows on the page,
-// and a break is seen within a frame; a wait for a key costs nothing until a key arrives. A line
-// the dialogue refuses is said beside the screen, which stays as the dialogue draws it.
+// and a break is seen within a frame; a wait for a key costs nothing until a key arrives, nor does
+// a drawing held paused. A line the dialogue refuses is said beside the screen, which stays as the
+// dialogue draws it.
 
 #include <optional>
 #include <string_view>
@@ -31,6 +32,7 @@ class WebBackend final : public InteractiveBackend {
     void present(const Frame& frame) override;
     void poll(const Frame& frame, std::optional<std::chrono::milliseconds> timeout) override;
     void yield_to_device() override;
+    void pause_changed(bool paused) override;
     void take_page_input();
 
     const Frame* current_ = nullptr;  // the program's frame, while it runs

@@ -334,6 +334,32 @@ family)
     type_keys 'xn\n'
     expect_end 0
     ;;
+family_break)
+    # A long family (case 3, up to 1000 members, about 7 s natively): its first member is drawn,
+    # rows and all, while the rest are still sought, and Ctrl+C then gives the terminal back
+    # within a second (BREAK_BOUND_MS), status 0, the report's last line saying the family ended
+    # by the break.
+    bound_ms=${BREAK_BOUND_MS:-1000}
+    start 100 40 "--terminal --family=1000 --report=$WORK/r.jsonl"
+    type_keys 'x3\n1D-8\n'
+    wait_for "NU =" || fail "the first member's rows did not come"
+    tmux -L "$SOCKET" capture-pane -p | grep -qF "MEMBERS =" &&
+        fail "the whole family was found before its first member was shown"
+    sleep 0.5
+    [[ ! -f $WORK/status ]] || fail "the family ended before the break"
+    sent=$(date +%s%N)
+    tmux -L "$SOCKET" send-keys C-c
+    while [[ ! -f $WORK/status ]]; do
+        (($(date +%s%N) - sent < bound_ms * 1000000)) ||
+            fail "trajek did not end within $bound_ms ms of a Ctrl+C during the family"
+        sleep 0.005
+    done
+    expect_end 0
+    lines=$(wc -l <"$WORK/r.jsonl")
+    ((lines > 1 && lines < 1000)) || fail "the report has $lines lines"
+    tail -n 1 "$WORK/r.jsonl" | grep -qF '"member":'"$lines"',"family_end":"break"' ||
+        fail "the report's last line does not end the family with the break: $(tail -n 1 "$WORK/r.jsonl")"
+    ;;
 asked_typed_ahead)
     # Not told how to draw, trajek asks the terminal (tmux has no pictures of its own: braille);
     # the keys typed before it started come in among the answers and are all kept.

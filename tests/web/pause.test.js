@@ -1,0 +1,120 @@
+// The pause of a paced drawing in Debian's Chromium: by the Pause button on a phone's touch screen
+// and by the keyboard alone on a laptop (pause_session.js says what each checks), each ending in
+// the native picture of the keys that "Copy link" gives.
+//   TRAJEK_SITE    the built page folder
+//   TRAJEK_NATIVE  the native trajek
+'use strict';
+const assert = require('node:assert');
+const { describe, it } = require('node:test');
+const d = require('./page_driver');
+const p = require('./pause_session');
+
+const { site, native } = d.environment();
+const fixture = d.servedWithBrowser(site);
+
+// A Chromium page as pause_session.js drives an engine.
+const engineOf = (page) => ({
+  open: (url) => d.bounded(page.goto(url), 20000, `Chromium loading ${url}`),
+  run: (script) => d.bounded(page.evaluate(new Function(script)), 20000,
+                             'Chromium running a script'),
+  press: (key) => d.bounded(key.length === 1 ? page.keyboard.type(key) : page.keyboard.press(key),
+                            20000, `Chromium taking the key ${key}`),
+});
+
+const expectScreen = (page) => async (keys, where) =>
+  d.expectNativeCanvas(await d.readCanvas(page), native, keys, where);
+
+// The page's point of the screen's pixel (col, row), its centre, once two frames have fitted it.
+async function pointOf(page, col, row) {
+  await d.bounded(page.evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve)))), 5000, 'two frames');
+  const box = await page.locator('#screen').boundingBox();
+  return { x: box.x + ((col + 0.5) * box.width) / 640,
+           y: box.y + ((row + 0.5) * box.height) / 480 };
+}
+
+describe('the pause by touch on a phone', () => {
+  it('holds a paced drawing by the Pause button and goes on by Resume, to the native picture ' +
+     'of the link\'s keys', async () => {
+    const phone = await d.launchBrowser({ width: 390, height: 844, ratio: 3, touch: true });
+    try {
+      const { page, errors } = await d.openPage(phone.context,
+                                                `${fixture.server.url}#pace=${p.pace}&views=`);
+      const engine = engineOf(page);
+      assert.ok(await page.isDisabled('#pause'), 'a pause offered at the title');
+      await page.tap('#screen');
+      await d.waitIdle(page, 'the menu after a tap on the title', errors);
+      const entry = await pointOf(page, 300, 40 + 7 * 16 + 8);
+      await page.touchscreen.tap(entry.x, entry.y);
+      await d.waitIdle(page, 'the tolerance\'s prompt after a tap on case 1', errors);
+      await page.tap('#recommended');
+      await p.drawingFor(engine, 500, 'the paced case 1 drawing');
+      const box = await page.locator('#pause').boundingBox();
+      assert.ok(box.width >= 44 && box.height >= 44, `the button is ${box.width} x ${box.height}`);
+      const held = await p.holdAndGo(engine, {
+        hold: () => d.bounded(page.tap('#pause'), 5000, 'a tap on Pause'),
+        resume: () => d.bounded(page.tap('#pause'), 5000, 'a tap on Resume'),
+        heldMs: 1500, where: 'held by a tap',
+      });
+      const after = await page.locator('#pause').boundingBox();
+      assert.deepStrictEqual(after, box, 'the button moved or changed its size as it said Resume');
+      await p.until(engine, 'return document.activeElement === document.getElementById("screen");',
+                    'the screen taking the focus back after Resume', 5000);
+      await p.expectRestPaced(engine, held, 'by touch');
+      assert.ok(await page.isDisabled('#pause'), 'a pause offered on the finished picture');
+      const keys = await p.linkKeys(engine);
+      assert.strictEqual(keys, '\\n1\\n1D-8\\n', 'the link\'s keys');
+      await expectScreen(page)(keys, 'paused and resumed by touch');
+      assert.deepStrictEqual(errors, []);
+    } finally {
+      await phone.close();
+    }
+  });
+});
+
+describe('the pause by the keyboard alone', () => {
+  it('holds a paced drawing by Pause and by Ctrl+S and goes on, to the native picture of the ' +
+     'link\'s keys, which replays the same', async () => {
+    const page = fixture.browser.context.pages()[0] || (await fixture.browser.context.newPage());
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await p.keyboardPauseSession(engineOf(page), fixture.server.url, {
+      name: 'Chromium', expectScreen: expectScreen(page), chords: true,
+    });
+    assert.deepStrictEqual(errors, []);
+  });
+});
+
+describe('a held drawing', () => {
+  it('keeps the keys typed for their prompts without waking for good, and ends at once on the ' +
+     'break', async () => {
+    const page = fixture.browser.context.pages()[0] || (await fixture.browser.context.newPage());
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    const engine = engineOf(page);
+    await engine.open('about:blank');
+    const { page: opened } = await d.openPage(fixture.browser.context,
+                                              `${fixture.server.url}#pace=${p.pace}&views=`);
+    assert.strictEqual(opened, page);
+    await d.typeKeys(page, 'x1\\n1D-8\\n');
+    await p.drawingFor(engine, 300, 'the paced case 1 drawing');
+    await page.keyboard.press('Pause');
+    await p.until(engine, 'return trajekPage.paused === true;', 'the drawing held', 5000);
+    const turns = await page.evaluate(() => trajekPage.turns);
+    await page.keyboard.type('Y');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const typed = await page.evaluate(() => [trajekPage.state, trajekPage.paused,
+                                             trajekPage.queued(), trajekPage.turns]);
+    // The key wakes the program once: it takes the key and waits again, still held.
+    assert.deepStrictEqual(typed.slice(0, 3), ['running', true, 0], 'a key typed while held');
+    assert.ok(typed[3] - turns <= 2, `a key while held took ${typed[3] - turns} turns`);
+    await page.click('#break');
+    await p.until(engine, 'return trajekPage.state === "ended" && trajekPage.paused === false;',
+                  'the end of the program on Break while held', 5000);
+    assert.notStrictEqual((await page.textContent('#said')).trim(), 'Resumed.',
+                          'a break said the drawing went on');
+    assert.ok(await page.isDisabled('#pause'), 'a pause offered after the end');
+    assert.strictEqual(await p.linkKeys(engine), 'x1\\n1D-8\\nY\\c', 'the session\'s keys');
+    assert.deepStrictEqual(errors, []);
+  });
+});
