@@ -25,21 +25,59 @@
 
 #include "arith/ext_parts.hpp"
 
-// A call passes each operand and result through memory on WebAssembly, where they would
-// otherwise stay in registers. The small helpers are inlined everywhere; the conversions from and
-// to double only where TRAJEK_SOFT_EXT_INLINE_OPS is defined (the equations of motion and the
-// integrator of the web build). Inlining the operations too made whole runs about a tenth faster
-// and the page 8 KiB larger. Either way every result is the same.
+// How the operations are compiled. Natively they are inline functions, as any. In WebAssembly a
+// call passes a struct through memory, and an inline function compiled in several translation
+// units at different optimisation levels is linked once, from any one of them, so that code
+// compiled for speed could call a copy compiled for size. There (TRAJEK_SOFT_EXT_CALLS) each
+// operation and the rounding to a double is one function of soft_ext.cpp, compiled for speed,
+// that takes the operands' words as scalars, which a call passes in registers; the operations are
+// inlined into it alone. Inlining them wherever they are used instead was no faster and made the
+// page half as large again; inlining the rounding to a double where TRAJEK_SOFT_EXT_INLINE_STORE is
+// defined (the code compiled for speed) made a family of orbits a tenth faster, for 6 KB more of
+// page. Either way every result is the same.
 #define TRAJEK_SOFT_EXT_INLINE [[gnu::always_inline]]
-#ifdef TRAJEK_SOFT_EXT_INLINE_OPS
-#define TRAJEK_SOFT_EXT_HOT [[gnu::always_inline]]
+#ifdef TRAJEK_SOFT_EXT_CALLS
+#define TRAJEK_SOFT_EXT_OP TRAJEK_SOFT_EXT_INLINE
 #else
-#define TRAJEK_SOFT_EXT_HOT
+#define TRAJEK_SOFT_EXT_OP
+#endif
+// The operations' rare ways (operands that are 0, infinite or NaN; a square root's Newton step
+// near 2^64) are functions of their own there, on scalars: a function that keeps anything in
+// memory, on any of its ways, sets up a frame on the shadow stack on every call, and these ways
+// would (the optimiser of the module may inline them again; the frame then stays on their way).
+#ifdef TRAJEK_SOFT_EXT_CALLS
+#define TRAJEK_SOFT_EXT_COLD [[gnu::noinline, gnu::cold]]
+#else
+#define TRAJEK_SOFT_EXT_COLD
 #endif
 
 namespace arith {
 
+class SoftExt;
+
 namespace soft_ext_detail {
+
+#ifdef TRAJEK_SOFT_EXT_CALLS
+inline constexpr bool kCallOps = true;
+#else
+inline constexpr bool kCallOps = false;
+#endif
+#if defined(TRAJEK_SOFT_EXT_CALLS) && !defined(TRAJEK_SOFT_EXT_INLINE_STORE)
+inline constexpr bool kCallStore = true;
+#else
+inline constexpr bool kCallStore = false;
+#endif
+
+// The operations of soft_ext.cpp, on each operand's two words (significand, then sign and
+// exponent); add_words subtracts where `subtract`.
+SoftExt add_words(std::uint64_t a_sig, std::uint64_t a_sign_exp, std::uint64_t b_sig,
+                  std::uint64_t b_sign_exp, bool subtract) noexcept;
+SoftExt multiply_words(std::uint64_t a_sig, std::uint64_t a_sign_exp, std::uint64_t b_sig,
+                       std::uint64_t b_sign_exp) noexcept;
+SoftExt divide_words(std::uint64_t a_sig, std::uint64_t a_sign_exp, std::uint64_t b_sig,
+                     std::uint64_t b_sign_exp) noexcept;
+SoftExt sqrt_words(std::uint64_t sig, std::uint64_t sign_exp) noexcept;
+double double_words(std::uint64_t sig, std::uint64_t sign_exp) noexcept;
 
 __extension__ typedef unsigned __int128 U128;
 
@@ -145,6 +183,13 @@ TRAJEK_SOFT_EXT_INLINE constexpr Division divide_wide(std::uint64_t high, std::u
     return {(q1 << 32) | q0, ((middle << 32) | l0) - q0 * d};
 }
 
+// The Newton step (root + n / root) / 2, at most 2^64 - 1, for a root no greater than the top half
+// of n (only roots just below 2^64), whose quotient may not fit 64 bits.
+TRAJEK_SOFT_EXT_COLD inline std::uint64_t newton_step_near_top(U128 n, std::uint64_t root) {
+    const U128 newton = (U128{root} + n / root) >> 1;
+    return (newton >> 64) != 0 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(newton);
+}
+
 }  // namespace soft_ext_detail
 
 class SoftExt {
@@ -152,7 +197,7 @@ class SoftExt {
     constexpr SoftExt() = default;  // +0
 
     // Exact, and implicit, as the widening of a double to the x87 type is.
-    TRAJEK_SOFT_EXT_HOT constexpr SoftExt(double x) noexcept {
+    TRAJEK_SOFT_EXT_OP constexpr SoftExt(double x) noexcept {
         const auto bits = __builtin_bit_cast(std::uint64_t, x);
         const bool negative = (bits >> 63) != 0;
         const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -194,8 +239,11 @@ class SoftExt {
 
     // Rounded once to the nearest double, ties to even, with the double's subnormals and
     // overflow to infinity: what the x87 unit stores.
-    TRAJEK_SOFT_EXT_HOT constexpr explicit operator double() const noexcept {
-        return __builtin_bit_cast(double, stored_bits<std::uint64_t, 52, 1023>());
+    TRAJEK_SOFT_EXT_INLINE constexpr explicit operator double() const noexcept {
+        if (soft_ext_detail::kCallStore && !std::is_constant_evaluated()) {
+            return soft_ext_detail::double_words(sig_, sign_exp_);
+        }
+        return to_double();
     }
 
     // Rounded once to the nearest float, as to a double: what the x87 unit stores to a float.
@@ -230,10 +278,30 @@ class SoftExt {
         x.sign_exp_ ^= kSignBit;
         return x;
     }
-    friend constexpr SoftExt operator+(SoftExt a, SoftExt b) { return add(a, b, b.neg()); }
-    friend constexpr SoftExt operator-(SoftExt a, SoftExt b) { return add(a, b, !b.neg()); }
-    friend constexpr SoftExt operator*(SoftExt a, SoftExt b) { return multiply(a, b); }
-    friend constexpr SoftExt operator/(SoftExt a, SoftExt b) { return divide(a, b); }
+    TRAJEK_SOFT_EXT_INLINE friend constexpr SoftExt operator+(SoftExt a, SoftExt b) {
+        if (soft_ext_detail::kCallOps && !std::is_constant_evaluated()) {
+            return soft_ext_detail::add_words(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_, false);
+        }
+        return add(a, b, b.neg());
+    }
+    TRAJEK_SOFT_EXT_INLINE friend constexpr SoftExt operator-(SoftExt a, SoftExt b) {
+        if (soft_ext_detail::kCallOps && !std::is_constant_evaluated()) {
+            return soft_ext_detail::add_words(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_, true);
+        }
+        return add(a, b, !b.neg());
+    }
+    TRAJEK_SOFT_EXT_INLINE friend constexpr SoftExt operator*(SoftExt a, SoftExt b) {
+        if (soft_ext_detail::kCallOps && !std::is_constant_evaluated()) {
+            return soft_ext_detail::multiply_words(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_);
+        }
+        return multiply(a, b);
+    }
+    TRAJEK_SOFT_EXT_INLINE friend constexpr SoftExt operator/(SoftExt a, SoftExt b) {
+        if (soft_ext_detail::kCallOps && !std::is_constant_evaluated()) {
+            return soft_ext_detail::divide_words(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_);
+        }
+        return divide(a, b);
+    }
     constexpr SoftExt& operator+=(SoftExt b) { return *this = *this + b; }
     constexpr SoftExt& operator-=(SoftExt b) { return *this = *this - b; }
     constexpr SoftExt& operator*=(SoftExt b) { return *this = *this * b; }
@@ -271,6 +339,14 @@ class SoftExt {
     }
 
     friend SoftExt sqrt(SoftExt x);
+    friend SoftExt soft_ext_detail::add_words(std::uint64_t, std::uint64_t, std::uint64_t,
+                                              std::uint64_t, bool) noexcept;
+    friend SoftExt soft_ext_detail::multiply_words(std::uint64_t, std::uint64_t, std::uint64_t,
+                                                   std::uint64_t) noexcept;
+    friend SoftExt soft_ext_detail::divide_words(std::uint64_t, std::uint64_t, std::uint64_t,
+                                                 std::uint64_t) noexcept;
+    friend SoftExt soft_ext_detail::sqrt_words(std::uint64_t, std::uint64_t) noexcept;
+    friend double soft_ext_detail::double_words(std::uint64_t, std::uint64_t) noexcept;
     friend constexpr ExtParts split(SoftExt x);
     // Exact; the parts must name a value of the format (a finite one, with no bits below
     // 2^-16445).
@@ -280,6 +356,20 @@ class SoftExt {
 
   private:
     using U128 = soft_ext_detail::U128;
+
+    // The value of the words a SoftExt holds.
+    TRAJEK_SOFT_EXT_INLINE static constexpr SoftExt of_words(std::uint64_t sig,
+                                                             std::uint64_t sign_exp) {
+        SoftExt x;
+        x.sig_ = sig;
+        x.sign_exp_ = sign_exp;
+        return x;
+    }
+
+    TRAJEK_SOFT_EXT_OP constexpr double to_double() const noexcept {
+        return __builtin_bit_cast(double, stored_bits<std::uint64_t, 52, 1023>());
+    }
+
     static constexpr std::int32_t kSpecial = std::numeric_limits<std::int32_t>::max();
     static constexpr std::int32_t kMaxExp = 16383;   // of the largest finite value
     static constexpr std::int32_t kMinExp = -16382;  // of the smallest normal one
@@ -381,9 +471,9 @@ class SoftExt {
     }
 
     // a + b with b's sign replaced by b_neg.
-    static constexpr SoftExt add(SoftExt a, SoftExt b, bool b_neg) {
+    TRAJEK_SOFT_EXT_OP static constexpr SoftExt add(SoftExt a, SoftExt b, bool b_neg) {
         if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
-            return add_special(a, b, b_neg);
+            return add_special(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_, b_neg);
         }
         // The operands as scalars, the larger magnitude first: a call passes them in memory,
         // where swapping the two would be a copy each way.
@@ -437,7 +527,14 @@ class SoftExt {
         return round(negative, exponent - 64 - lz, join_halves(low << lz, 0));
     }
 
-    static constexpr SoftExt add_special(SoftExt a, SoftExt b, bool b_neg) {
+    // a + b with b's sign replaced by b_neg, one of them 0, infinite or NaN.
+    TRAJEK_SOFT_EXT_COLD static constexpr SoftExt add_special(std::uint64_t a_sig,
+                                                              std::uint64_t a_sign_exp,
+                                                              std::uint64_t b_sig,
+                                                              std::uint64_t b_sign_exp,
+                                                              bool b_neg) {
+        SoftExt a = of_words(a_sig, a_sign_exp);
+        SoftExt b = of_words(b_sig, b_sign_exp);
         if (a.is_nan() || b.is_nan()) {
             return pass_nan(a, b);
         }
@@ -454,17 +551,28 @@ class SoftExt {
         return b;  // b is infinite, or a is 0
     }
 
-    static constexpr SoftExt multiply(SoftExt a, SoftExt b) {
-        const bool negative = a.neg() != b.neg();
-        if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
-            if (a.is_nan() || b.is_nan()) {
-                return pass_nan(a, b);
-            }
-            if ((a.is_inf() && b.is_zero()) || (a.is_zero() && b.is_inf())) {
-                return indefinite();
-            }
-            return a.is_inf() || b.is_inf() ? infinity(negative) : SoftExt(negative, 0, 0);
+    // a * b, one of them 0, infinite or NaN.
+    TRAJEK_SOFT_EXT_COLD static constexpr SoftExt multiply_special(std::uint64_t a_sig,
+                                                                   std::uint64_t a_sign_exp,
+                                                                   std::uint64_t b_sig,
+                                                                   std::uint64_t b_sign_exp) {
+        const SoftExt a = of_words(a_sig, a_sign_exp);
+        const SoftExt b = of_words(b_sig, b_sign_exp);
+        if (a.is_nan() || b.is_nan()) {
+            return pass_nan(a, b);
         }
+        if ((a.is_inf() && b.is_zero()) || (a.is_zero() && b.is_inf())) {
+            return indefinite();
+        }
+        const bool negative = a.neg() != b.neg();
+        return a.is_inf() || b.is_inf() ? infinity(negative) : SoftExt(negative, 0, 0);
+    }
+
+    TRAJEK_SOFT_EXT_OP static constexpr SoftExt multiply(SoftExt a, SoftExt b) {
+        if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
+            return multiply_special(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_);
+        }
+        const bool negative = a.neg() != b.neg();
         // From 2^126 to below 2^128; shifted up by one where below 2^127, without a branch.
         const U128 product = soft_ext_detail::wide_product(a.sig_, b.sig_);
         const auto high = soft_ext_detail::high_half(product);
@@ -475,17 +583,28 @@ class SoftExt {
             soft_ext_detail::join_halves((high << shift) | ((low >> 63) & shift), low << shift));
     }
 
-    static constexpr SoftExt divide(SoftExt a, SoftExt b) {
-        const bool negative = a.neg() != b.neg();
-        if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
-            if (a.is_nan() || b.is_nan()) {
-                return pass_nan(a, b);
-            }
-            if ((a.is_inf() && b.is_inf()) || (a.is_zero() && b.is_zero())) {
-                return indefinite();
-            }
-            return a.is_inf() || b.is_zero() ? infinity(negative) : SoftExt(negative, 0, 0);
+    // a / b, one of them 0, infinite or NaN.
+    TRAJEK_SOFT_EXT_COLD static constexpr SoftExt divide_special(std::uint64_t a_sig,
+                                                                 std::uint64_t a_sign_exp,
+                                                                 std::uint64_t b_sig,
+                                                                 std::uint64_t b_sign_exp) {
+        const SoftExt a = of_words(a_sig, a_sign_exp);
+        const SoftExt b = of_words(b_sig, b_sign_exp);
+        if (a.is_nan() || b.is_nan()) {
+            return pass_nan(a, b);
         }
+        if ((a.is_inf() && b.is_inf()) || (a.is_zero() && b.is_zero())) {
+            return indefinite();
+        }
+        const bool negative = a.neg() != b.neg();
+        return a.is_inf() || b.is_zero() ? infinity(negative) : SoftExt(negative, 0, 0);
+    }
+
+    TRAJEK_SOFT_EXT_OP static constexpr SoftExt divide(SoftExt a, SoftExt b) {
+        if (((a.sig_ & b.sig_) >> 63) == 0) [[unlikely]] {
+            return divide_special(a.sig_, a.sign_exp_, b.sig_, b.sign_exp_);
+        }
+        const bool negative = a.neg() != b.neg();
         // A 64-bit quotient with its top bit set, and the remainder to round it by: the next
         // bit is 1 when twice the remainder reaches the divisor, and the bits after it are all 0
         // only when twice the remainder is 0 or the divisor.
@@ -501,12 +620,22 @@ class SoftExt {
         return round(negative, a.exp() - b.exp() - static_cast<int>(smaller), sig);
     }
 
+    TRAJEK_SOFT_EXT_OP static SoftExt root(SoftExt x);
+
     std::uint64_t sig_ = 0;
     std::uint64_t sign_exp_ = 0;  // the sign in bit 32, below it the exponent of the leading bit
 };
 
 // Rounded once; sqrt(-0) is -0.
-inline SoftExt sqrt(SoftExt x) {
+TRAJEK_SOFT_EXT_INLINE inline SoftExt sqrt(SoftExt x) {
+    if constexpr (soft_ext_detail::kCallOps) {
+        return soft_ext_detail::sqrt_words(x.sig_, x.sign_exp_);
+    } else {
+        return SoftExt::root(x);
+    }
+}
+
+inline SoftExt SoftExt::root(SoftExt x) {
     using soft_ext_detail::U128;
     if ((x.sig_ & soft_ext_detail::kTop) == 0 || x.neg()) [[unlikely]] {
         return x.neg() && !x.is_zero() && !x.is_nan() ? SoftExt::indefinite() : x;
@@ -522,12 +651,13 @@ inline SoftExt sqrt(SoftExt x) {
     const double estimate = std::sqrt(static_cast<double>(high));
     const double scaled = estimate * 0x1p32;
     std::uint64_t root = scaled >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(scaled);
-    const U128 quotient =
-        high < root
-            ? soft_ext_detail::divide_wide(high, static_cast<std::uint64_t>(n), root).quotient
-            : n / root;  // only for roots just below 2^64
-    const U128 newton = (U128{root} + quotient) >> 1;
-    root = (newton >> 64) != 0 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(newton);
+    if (high < root) [[likely]] {
+        const std::uint64_t quotient =
+            soft_ext_detail::divide_wide(high, static_cast<std::uint64_t>(n), root).quotient;
+        root = static_cast<std::uint64_t>((U128{root} + quotient) >> 1);
+    } else {
+        root = soft_ext_detail::newton_step_near_top(n, root);
+    }
     U128 square = soft_ext_detail::wide_product(root, root);
     while (square > n) {
         --root;

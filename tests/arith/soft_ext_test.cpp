@@ -358,6 +358,23 @@ TEST(SoftExt, SquareRootMatchesTheX87Unit) {
     EXPECT_EQ(tally.mismatched(), 0) << tally.first();
 }
 
+// Square roots of the largest significands, at both parities of the exponent: with all ones and an
+// odd exponent the first estimate of the root is 2^64 - 1, no smaller than the top half of the
+// square it is the root of, and the Newton step from it takes its other way.
+TEST(SoftExt, SquareRootOfTheLargestSignificandsMatchesTheX87Unit) {
+    Tally tally;
+    for (const std::uint64_t below : {0ULL, 1ULL, 2ULL, 0x3FFULL, 0x400ULL, 0x7FFULL, 0x800ULL,
+                                      0xFFFF'FFFFULL, 0x1'0000'0000ULL}) {
+        for (const int exponent :
+             {-16445, -16444, -16382, -16381, -1, 0, 1, 2, 63, 64, 16382, 16383}) {
+            const Value x = Source::value(false, ~std::uint64_t{0} - below, exponent);
+            tally.check([&] { return std::string("sqrt ") + describe(x); }, sqrt(x.soft),
+                        std::sqrt(x.x87));
+        }
+    }
+    EXPECT_EQ(tally.mismatched(), 0) << tally.first();
+}
+
 // Storing to double: random values across and beyond the double range, and values exactly
 // halfway between two doubles, or one unit of the extended format beside that, normal and
 // subnormal, with both parities of the double below.
