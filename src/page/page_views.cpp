@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "dialogue/closed_orbit.hpp"
 #include "dialogue/run_settings.hpp"
 #include "page/page_keys.hpp"
 #include "page/views_text.hpp"
@@ -141,6 +142,13 @@ EMSCRIPTEN_KEEPALIVE void trajek_set_closing(int crossing, int members) {
 // Whether the finished picture may be closed: 1 or 0 (page::closing_offered).
 EMSCRIPTEN_KEEPALIVE int trajek_closing_offered() {
     return page::closing_offered(*page::page_settings().progress) ? 1 : 0;
+}
+
+// The crossing at which the finished picture's case closes (dialogue::own_crossing): a button
+// names it in its closing, so that a case 4 typed later in that run, as a zoom of the picture
+// types it, closes where the picture's case closes (case 2 at its fourth crossing, not its second).
+EMSCRIPTEN_KEEPALIVE int trajek_own_crossing() {
+    return dialogue::own_crossing(page::page_settings().progress->record.SEL);
 }
 
 // The keys that draw the finished picture's case again from the title (page::title_keys), as the

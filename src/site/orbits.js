@@ -41,7 +41,7 @@ function closeOrbit(members, at) {
     return;
   }
   linkKeys = codesAt(codes);
-  nextClosing = { crossing: 0, members };
+  nextClosing = { crossing: Module['_trajek_own_crossing'](), members };
   requestBreak(at);
 }
 

@@ -507,7 +507,7 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
         }
       }, 'closed orbit');
       assert.strictEqual(closed.get('keys'), 'x1\\n1E-08\\n');
-      assert.strictEqual(closed.get('close'), 'own');
+      assert.strictEqual(closed.get('close'), '2');
       await expectScreen(engine, closed.get('keys'), `${name}, case 1 closed`, ['--close']);
       const family = await closedBy(() => engine.click('family'), 'family');
       assert.strictEqual(family.get('family'), '20');

@@ -80,7 +80,7 @@ describe('closing an orbit on the page', () => {
     const link = await linkOf(page);
     const keys = fragment(link).get('keys');
     assert.strictEqual(keys, 'x1\\n1E-08\\n');
-    assert.strictEqual(fragment(link).get('close'), 'own');
+    assert.strictEqual(fragment(link).get('close'), '2');
     assert.strictEqual(fragment(link).get('family'), null);
     await d.expectNativeCanvas(await d.readCanvas(page), native, keys, 'case 1 closed',
                                ['--close']);
@@ -117,6 +117,38 @@ describe('closing an orbit on the page', () => {
     assert.ok(keys.startsWith('x4\\n1E-08\\n0.5\\n0\\n0\\n0.5\\n'), `the case 4's keys: ${keys}`);
     await d.expectNativeCanvas(await d.readCanvas(page), native, keys, 'the case 4 closed',
                                ['--close']);
+    assert.deepStrictEqual(errors, []);
+  });
+
+  it('closes case 2 at its fourth crossing, and a zoom of that picture closes there too',
+     async () => {
+    const { page, errors } = await d.openPage(
+      fixture.browser.context,
+      `${fixture.server.url}#pace=0&keys=${encodeURIComponent(builtinCases[1].keys)}`);
+    await atPicture(page, 'case 2', errors);
+    const runs = await page.evaluate(() => trajekPage.runs);
+    await page.click('#close-orbit');
+    await closedRunShown(page, runs, 'case 2 closed', errors);
+    const closed = fragment(await linkOf(page));
+    assert.strictEqual(closed.get('close'), '4');
+    await d.expectNativeCanvas(await d.readCanvas(page), native, closed.get('keys'),
+                               'case 2 closed', ['--close=4']);
+    // Two notches of the wheel about the centre type the picture again as a case 4.
+    const box = await page.locator('#screen').boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.wheel(0, -100);
+    await page.mouse.wheel(0, -100);
+    await d.bounded(page.waitForFunction((before) => trajekPage.session !== before,
+                                         closed.get('keys'), { polling: 10 }),
+                    5000, 'the wheel typing its keys');
+    await atPicture(page, 'the zoomed case 2', errors);
+    const zoomed = fragment(await linkOf(page));
+    assert.strictEqual(zoomed.get('close'), '4');
+    assert.ok(zoomed.get('keys').startsWith(`${closed.get('keys')}\\nY\\nx4\\n`),
+              `the zoom typed no case 4: ${zoomed.get('keys')}`);
+    await d.expectNativeCanvas(await d.readCanvas(page), native, zoomed.get('keys'),
+                               'the zoomed case 2', ['--close=4']);
+    assert.match(await page.textContent('#said'), /closed = converged/);
     assert.deepStrictEqual(errors, []);
   });
 });
@@ -164,7 +196,7 @@ describe('a family on the page', () => {
       const link = await linkOf(page);
       const keys = fragment(link).get('keys');
       assert.strictEqual(keys, 'x1\\n1E-08\\n');
-      assert.strictEqual(fragment(link).get('close'), 'own');
+      assert.strictEqual(fragment(link).get('close'), '2');
       assert.strictEqual(fragment(link).get('family'), '20');
       await d.expectNativeCanvas(await d.readCanvas(page), native, keys, 'the family of case 1',
                                  ['--family=20']);
