@@ -45,8 +45,15 @@ let linkKeys = []; // what the address gave to type ahead of the first run
 
 const element = (id) => document.getElementById(id);
 
+// A notice stays a few seconds, long enough to read, and then goes: it is news, not a state.
+const noticeMs = 6000;
+let noticeTimer = null;
 function say(text) {
   element('notice').textContent = text;
+  clearTimeout(noticeTimer);
+  if (text !== '') {
+    noticeTimer = setTimeout(() => { element('notice').textContent = ''; }, noticeMs);
+  }
 }
 
 function showHint() {
@@ -333,7 +340,12 @@ function setPace(seconds, keep) {
     select.add(option);
   }
   select.value = [...select.options].find((option) => Number(option.value) === seconds).value;
-  Module['_trajek_set_pace'](seconds);
+  // A replay under way keeps its full speed and comes back to this one.
+  if (replayPace !== null) {
+    replayPace = seconds;
+  } else {
+    Module['_trajek_set_pace'](seconds);
+  }
   if (keep) {
     keepSetting(paceKey, String(seconds));
   }
@@ -424,10 +436,41 @@ function storedViews() {
   return (stored !== null && readViews(stored)) || readViews('');
 }
 
+// The speed of the drawing before a replay, while the replay goes as fast as it computes; null
+// when there is none.
+let replayPace = null;
+
+// A view toggled at a finished picture applies to it at once: the run ends and the same keys are
+// typed again from the title at full speed, which draws the same picture, bit for bit, with the
+// views now set. The speed comes back where the replay has used its keys up.
+function replayPicture() {
+  if (page.state !== 'waiting' || !Module['_trajek_at_picture']()) {
+    return;
+  }
+  const parsed = parseKeys(new TextEncoder().encode(page.session));
+  if (parsed.error) {
+    return;
+  }
+  if (replayPace === null) {
+    replayPace = Number(element('pace').value);
+  }
+  Module['_trajek_set_pace'](0);
+  linkKeys = parsed.keys;
+  requestBreak(performance.now());
+}
+
+function endReplay() {
+  if (replayPace !== null) {
+    Module['_trajek_set_pace'](replayPace);
+    replayPace = null;
+  }
+}
+
 function setUpViews() {
   for (const name of viewNames) {
     element(`view-${name}`).addEventListener('change', (event) => {
       setViews(readViews(viewsText()), true);
+      replayPicture();
       // A click leaves the keys to the program; a keyboard keeps its place.
       if (!event.target.matches(':focus-visible')) {
         event.target.blur();
@@ -614,6 +657,8 @@ page.waitInput = function (timeoutMs, linePrompt) {
     return Promise.resolve();
   }
   if (timeoutMs >= 0) {
+    // A paced drawing waits here between its steps, and yields nowhere else.
+    showPanel();
     return new Promise((resolve) => {
       wakeProgram = resolve;
       setTimeout(() => wakeProgram === resolve && wake(), timeoutMs);
@@ -621,6 +666,7 @@ page.waitInput = function (timeoutMs, linePrompt) {
   }
   return new Promise((resolve) => {
     wakeProgram = resolve;
+    endReplay();
     page.linePrompt = linePrompt;
     page.waits += 1;
     page.times.wait = performance.now();
@@ -650,6 +696,9 @@ async function runForever() {
                                          { async: true });
     page.runs += 1;
     page.times.ended = performance.now();
+    if (linkKeys.length === 0) {
+      endReplay();
+    }
     setState('ended');
     if (linkKeys.length === 0) {
       await new Promise((resolve) => { restart = resolve; });
