@@ -171,6 +171,26 @@ async function webkit() {
   }
 }
 
+// The panel's t and steps while a drawing runs, or null.
+const panelScript = `
+  const figure = (name) => document.querySelector('#figures dd[data-figure="' + name + '"]');
+  return trajekPage.state === 'running' && figure('accepted') !== null
+      ? { t: Number(figure('t').textContent), accepted: Number(figure('accepted').textContent) }
+      : null;`;
+
+// Polls a script until it gives what `wanted` takes, within 30 s.
+async function waitFor(engine, script, wanted, what) {
+  for (const until = Date.now() + 30000;; await new Promise((resolve) => setTimeout(resolve, 20))) {
+    const value = await engine.run(script);
+    if (wanted(value)) {
+      return value;
+    }
+    if (Date.now() > until) {
+      assert.fail(`${what} did not happen within 30 s`);
+    }
+  }
+}
+
 async function waitIdle(engine, what) {
   for (const until = Date.now() + 30000; !(await engine.run(idleScript));
        await new Promise((resolve) => setTimeout(resolve, 20))) {
@@ -239,5 +259,33 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
            await expectScreen(engine, keys, `${name}, with both views`, views);
          });
     }
+
+    it('fills the panel as a paced drawing goes', { timeout: sessionMs }, async () => {
+      const keys = builtinCases[0].keys;
+      await engine.open('about:blank');
+      await engine.open(`${server.url}#keys=${encodeURIComponent(keys)}&pace=0.5`);
+      const first = await waitFor(engine, panelScript, (seen) => seen && seen.accepted > 0,
+                                  `${name}'s panel with a step during the paced drawing`);
+      const later = await waitFor(engine, panelScript,
+                                  (seen) => seen && seen.accepted > first.accepted,
+                                  `${name}'s panel with more steps during the paced drawing`);
+      assert.ok(later.t > first.t, `${name}: t went from ${first.t} to ${later.t}`);
+      await waitIdle(engine, `${name}'s end of the paced drawing`);
+    });
+
+    it('redraws a finished picture at once when a view is toggled', { timeout: sessionMs },
+       async () => {
+         const keys = builtinCases[0].keys;
+         await engine.open('about:blank');
+         await engine.open(`${server.url}#keys=${encodeURIComponent(keys)}&pace=0.5&views=`);
+         await waitIdle(engine, `${name}'s finished case 1`);
+         const runs = await engine.run('return trajekPage.runs;');
+         await engine.run(`document.getElementById('view-libration').click();`);
+         await waitFor(engine, 'return trajekPage.runs;', (now) => now > runs,
+                       `${name}'s end of the run the toggle replays`);
+         await waitIdle(engine, `${name}'s replayed case 1`);
+         await expectScreen(engine, keys, `${name}, replayed with the libration points`,
+                            ['--libration']);
+       });
   });
 }
