@@ -11,7 +11,8 @@
 // happened last.
 //
 // What needs no page is in the scripts before this one: the keys (keys.js), the screen's fit
-// (screen_fit.js), the views (views.js), the links (link.js) and the case form (case_form.js).
+// (screen_fit.js), the question as text (prompt_text.js), the views (views.js), the links
+// (link.js) and the case form (case_form.js).
 // The build puts them and this one in one function's scope (cmake/web/page_script.cmake), whose
 // value, the global trajekPage, is `page`: their names stay theirs, and the minifier's to shorten.
 
@@ -84,6 +85,17 @@ function describeScreen() {
   const orbit = text.split('\n').length > 26;
   canvas.setAttribute('aria-label', orbit && lines.length > 0
       ? `The orbit: ${lines[lines.length - 1].trim()}` : 'The program\'s screen, in text');
+  showPrompt(text);
+}
+
+// The question and the answer typed, as page text for a phone (index.html shows it where the
+// glyphs are too small to read). A finished picture asks nothing: the hint says what goes on.
+function showPrompt(text) {
+  const atPicture = page.state === 'waiting' && Module['_trajek_at_picture']();
+  const { question, answer } = atPicture ? { question: '', answer: '' }
+                                         : promptOf(text, page.linePrompt);
+  element('prompt-question').textContent = question;
+  element('prompt-answer').textContent = answer;
 }
 
 function setState(state) {
@@ -206,28 +218,21 @@ function onTap(event) {
   }
 }
 
-// The on-screen keys.
-const keyRow = [...'1234567890.-ED,YN'].map((ch) => ({ label: ch, code: ch.charCodeAt(0) }))
-    .concat([{ label: '\u232b', code: kBackspace, name: 'Backspace' },
-             { label: '\u2190', code: kLeft, name: 'Left' },
-             { label: 'Esc', code: kEsc }, { label: 'Enter', code: kEnter }]);
+// The on-screen keys, which index.html holds so that their room is there from the first paint:
+// each types the character it shows, or the key it names.
+const namedKeys = { Backspace: kBackspace, Left: kLeft, Esc: kEsc, Enter: kEnter };
 
 function setUpTouch() {
   const row = element('keys');
-  for (const key of keyRow) {
-    const code = key.code;
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.textContent = key.label;
-    button.setAttribute('aria-label', key.name || key.label);
-    button.dataset.key = key.name || key.label;
+  for (const button of row.querySelectorAll('button[data-key]')) {
+    const name = button.dataset.key;
+    const code = name in namedKeys ? namedKeys[name] : name.charCodeAt(0);
     // The text field keeps the focus, and with it the phone's keyboard.
     button.addEventListener('pointerdown', (event) => event.preventDefault());
     button.addEventListener('click', (event) => {
       event.stopPropagation();
       push(code, event.timeStamp);
     });
-    row.append(button);
   }
   const typed = element('typed');
   // A phone's keyboard types into the field; each character goes on to the program as a key.
@@ -311,7 +316,10 @@ function showTraceCut() {
                            `${(kept / (1 << 20)).toFixed(1)} MiB.` : '';
 }
 
-const fit = () => fitScreen(canvas, element('stage'));
+const fit = () => {
+  fitScreen(canvas, element('stage'));
+  canvas.classList.add('fitted');
+};
 
 // A setting kept between visits; without storage it holds for this visit.
 function keepSetting(key, value) {
