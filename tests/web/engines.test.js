@@ -108,6 +108,8 @@ async function firefox() {
       press: (key) => d.bounded(key.length === 1 ? page.keyboard.type(key)
                                                  : page.keyboard.press(key), commandMs,
                                 `Firefox taking the key ${key}`),
+      resize: (width, height) => d.bounded(page.setViewport({ width, height }), commandMs,
+                                           'Firefox sizing its viewport'),
       close,
     };
   } catch (error) {
@@ -156,6 +158,13 @@ async function webkit() {
                                  'WebKit running a script'),
       press: (key) => d.bounded(driver.actions().sendKeys(named[key] || key).perform(), commandMs,
                                 `WebKit taking the key ${key}`),
+      // The window, made larger by what it keeps beside the page.
+      resize: (width, height) => d.bounded((async () => {
+        const window = driver.manage().window();
+        await window.setRect({ width, height });
+        const [inner, innerHeight] = await driver.executeScript('return [innerWidth, innerHeight];');
+        await window.setRect({ width: 2 * width - inner, height: 2 * height - innerHeight });
+      })(), commandMs, 'WebKit sizing its window'),
       close: async () => {
         try {
           await d.bounded(driver.quit(), commandMs, 'WebKit closing');
@@ -286,6 +295,52 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
          await waitIdle(engine, `${name}'s replayed case 1`);
          await expectScreen(engine, keys, `${name}, replayed with the libration points`,
                             ['--libration']);
+       });
+
+    it('shows the question and the answer typed as 16 px text at 360 x 640', { timeout: sessionMs },
+       async () => {
+         await engine.resize(360, 640);
+         try {
+           await engine.open('about:blank');
+           await engine.open(`${server.url}#keys=${encodeURIComponent('x1\\n1D-')}&pace=0`);
+           await waitIdle(engine, `${name}'s tolerance half typed`);
+           const shown = await engine.run(`
+             const style = (id) => getComputedStyle(document.getElementById(id));
+             const text = (id) => document.getElementById(id).textContent;
+             return { width: innerWidth, question: text('prompt-question'),
+                      answer: text('prompt-answer'), shown: style('prompt').display !== 'none',
+                      sizes: ['prompt-question', 'prompt-answer'].map((id) => style(id).fontSize),
+                      glyph: document.getElementById('screen').getBoundingClientRect().width / 80 };`);
+           assert.ok(shown.glyph < 7, `${name}: glyphs ${shown.glyph} px wide at ${shown.width}`);
+           assert.deepStrictEqual(
+               [shown.question, shown.answer, shown.shown, shown.sizes],
+               ['Please input the convergence tolerance (a value of 1D-8 is recommended)', '1D-',
+                true, ['16px', '16px']], `${name} at ${shown.width} px`);
+         } finally {
+           await engine.resize(1280, 1000);
+         }
+       });
+
+    it('gives the screen the whole width of a 600 x 450 frame', { timeout: sessionMs },
+       async () => {
+         await engine.resize(600, 450);
+         try {
+           await engine.open('about:blank');
+           await engine.open(`${server.url}#pace=0`);
+           await waitIdle(engine, `${name}'s title`);
+           const seen = await engine.run(`
+             const box = document.getElementById('screen').getBoundingClientRect();
+             return { room: [document.documentElement.clientWidth, innerHeight],
+                      screen: [box.top, box.width, box.bottom] };`);
+           const [width, height] = seen.room;
+           assert.ok(height <= 560 && height >= 0.75 * width - 1,
+                     `${name}: a ${width} x ${height} frame is no short frame`);
+           assert.ok(seen.screen[1] >= width - 1 && seen.screen[0] >= 0 &&
+                     seen.screen[2] <= height + 0.01,
+                     `${name}: the screen is ${JSON.stringify(seen.screen)} in ${width} x ${height}`);
+         } finally {
+           await engine.resize(1280, 1000);
+         }
        });
   });
 }
