@@ -12,7 +12,7 @@
 
 namespace fuzz {
 
-inline screen::ScriptEntry key_from_byte(std::uint8_t byte) {
+inline backends::headless::ScriptEntry key_from_byte(std::uint8_t byte) {
     using screen::Key;
     using screen::KeyCode;
     switch (byte) {
@@ -33,8 +33,9 @@ inline screen::ScriptEntry key_from_byte(std::uint8_t byte) {
     }
 }
 
-inline std::deque<screen::ScriptEntry> keys_from_bytes(const std::uint8_t* data, std::size_t size) {
-    std::deque<screen::ScriptEntry> keys;
+inline std::deque<backends::headless::ScriptEntry> keys_from_bytes(const std::uint8_t* data,
+                                                                   std::size_t size) {
+    std::deque<backends::headless::ScriptEntry> keys;
     for (std::size_t i = 0; i < size; ++i) {
         keys.push_back(key_from_byte(data[i]));
     }

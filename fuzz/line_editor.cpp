@@ -33,7 +33,7 @@ void check(bool ok) {
 }
 
 // The lines the keys should give, up to the last Enter before the keys run out or a break.
-std::vector<std::string> expected_lines(const std::deque<screen::ScriptEntry>& keys) {
+std::vector<std::string> expected_lines(const std::deque<backends::headless::ScriptEntry>& keys) {
     std::vector<std::string> lines;
     std::string line;
     for (const auto& entry : keys) {

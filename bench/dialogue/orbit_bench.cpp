@@ -15,7 +15,7 @@
 namespace {
 
 void BM_BuiltinOrbit(benchmark::State& bench) {
-    screen::HeadlessBackend backend({});
+    backends::headless::HeadlessBackend backend({});
     const auto screen = std::make_unique<screen::Screen>(backend);
     dialogue::DialogueState state;
     state.NEQ = 4;

@@ -99,7 +99,7 @@ void BM_Floor(benchmark::State& state) {
     state.SetLabel(c.name);
     std::vector<double> sizes;
     const auto record = [&sizes](double HSAVE, double TOL20, double ERRMAX, double estimate) {
-        sizes.push_back(integrate::scaled_step(HSAVE, TOL20, ERRMAX, estimate));
+        sizes.push_back(integrate::exact_power::scaled_step(HSAVE, TOL20, ERRMAX, estimate));
         return sizes.back();
     };
     const auto run = [&c](auto&& update, long& points) {

@@ -24,7 +24,7 @@ struct Point {
 
 const std::vector<Point>& orbit_points() {
     static const std::vector<Point> points = [] {
-        screen::HeadlessBackend backend({});
+        backends::headless::HeadlessBackend backend({});
         const auto screen = std::make_unique<screen::Screen>(backend);
         dialogue::DialogueState state;
         dialogue::setup_case(*screen, 2, state.params);

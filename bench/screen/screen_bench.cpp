@@ -18,7 +18,7 @@ struct GraphicsScreen {
         screen.enter_graphics();
         screen.window(-1.25F, -1.25F, 1.25F, 1.25F);
     }
-    screen::HeadlessBackend backend;
+    backends::headless::HeadlessBackend backend;
     screen::Screen screen;
 };
 

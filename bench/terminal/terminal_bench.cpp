@@ -10,11 +10,11 @@
 
 namespace {
 
+using backends::terminal::GraphicsMode;
+using backends::terminal::OrbitRender;
 using screen::kGraphicsHeight_px;
 using screen::kWidth_px;
 using screen::Pixels;
-using screen::terminal::GraphicsMode;
-using screen::terminal::OrbitRender;
 
 // An ellipse of one-pixel points, like a periodic orbit.
 Pixels orbit_pixels() {

@@ -19,7 +19,7 @@ namespace {
 std::unique_ptr<screen::Backend> open_dummy_window(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string why;
-    std::unique_ptr<screen::Backend> backend = screen::window::open_window_backend(why);
+    std::unique_ptr<screen::Backend> backend = backends::window::open_window_backend(why);
     if (!backend) {
         state.SkipWithError(why.c_str());
     }
@@ -65,7 +65,8 @@ void BM_PresentChangedFrame(benchmark::State& state) {
         return;
     }
     std::string why;
-    std::unique_ptr<screen::window::Presenter> presenter = screen::window::Presenter::create(why);
+    std::unique_ptr<backends::window::Presenter> presenter =
+        backends::window::Presenter::create(why);
     if (!presenter) {
         state.SkipWithError(why.c_str());
         SDL_Quit();

@@ -13,7 +13,8 @@ const BackendOpener& BackendOpeners::of(BackendKind kind) const {
 std::unique_ptr<screen::Backend> choose_backend(RunOptions& options, const BackendOpeners& openers,
                                                 std::string& message) {
     if (options.backend == BackendKind::Headless) {
-        return std::make_unique<screen::HeadlessBackend>(std::move(options.keys), options.snapshot);
+        return std::make_unique<backends::headless::HeadlessBackend>(std::move(options.keys),
+                                                                     options.snapshot);
     }
     const bool automatic = options.backend == BackendKind::Automatic;
     std::string reasons;

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -41,6 +42,8 @@ enum Option : int {
     kPace,
     kLibration,
     kZvc,
+    kClose,
+    kFamily,
 };
 
 // The screens' options, in the order of kBackends.
@@ -48,7 +51,7 @@ static_assert(kBackends[kWindow - kWindow].kind == BackendKind::Window &&
               kBackends[kTerminal - kWindow].kind == BackendKind::Terminal &&
               kBackends[kHeadless - kWindow].kind == BackendKind::Headless);
 
-constexpr std::array<option, 16> kOptions{{
+constexpr std::array<option, 18> kOptions{{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"window", no_argument, nullptr, kWindow},
@@ -64,6 +67,8 @@ constexpr std::array<option, 16> kOptions{{
     {"pace", required_argument, nullptr, kPace},
     {"libration", no_argument, nullptr, kLibration},
     {"zvc", no_argument, nullptr, kZvc},
+    {"close", optional_argument, nullptr, kClose},
+    {"family", required_argument, nullptr, kFamily},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -147,6 +152,20 @@ std::optional<double> seconds(std::string_view text) {
                        end == copy.c_str() + copy.size();
 #endif
     if (!whole || !std::isfinite(value) || !(value > 0.0)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The members of a family are all found before the first is drawn, and each is held until the
+// picture is left: a bound keeps a mistyped count from running for hours.
+constexpr int kMaxMembers = 1000;
+
+// A whole number from 1 to most, as written: no sign, no blanks.
+std::optional<int> count_from_one(std::string_view text, int most) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 1 || value > most) {
         return std::nullopt;
     }
     return value;
@@ -254,6 +273,34 @@ std::optional<CommandLine> read_option(int id, std::string_view value, std::stri
                                    output::printable(value) + "'");
             }
             return std::nullopt;
+        case kClose:
+        case kFamily: {
+            dialogue::Closing& closing =
+                options.closing ? *options.closing : options.closing.emplace();
+            if (id == kFamily) {
+                const std::optional<int> members = count_from_one(value, kMaxMembers);
+                if (!members) {
+                    return usage_error("--family needs a whole number of members from 1 to " +
+                                       std::to_string(kMaxMembers) + ", not '" +
+                                       output::printable(value) + "'");
+                }
+                closing.members = *members;
+                return std::nullopt;
+            }
+            if (optarg == nullptr) {
+                return std::nullopt;  // the case's own crossing, or one given before
+            }
+            const std::optional<int> crossing =
+                count_from_one(value, std::numeric_limits<int>::max());
+            if (!crossing) {
+                return usage_error(
+                    "--close needs the number of a crossing of y = 0, 1 or more, "
+                    "not '" +
+                    output::printable(value) + "'");
+            }
+            closing.crossing = *crossing;
+            return std::nullopt;
+        }
         case ':':
             return usage_error("option " + option_name(optopt) + " needs a value");
         default:
@@ -276,7 +323,7 @@ CommandLine checked(Reading reading) {
             return usage_error("--headless needs --keys TEXT");
         }
         try {
-            options.keys = screen::parse_key_script(*reading.keys_text);
+            options.keys = backends::headless::parse_key_script(*reading.keys_text);
         } catch (const std::invalid_argument& error) {
             return usage_error("bad key script for --keys: " + std::string(error.what()));
         }
@@ -306,7 +353,7 @@ std::string filled(const std::vector<std::string>& units, std::size_t indent) {
 // The lines under --keys: the key script's escapes, each with its key.
 std::string key_script_help() {
     std::vector<std::string> units;
-    for (const screen::KeyEscape& escape : screen::kKeyEscapes) {
+    for (const backends::headless::KeyEscape& escape : backends::headless::kKeyEscapes) {
         std::string unit{'\\', escape.letter, ' '};
         unit.append(escape.key).push_back(',');
         units.push_back(std::move(unit));
@@ -380,6 +427,14 @@ The drawing:
                           ratio with grey crosses under the orbit
       --zvc             shade where the body cannot be at its initial Jacobi
                           constant, and draw the zero-velocity curves
+      --close[=K]       before drawing a start on the x axis moving across it
+                          (y0 = 0 and xdot0 = 0), correct its ydot0 so that
+                          the orbit crosses y = 0 at right angles at its K-th
+                          crossing (by default the case's own: the 4th for
+                          case 2, else the 2nd), and draw it over one period
+      --family=N        close the start, then draw N members of its family
+                          (1 to 1000, the closed orbit first) in turn on one
+                          picture, each over its own period
       --trace=FILE      write each orbit as CSV lines t,x,xdot,y,ydot with 17
                           significant digits, its initial state first, then
                           one line per accepted step, after a header line
@@ -388,8 +443,10 @@ The drawing:
                           case, tolerance, accepted and rejected steps, final
                           time and state, its change from the initial state,
                           the Jacobi constant at the start and end and its
-                          drift, how the drawing ended and its wall time
-                          ("-": standard output, not with --trace -)
+                          drift, how the drawing ended and its wall time,
+                          and for a closed start its period, C, stability
+                          and the correction ("-": standard output, not
+                          with --trace -)
 
   -h, --help            display this help and exit
   -V, --version         output version information and exit
@@ -402,6 +459,8 @@ Exit status:
  1  after a run-time fault, when an output cannot be written, or when no
     screen can be had
  2  for a bad command line
+ 3  otherwise, when a start asked to be closed was not, or its family ended
+    short of the members asked for (one line each on standard error)
 
 Example: trajek --headless --keys 'x1\n1D-8\n' --snap l1.png
 )";

@@ -1,7 +1,7 @@
 #pragma once
 // The command line: which screen to run on, the headless key script and snapshot files, the trace
-// and report files, the bounds and pace of a drawing, or --help / --version. Parsing has no side
-// effects and may be repeated; main acts on the result.
+// and report files, the bounds and pace of a drawing, closing its start and drawing its family, or
+// --help / --version. Parsing has no side effects and may be repeated; main acts on the result.
 
 #include <array>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "backends/headless/headless_backend.hpp"
+#include "dialogue/run_settings.hpp"
 #include "dialogue/views.hpp"
 
 namespace app {
@@ -35,14 +36,15 @@ inline constexpr std::array<BackendEntry, 3> kBackends{{
 
 struct RunOptions {
     BackendKind backend = BackendKind::Automatic;
-    bool fullscreen = false;                 // the window starts fullscreen
-    std::deque<screen::ScriptEntry> keys;    // headless only
-    screen::SnapshotTargets snapshot;        // headless only
-    std::optional<std::string> trace_path;   // "-" is standard output
-    std::optional<std::string> report_path;  // "-" is standard output
-    std::optional<std::int64_t> max_steps;   // accepted steps after which a drawing is finished
-    std::optional<double> pace_seconds;      // wall time per time unit of the orbit, > 0
-    dialogue::Views views{};                 // the teaching views on the orbit screen
+    bool fullscreen = false;                           // the window starts fullscreen
+    std::deque<backends::headless::ScriptEntry> keys;  // headless only
+    backends::headless::SnapshotTargets snapshot;      // headless only
+    std::optional<std::string> trace_path;             // "-" is standard output
+    std::optional<std::string> report_path;            // "-" is standard output
+    std::optional<std::int64_t> max_steps;     // accepted steps after which a drawing is finished
+    std::optional<double> pace_seconds;        // wall time per time unit of the orbit, > 0
+    dialogue::Views views{};                   // the teaching views on the orbit screen
+    std::optional<dialogue::Closing> closing;  // --close, --family: each start closed first
 };
 
 struct ShowHelp {};

@@ -84,7 +84,8 @@ int run(app::RunOptions& options) {
                                          .pace_seconds = options.pace_seconds,
                                          .report = run_report ? &*run_report : nullptr,
                                          .views = options.views,
-                                         .progress = &progress};
+                                         .progress = &progress,
+                                         .closing = options.closing};
     int status = 1;
     try {
         std::string fault;

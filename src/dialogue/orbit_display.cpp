@@ -1,7 +1,8 @@
 // Everything is drawn in a fixed order, so that later items go over earlier ones: the region the
 // body cannot reach and the libration points when asked for, marker and caption, the two header
-// rows, the first primary, the second primary, the trajectory. The header is printed before the
-// integration starts and so keeps showing the initial values.
+// rows (and a closed start's rows under them), the first primary, the second primary, the
+// trajectory: for a family, each member's in turn. The header is printed before the integration
+// starts and so keeps showing the initial values (of a family's first member).
 
 #include "dialogue/orbit_display.hpp"
 
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "arith/extended.hpp"
+#include "dialogue/closed_orbit.hpp"
 #include "integrate/rkf45.hpp"
 #include "model/jacobi.hpp"
 #include "model/libration.hpp"
@@ -29,7 +31,6 @@ constexpr int kSecondLabelCol = 55;
 constexpr float kEarthRadius = 0.025f;  // world units
 constexpr float kMoonRadius = 0.01f;
 constexpr int kLibrationArm = 2;              // pixels each way: a 5 x 5 plus
-constexpr std::uint8_t kLibrationColour = 8;  // dark grey, under everything else
 constexpr std::uint8_t kForbiddenColour = 1;  // dark blue
 constexpr std::uint8_t kCurveColour = 3;      // dark cyan: the zero-velocity curves
 constexpr int kNoRegionRow = 29;              // above the caption
@@ -46,18 +47,19 @@ void header_row(screen::Screen& screen, int row, std::string_view label, double 
 }
 
 // With a pace, each point is held back until its orbit time, counted from the start of the
-// drawing, has passed on the wall clock at that many seconds per time unit. The deadlines are
+// drawing, has passed on the drawing's clock at that many seconds per time unit. The deadlines are
 // absolute, so a slow present or a late wake-up does not add up over the drawing, and a point
-// already late is drawn at once.
+// already late is drawn at once. They are on the drawing's clock, which stands still while the
+// user holds the drawing paused: it goes on from there, not with a rush to catch up.
 class DrawingPace {
   public:
-    DrawingPace(double seconds_per_unit, double TI0)
-        : seconds_per_unit_(seconds_per_unit), TI0_(TI0), start_(screen::Clock::now()) {}
+    DrawingPace(const screen::Screen& screen, double seconds_per_unit, double TI0)
+        : seconds_per_unit_(seconds_per_unit), TI0_(TI0), start_(screen.drawing_time()) {}
 
     // Shows the screen with the point just plotted at time t and waits for its moment.
     void hold(screen::Screen& screen, double t) const {
         const screen::Clock::time_point deadline = deadline_of(t);
-        if (screen::Clock::now() < deadline) {
+        if (screen.drawing_time() < deadline) {
             screen.idle_until(deadline);
         }
     }
@@ -98,10 +100,42 @@ void shade_forbidden_region(screen::Screen& screen, const model::State& Y) {
     }
 }
 
-// Draws the picture and integrates the case, counting the steps into record; returns how the
-// drawing ended when it was not by throwing.
-records::DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state,
-                               const RunSettings& settings, records::DrawingRecord& record) {
+// What a closed start shows on the picture, under the header and in its columns: its period, C
+// and stability, and for a family the members drawn and how it ended short; or why it was not
+// closed.
+void closing_rows(screen::Screen& screen, const ClosingPlan& plan) {
+    const records::ClosedOrbit& first = plan.drawings.front().closed;
+    // A tab writes blanks up to its column, so each row is written from its left.
+    const auto item = [&](int col, std::string_view label) {
+        screen.tab(col);
+        screen.print(label);
+    };
+    screen.locate(3, 1);
+    if (!plan.not_closed.empty()) {
+        item(kLabelCol, "NOT CLOSED: " + plan.not_closed);
+        return;
+    }
+    item(kLabelCol, "T = ");
+    screen.print_number(first.period);
+    item(kSecondLabelCol, "C = ");
+    screen.print_number(first.C);
+    screen.locate(4, 1);
+    item(kLabelCol, "NU = ");
+    screen.print_number(first.nu);
+    if (first.member == 0) {
+        return;
+    }
+    item(kSecondLabelCol, "MEMBERS = ");
+    screen.print_number(static_cast<double>(plan.drawings.size()));
+    if (!plan.family_short.empty()) {
+        screen.locate(5, 1);
+        item(kLabelCol, "ENDED: " + plan.family_short);
+    }
+}
+
+// Draws the picture, the header and, for a closed start, its rows.
+void plot_frame(screen::Screen& screen, DialogueState& state, const RunSettings& settings,
+                const ClosingPlan* plan) {
     records::CaseParams& p = state.params;
     screen.cls();
     screen.enter_graphics();
@@ -112,7 +146,7 @@ records::DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state,
     }
     if (settings.views.libration) {
         for (const model::LibrationPoint& L : model::libration_points(model::MU)) {
-            screen.cross(L.x, L.y, kLibrationArm, kLibrationColour);
+            screen.cross(L.x, L.y, kLibrationArm, kLibrationColour, kLibrationOutline);
         }
     }
     if (state.SEL != 4) {
@@ -123,8 +157,18 @@ records::DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state,
     }
     header_row(screen, 1, "X0 = ", p.Y[1], "XDOT0 = ", p.Y[2]);
     header_row(screen, 2, "Y0 = ", p.Y[3], "YDOT0 = ", p.Y[4]);
+    if (plan != nullptr) {
+        closing_rows(screen, *plan);
+    }
     screen.circle(-model::MU, 0.0, kEarthRadius);
     screen.circle(arith::store(arith::Ext{1} - model::MU), 0.0, kMoonRadius);
+}
+
+// Integrates the case onto the picture, counting the steps into record; returns how the drawing
+// ended when it was not by throwing.
+records::DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state,
+                               const RunSettings& settings, records::DrawingRecord& record) {
+    records::CaseParams& p = state.params;
     records::Trace* const trace = settings.trace;
     if (trace != nullptr) {
         trace->step(p.TI, p.Y);
@@ -137,7 +181,7 @@ records::DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state,
     std::int64_t& steps = record.accepted;
     std::optional<DrawingPace> pace;
     if (settings.pace_seconds) {
-        pace.emplace(*settings.pace_seconds, p.TI);
+        pace.emplace(screen, *settings.pace_seconds, p.TI);
     }
     // The drawing ends with the run or once it has its steps, RKF45 leaving TI and Y at the last
     // point; a break or the end of the keys ends it by throwing from the screen.
@@ -182,22 +226,21 @@ records::DrawingEnd drawing_end(const screen::End& end) {
     return records::DrawingEnd::Signal;
 }
 
-}  // namespace
-
-bool has_forbidden_region(double C, double MU) {
-    const model::LibrationPoint L4 = model::libration_points(MU)[3];
-    return model::twice_potential(L4.x, L4.y, MU) < C;
-}
-
 // The lines of a drawing reach the trace's and the report's files before anything that follows the
-// drawing, a snapshot on the same stream among them, however the drawing ends.
-void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings) {
+// drawing, a snapshot on the same stream among them, however the drawing ends. plot draws and
+// integrates it and returns how it ended.
+template <typename Plot>
+void recorded_drawing(DialogueState& state, const RunSettings& settings,
+                      const records::ClosedOrbit* closed, Plot&& plot) {
     records::Trace* const trace = settings.trace;
     records::Report* const report = settings.report;
     records::DrawingProgress* const progress = settings.progress;
     records::DrawingRecord own_record;
     records::DrawingRecord& record = progress != nullptr ? progress->record : own_record;
     record = {.SEL = state.SEL, .TOL = state.TOL, .MU = model::MU, .start = state.params};
+    if (closed != nullptr) {
+        record.closed = *closed;
+    }
     const screen::Clock::time_point started = screen::Clock::now();
     if (progress != nullptr) {
         progress->started = true;
@@ -226,7 +269,7 @@ void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings&
         }
     };
     try {
-        ended(plot_orbit(screen, state, settings, record));
+        ended(plot(record));
     } catch (const screen::InputEnded& input) {
         ended(drawing_end(input.end));
         throw;
@@ -237,6 +280,46 @@ void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings&
         stopped();
         throw;
     }
+}
+
+// The closed start's drawings in turn on one picture, each a drawing of its own in the trace and
+// the report; the first draws the picture under it. A line for what was not found is kept before
+// anything is drawn, so that it is told however the drawing ends.
+void draw_closed(screen::Screen& screen, DialogueState& state, const RunSettings& settings,
+                 const Closing& closing) {
+    const ClosingPlan plan = plan_closing(state.SEL, state.params, closing);
+    if (!plan.line.empty() && settings.unclosed != nullptr) {
+        settings.unclosed->push_back(plan.line);
+    }
+    bool first = true;
+    for (const ClosedDrawing& drawing : plan.drawings) {
+        state.params = drawing.params;
+        recorded_drawing(state, settings, &drawing.closed, [&](records::DrawingRecord& record) {
+            if (first) {
+                plot_frame(screen, state, settings, &plan);
+                first = false;
+            }
+            return plot_orbit(screen, state, settings, record);
+        });
+    }
+}
+
+}  // namespace
+
+bool has_forbidden_region(double C, double MU) {
+    const model::LibrationPoint L4 = model::libration_points(MU)[3];
+    return model::twice_potential(L4.x, L4.y, MU) < C;
+}
+
+void draw_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings) {
+    if (settings.closing) {
+        draw_closed(screen, state, settings, *settings.closing);
+        return;
+    }
+    recorded_drawing(state, settings, nullptr, [&](records::DrawingRecord& record) {
+        plot_frame(screen, state, settings, nullptr);
+        return plot_orbit(screen, state, settings, record);
+    });
 }
 
 void display_orbit(screen::Screen& screen, DialogueState& state, const RunSettings& settings) {

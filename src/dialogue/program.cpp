@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <optional>
+#include <vector>
 
 #include "dialogue/main_sequence.hpp"
 #include "screen/program_end.hpp"
@@ -25,6 +26,12 @@ int die_of(int signal_number) {
 }  // namespace
 
 int run_program(screen::Backend& backend, const RunSettings& settings, std::string& err) {
+    std::vector<std::string> unclosed;
+    struct Collecting {
+        const RunSettings& settings;
+        ~Collecting() { settings.unclosed = nullptr; }
+    } const collecting{settings};
+    settings.unclosed = &unclosed;
     screen::Screen screen(backend);
     std::optional<screen::Fault> fault;
     std::optional<screen::End> end;
@@ -43,6 +50,9 @@ int run_program(screen::Backend& backend, const RunSettings& settings, std::stri
     // then, so the report line is neither garbled by its screen nor lost with it, and a signal
     // re-raised ends a process that no longer holds the screen.
     backend.finish(screen.frame());
+    for (const std::string& line : unclosed) {
+        err += line + '\n';
+    }
     if (fault) {
         err += "trajek: " + screen::fault_line(*fault) + '\n';
         return 1;
@@ -58,7 +68,7 @@ int run_program(screen::Backend& backend, const RunSettings& settings, std::stri
         }
         return die_of(end->signal);
     }
-    return 0;
+    return unclosed.empty() ? 0 : kNotClosedStatus;
 }
 
 }  // namespace dialogue

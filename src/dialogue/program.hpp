@@ -14,6 +14,10 @@ namespace dialogue {
 // write where it reports errors: a fault is a failure.
 // An end by a signal sent from outside raises that signal again with its default action, once
 // the backend has finished; 128 + the signal number if the process survives it.
+// With closing asked for, each start that could not be closed or whose family ended short of the
+// members asked for leaves its line in err, and a run that would end with 0 ends with this.
+inline constexpr int kNotClosedStatus = 3;
+
 int run_program(screen::Backend& backend, const RunSettings& settings, std::string& err);
 
 }  // namespace dialogue

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "dialogue/views.hpp"
 #include "records/run_report.hpp"
@@ -15,6 +17,14 @@ struct DrawingProgress;
 
 namespace dialogue {
 
+// Each start is closed before it is drawn: ydot0 corrected so that the orbit crosses y = 0 at
+// right angles at the crossing aimed at, and the orbit drawn over one period; with more than one
+// member, its family continued from it and drawn member by member on the one picture.
+struct Closing {
+    int crossing = 0;  // the crossing of y = 0 aimed at, from 1; 0: the case's own
+    int members = 1;   // more than 1: a family of that many members, the closed orbit first
+};
+
 struct RunSettings {
     records::Trace* trace = nullptr;        // every point of every orbit, when there is one
     std::optional<std::int64_t> max_steps;  // a drawing is finished after this many accepted steps
@@ -23,6 +33,11 @@ struct RunSettings {
     Views views{};                          // drawn under the orbit
     // Kept up to date by each drawing, when there is one.
     records::DrawingProgress* progress = nullptr;
+    std::optional<Closing> closing{};  // when each start is to be closed
+    // The line of each start that could not be closed or whose family ended short, for the
+    // caller to show once the screen is given back. run_program points it at its own list for the
+    // run, on the settings it was given: a copy would not see what the page changes meanwhile.
+    mutable std::vector<std::string>* unclosed = nullptr;
 };
 
 }  // namespace dialogue

@@ -38,7 +38,7 @@ inline constexpr double kLeastStep = 1E-10;
 // trial step's estimate of it.
 struct ScaledStep {
     double operator()(double HSAVE, double TOL20, double ERRMAX, double estimate) const {
-        return scaled_step(HSAVE, TOL20, ERRMAX, estimate);
+        return exact_power::scaled_step(HSAVE, TOL20, ERRMAX, estimate);
     }
 };
 

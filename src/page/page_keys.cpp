@@ -27,11 +27,12 @@ const int* page_codes(std::string_view script, std::string& why) {
     static std::vector<int> codes;
     codes.clear();
     try {
-        for (const screen::ScriptEntry& entry : screen::parse_key_script(script)) {
+        for (const backends::headless::ScriptEntry& entry :
+             backends::headless::parse_key_script(script)) {
             if (const auto* key = std::get_if<screen::Key>(&entry)) {
-                codes.push_back(screen::web::page_code(*key));
+                codes.push_back(backends::web::page_code(*key));
             } else {
-                codes.push_back(screen::web::kScriptBreakCode);
+                codes.push_back(backends::web::kScriptBreakCode);
             }
         }
     } catch (const std::invalid_argument& error) {

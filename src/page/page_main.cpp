@@ -21,7 +21,7 @@
 
 namespace {
 
-std::unique_ptr<screen::web::WebBackend> backend;
+std::unique_ptr<backends::web::WebBackend> backend;
 std::optional<records::Trace> trace;  // of the run under way
 dialogue::RunSettings& settings = page::page_settings();
 
@@ -51,7 +51,7 @@ EMSCRIPTEN_KEEPALIVE void trajek_set_pace(double seconds) {
 // exit status. The page calls the other exports directly, not through ccall, as they are called
 // while this one is suspended.
 EMSCRIPTEN_KEEPALIVE int trajek_run(const char* trace_path) {
-    backend = std::make_unique<screen::web::WebBackend>();
+    backend = std::make_unique<backends::web::WebBackend>();
     int status = 1;
     try {
         trace.emplace(trace_path);

@@ -1,15 +1,20 @@
-// The page's teaching views: the two toggles, the panel of the drawing's figures and the drop of a
-// body at rest by a click on the finished picture. The text of the last two is views_text's.
+// The page's teaching views: the two toggles, the panel of the drawing's figures, the body's place
+// for the page's marker, and the keys of the gestures on the finished picture: a body dropped, at
+// rest or with a velocity, and the case drawn again in another world rectangle. The text of the
+// last two is views_text's.
 
 #include "page/page_views.hpp"
 
 #include <emscripten/emscripten.h>
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "page/page_keys.hpp"
 #include "page/views_text.hpp"
 #include "records/drawing_progress.hpp"
+#include "screen/world_window.hpp"
 
 namespace page {
 
@@ -53,5 +58,65 @@ EMSCRIPTEN_KEEPALIVE const int* trajek_drop_keys(int col, int row) {
     return page::drop_keys(*page::page_settings().progress, col, row, keys)
                ? page::page_codes(keys, why)
                : nullptr;
+}
+
+// The keys of a drop with a velocity: as trajek_drop_keys, from the pixel (col, row), with the
+// velocity whose arrow of page::kArrowTime time units ends on the pixel (tip_col, tip_row).
+EMSCRIPTEN_KEEPALIVE const int* trajek_drop_velocity_keys(int col, int row, int tip_col,
+                                                          int tip_row) {
+    static std::string keys;
+    static std::string why;
+    return page::drop_keys(*page::page_settings().progress, col, row, tip_col, tip_row, keys)
+               ? page::page_codes(keys, why)
+               : nullptr;
+}
+
+// The keys that draw the finished picture's case again in the rectangle of its pixels from the
+// column left to right and the row top to bottom; nullptr where no picture waits or that is no
+// window.
+EMSCRIPTEN_KEEPALIVE const int* trajek_view_keys(double left, double top, double right,
+                                                 double bottom) {
+    static std::string keys;
+    static std::string why;
+    return page::view_keys(*page::page_settings().progress, left, top, right, bottom, keys)
+               ? page::page_codes(keys, why)
+               : nullptr;
+}
+
+// The keys that draw the finished picture's case again in these world corners.
+EMSCRIPTEN_KEEPALIVE const int* trajek_corner_keys(double XLL, double YLL, double XUR, double YUR) {
+    static std::string keys;
+    static std::string why;
+    return page::corner_keys(*page::page_settings().progress, {XLL, YLL, XUR, YUR}, keys)
+               ? page::page_codes(keys, why)
+               : nullptr;
+}
+
+// The last drawing's world corners (XLL, YLL, XUR, YUR), the body's pixel (col, row, beyond the
+// surface too) where it is now or where it ended, whether the drawing is under way (1 or 0) and
+// whether its finished picture waits for a key (1 or 0); nullptr before a drawing.
+EMSCRIPTEN_KEEPALIVE const double* trajek_picture() {
+    static std::array<double, 8> at{};
+    const records::DrawingProgress& progress = *page::page_settings().progress;
+    if (!progress.started) {
+        return nullptr;
+    }
+    const records::CaseParams& p = progress.record.start;
+    const model::State& Y = progress.now != nullptr ? progress.now->Y : progress.record.Y_end;
+    const std::optional<screen::WorldWindow> window =
+        screen::WorldWindow::from_corners(static_cast<float>(p.XLL), static_cast<float>(p.YLL),
+                                          static_cast<float>(p.XUR), static_cast<float>(p.YUR));
+    if (!window) {
+        return nullptr;
+    }
+    at = {p.XLL,
+          p.YLL,
+          p.XUR,
+          p.YUR,
+          arith::store(window->x_px(Y[1])),
+          arith::store(window->y_px(Y[3])),
+          progress.now != nullptr ? 1.0 : 0.0,
+          progress.at_picture ? 1.0 : 0.0};
+    return at.data();
 }
 }

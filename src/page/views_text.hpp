@@ -1,6 +1,7 @@
 #pragma once
-// The teaching views' text for the page: the panel of a drawing's figures and the keys that drop
-// a body at rest where the finished picture is clicked. Plain C++ of the program's records, so
+// The teaching views' text for the page: the panel of a drawing's figures and the keys that the
+// page's gestures on a finished picture type: a body dropped, with or without a velocity, and the
+// same case drawn again in another world rectangle. Plain C++ of the program's records, so
 // that the native tests check it as the page's exports (page_views.cpp) hand it over.
 
 #include <array>
@@ -39,5 +40,30 @@ void panel_text(const records::DrawingProgress& progress, std::string& text);
 // keys left as they are, when the program is not at a finished picture or the pixel is not on its
 // plot area. (Written into the caller's strings, which the page's exports keep.)
 bool drop_keys(const records::DrawingProgress& progress, int col, int row, std::string& keys);
+
+// As drop_keys, with the velocity that takes the body from the pixel (col, row) to the pixel
+// (tip_col, tip_row) in kArrowTime time units, in the fewest digits that end there: the arrow a
+// drag draws on the page. At rest when the tip is the start. The tip may lie anywhere.
+constexpr double kArrowTime = 1.0;
+bool drop_keys(const records::DrawingProgress& progress, int col, int row, int tip_col, int tip_row,
+               std::string& keys);
+
+// The keys that draw the finished picture's case again, from its start, as case 4 with its mass
+// ratio, times, step and tolerance, in the world rectangle that the picture shows from the column
+// left to right and from the row top to bottom (pixel centres, fractions and pixels beyond the
+// surface allowed). Each new corner has the fewest digits that keep it on its pixel of the new
+// window. False, keys left as they are, when no picture waits or the rectangle is no window.
+bool view_keys(const records::DrawingProgress& progress, double left, double top, double right,
+               double bottom, std::string& keys);
+
+// The world corners of a finished picture, lower left then upper right, as the case gave them.
+struct Corners {
+    double XLL = 0, YLL = 0, XUR = 0, YUR = 0;
+};
+
+// As view_keys, in the world rectangle of the corners given, each in its shortest digits: the way
+// back to the whole picture of a case drawn before the gestures.
+bool corner_keys(const records::DrawingProgress& progress, const Corners& corners,
+                 std::string& keys);
 
 }  // namespace page

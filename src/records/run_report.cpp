@@ -91,6 +91,27 @@ std::string report_line(const DrawingRecord& record) {
         json.number("h", p.H);
     }
     json.number("tol", record.TOL);
+    if (record.closed) {
+        const ClosedOrbit& o = *record.closed;
+        json.integer("crossing", o.crossing);
+        json.text("closed", o.status);
+        if (o.status == "converged") {
+            json.number("x0", o.x0);
+            json.number("ydot0", o.ydot0);
+            json.number("period", o.period);
+            json.number("c", o.C);
+            json.number("nu", o.nu);
+            json.number("trace", o.trace);
+            json.integer("iterations", o.iterations);
+            json.number("residual", o.residual);
+        }
+        if (o.member > 0) {
+            json.integer("member", o.member);
+        }
+        if (!o.family_end.empty()) {
+            json.text("family_end", o.family_end);
+        }
+    }
     json.integer("accepted", record.accepted);
     json.integer("rejected", record.rejected);
     const model::State& Y = record.Y_end;

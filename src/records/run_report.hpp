@@ -6,6 +6,7 @@
 // nothing else: the run and the other outputs go on, and finish() says what failed.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,12 +30,31 @@ enum class DrawingEnd {
 
 std::string_view drawing_end_name(DrawingEnd end);
 
+// A start that was asked to be closed: the crossing of y = 0 aimed at, what the correction came
+// to and, once it converged, the orbit's figures. A member of a family has its number, and the
+// last member drawn says how the family ended.
+struct ClosedOrbit {
+    int crossing = 0;
+    std::string status{};  // "converged", or how the correction failed, in the report's words
+    double x0 = 0.0;
+    double ydot0 = 0.0;
+    double period = 0.0;
+    double C = 0.0;
+    double nu = 0.0;     // the stability index
+    double trace = 0.0;  // of the monodromy matrix
+    int iterations = 0;
+    double residual = 0.0;
+    int member = 0;            // 1 for the first of a family; 0 when no family was asked for
+    std::string family_end{};  // on the last member drawn: how the family ended
+};
+
 // One drawing: the case as it started, what the integration did, and how it ended.
 struct DrawingRecord {
     std::int16_t SEL = 0;
     double TOL = 0.0;
     double MU = 0.0;
     CaseParams start;  // the initial values, before the integration advanced them
+    std::optional<ClosedOrbit> closed{};  // when the start was asked to be closed
     std::int64_t accepted = 0;
     std::int64_t rejected = 0;
     double t_end = 0.0;

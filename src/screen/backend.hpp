@@ -33,10 +33,14 @@ class Backend {
     // The headless backend, out of keys, writes its snapshot and returns the end (keys used up).
     virtual Input wait_input(const Frame& frame) = 0;
 
-    // Shows the frame and waits until the deadline without spinning; keys typed meanwhile stay
-    // queued for the next read. Returns early, within 100 ms, with the end once the input has
-    // reached it. The headless backend does not wait.
+    // Shows the frame and waits until the deadline, on the drawing's clock, without spinning;
+    // keys typed meanwhile stay queued for the next read. Returns early, within 100 ms, with the
+    // end once the input has reached it. The headless backend does not wait.
     virtual std::optional<End> idle_until(const Frame& frame, Clock::time_point deadline) = 0;
+
+    // The clock a paced drawing keeps to: the steady clock, less the time the user held the
+    // drawing paused, so that a drawing goes on from where it stood. Without a pause, the clock.
+    [[nodiscard]] virtual Clock::time_point drawing_time() const { return Clock::now(); }
 
     // Told of each line read at a prompt, as typed, and then of its refusal if the dialogue
     // refuses it, with what the prompt takes, in words that follow "Type" ("Y or N"). The

@@ -47,6 +47,8 @@ class Screen {
     // Waits until the deadline without spinning; keys typed meanwhile stay for the next read, and
     // an end of the input is answered within 100 ms.
     void idle_until(Clock::time_point deadline);
+    // The clock of idle_until's deadlines, which stands still while a drawing is paused.
+    [[nodiscard]] Clock::time_point drawing_time() const { return backend_.drawing_time(); }
 
     // Graphics surface
     void enter_graphics();  // cleared 640 x 480, 80 x 30 grid, cursor at 1,1
@@ -59,8 +61,10 @@ class Screen {
     void pset(double x, double y);             // one pixel of colour 15; off-surface is skipped
     void circle(double x, double y, float r);  // one-pixel outline, radius r world units along y
     // A plus sign in colour, its arms arm pixels long each way from the point's pixel; pixels off
-    // the surface are skipped.
-    void cross(double x, double y, int arm, std::uint8_t colour);
+    // the surface are skipped. With an outline colour, every pixel next to the plus (corners
+    // included) is drawn in it first, so that the plus stands out from whatever is under it.
+    void cross(double x, double y, int arm, std::uint8_t colour,
+               std::optional<std::uint8_t> outline = std::nullopt);
     // Colours each pixel whose centre is inside (world coordinates, pixels without a window):
     // edge where one of its four neighbours on the surface is not inside, else fill. Returns
     // whether any pixel was inside.

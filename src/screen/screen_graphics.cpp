@@ -47,9 +47,18 @@ void Screen::pset(double x, double y) {
     put_pixel(frame_, x_px, y_px, kGraphicsColour);
 }
 
-void Screen::cross(double x, double y, int arm, std::uint8_t colour) {
+void Screen::cross(double x, double y, int arm, std::uint8_t colour,
+                   std::optional<std::uint8_t> outline) {
     check();
     const auto [cx, cy] = pixel_of(x, y);
+    if (outline) {
+        for (int i = -arm - 1; i <= arm + 1; ++i) {
+            for (int j = -1; j <= 1; ++j) {
+                put_pixel(frame_, cx + i, cy + j, *outline);
+                put_pixel(frame_, cx + j, cy + i, *outline);
+            }
+        }
+    }
     for (int i = -arm; i <= arm; ++i) {
         put_pixel(frame_, cx + i, cy, colour);
         put_pixel(frame_, cx, cy + i, colour);

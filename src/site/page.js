@@ -12,7 +12,7 @@
 //
 // What needs no page is in the scripts before this one: the keys (keys.js), the screen's fit
 // (screen_fit.js), the question as text (prompt_text.js), the views (views.js), the links
-// (link.js) and the case form (case_form.js).
+// (link.js), the case form (case_form.js) and the gestures (gestures.js).
 // The build puts them and this one in one function's scope (cmake/web/page_script.cmake), whose
 // value, the global trajekPage, is `page`: their names stay theirs, and the minifier's to shorten.
 
@@ -59,14 +59,17 @@ function say(text) {
 
 function showHint() {
   let hint = refusal;
+  const atPicture = page.state === 'waiting' && !page.linePrompt &&
+                    Module['_trajek_at_picture']() !== 0;
   if (page.state === 'waiting' && hint === '') {
     hint = page.linePrompt ? 'Type the answer and press Enter.'
                            : 'Press any key or tap the screen to go on.';
-    if (!page.linePrompt && Module['_trajek_at_picture']()) {
-      hint += ' Click or tap the plot to drop a body at rest there.';
+    if (atPicture) {
+      hint = pictureHint(document.body.classList.contains('touch'), dropMode);
     }
   }
   element('hint').textContent = hint;
+  showPictureTools(atPicture);
 }
 
 function setRefusal(text) {
@@ -107,6 +110,7 @@ function setState(state) {
     showPanel();
   }
   showHint();
+  drawMarks();
 }
 
 // The program cannot start: say why in the page, where the screen would be.
@@ -204,18 +208,40 @@ function typeText(text, at) {
   textCodes(text).forEach((code) => push(code, at));
 }
 
-// A tap on the screen: any key where the program waits for one, else the keyboard to type. A
-// tap during a drawing is none: it would pass the finished picture unseen.
+// A tap on the screen: any key where the program waits for one (on a finished picture too), a
+// menu entry's number or a yes or a no where it is tapped on, else the keyboard to type. A tap
+// during a drawing is none: it would pass the finished picture unseen. A gesture on the picture
+// has typed its own keys already.
 function onTap(event) {
   event.stopPropagation();
+  if (gestureClick) {
+    gestureClick = false;
+    return;
+  }
   if (page.state === 'ended') {
     startAgain();
   } else if (page.linePrompt) {
-    element('typed').focus();
+    const { col, row } = screenPixel(event.clientX, event.clientY, canvas.getBoundingClientRect());
+    const lines = screenLines();
+    const answer = tapChoice(lines, col, row - (lines.length === 25 ? 40 : 0));
+    if (answer === null) {
+      element('typed').focus();
+    } else {
+      typeText(answer, event.timeStamp);
+      push(kEnter, event.timeStamp);
+    }
   } else if (page.state === 'waiting') {
-    const drop = dropKeys(event);
-    (drop || [kEnter]).forEach((code) => push(code, event.timeStamp));
+    push(kEnter, event.timeStamp);
   }
+}
+
+// The rows of the screen's text grid: 25 of a text screen, shown 40 pixels down, 30 of a picture.
+function screenLines() {
+  const lines = UTF8ToString(Module['_trajek_screen_text']()).split('\n');
+  if (lines.length > 0 && lines[lines.length - 1] === '') {
+    lines.pop();
+  }
+  return lines;
 }
 
 // The on-screen keys, which index.html holds so that their room is there from the first paint:
@@ -318,7 +344,7 @@ function showTraceCut() {
 
 const fit = () => {
   fitScreen(canvas, element('stage'));
-  canvas.classList.add('fitted');
+  element('stage').classList.add('fitted');
 };
 
 // A setting kept between visits; without storage it holds for this visit.
@@ -510,15 +536,308 @@ function showPanel() {
   element('no-region').textContent = note;
 }
 
-// The keys that drop a body at rest at the screen's pixel under a click, or null where the
-// program is not at a finished picture or the click is off its plot area.
-function dropKeys(event) {
+// The gestures on the finished picture (gestures.js says which is which and why): each types the
+// keys the program writes for it, so that the picture is the exact one and a link replays it.
+// Over the program's screen, #marks is the page's own: the body where it is drawn and where it
+// ended, and a drop's arrow with its scale. While a gesture goes on, the screen follows it by a
+// transform alone, until its keys draw the picture anew.
+let dropMode = false; // the next press on the picture drops a body
+// A gesture's release is followed by a click (a mouse's at once, a touch's perhaps after the
+// program has drawn the gesture's picture): until the next press, a click is no tap.
+let gestureClick = false;
+let whole = null; // the corners of the picture before its zooms and pans
+let wholeSession = null; // the session as the last of them left it
+let press = null; // the press on the picture under way
+let wheel = null; // the wheel's turns, added up until it rests
+let marks = null;
+const kWheelRest = 250; // ms without a turn that end a wheel's zoom
+
+const atPictureNow = () => page.state === 'waiting' && !page.linePrompt &&
+                           Module['_trajek_at_picture']() !== 0;
+
+// The last drawing's corners, the body's pixel, whether it is drawn now or its picture waits.
+function picture() {
+  const at = Module['_trajek_picture']();
+  if (at === 0) {
+    return null;
+  }
+  const v = HEAPF64.subarray(at >> 3, (at >> 3) + 8);
+  return { corners: [v[0], v[1], v[2], v[3]], col: v[4], row: v[5], drawing: v[6] !== 0,
+           waits: v[7] !== 0 };
+}
+
+function showPictureTools(atPicture) {
+  if (!atPicture && dropMode) {
+    dropMode = false;
+  }
+  document.body.classList.toggle('at-picture', atPicture);
+  const drop = element('drop');
+  element('picture-tools').hidden = !atPicture;
+  drop.setAttribute('aria-pressed', String(dropMode));
+  // Hidden, not disabled, where there is no way back: over the picture it would only cover it.
+  element('whole').hidden = !(atPicture && whole !== null && page.session === wholeSession);
+  const offer = element('recommended');
+  const value = page.state === 'waiting' && page.linePrompt ? recommendedValue(screenLines())
+                                                             : null;
+  offer.style.visibility = value === null ? 'hidden' : 'visible';
+  offer.textContent = value === null ? '' : value;
+  offer.setAttribute('aria-label', value === null ? 'No value recommended' : `Type ${value}`);
+  offer.dataset.value = value === null ? '' : value;
+}
+
+// Types the keys the program wrote for a gesture (0: none, the gesture is off the plot or no
+// window). A zoom or a pan keeps the corners of the picture it started from, the way back.
+function typeGesture(codes, at, view) {
+  if (codes === 0) {
+    return;
+  }
+  if (view && (whole === null || page.session !== wholeSession)) {
+    whole = picture().corners;
+  }
+  dropMode = false;
+  codesAt(codes).forEach((code) => push(code, at));
+  if (view) {
+    wholeSession = page.session;
+  } else {
+    whole = null;
+  }
+}
+
+function follow(transform, origin) {
+  for (const shown of [canvas, marks.canvas]) {
+    shown.style.transformOrigin = origin || '';
+    shown.style.transform = transform || '';
+  }
+}
+
+const viewKeys = ({ left, top, right, bottom }) =>
+  Module['_trajek_view_keys'](left, top, right, bottom);
+
+// The drop's keys from the press to a point, and its arrow on the marks.
+function dropAt(start, end, box) {
+  const from = screenPixel(start.x, start.y, box);
+  const moved = Math.hypot(end.x - start.x, end.y - start.y) >= kTapSlop;
+  const tip = moved ? screenPixel(end.x, end.y, box) : from;
+  return { from, tip, codes: Module['_trajek_drop_velocity_keys'](from.col, from.row, tip.col,
+                                                                   tip.row) };
+}
+
+function onPointerDown(event) {
+  gestureClick = false;
+  if (!atPictureNow() || (event.pointerType === 'mouse' && event.button !== 0)) {
+    return;
+  }
+  if (press === null) {
+    press = { start: new Map(), last: new Map(), moved: 0, pinched: false,
+              box: canvas.getBoundingClientRect() };
+  }
+  const at = { x: event.clientX, y: event.clientY };
+  press.start.set(event.pointerId, at);
+  press.last.set(event.pointerId, at);
+  press.pinched = press.pinched || press.start.size > 1;
+  try {
+    canvas.setPointerCapture(event.pointerId);
+  } catch (error) {
+    // A pointer already gone.
+  }
+}
+
+// The two fingers of a pinch, at the start and now, and the zoom's centre on the screen.
+function pinchOf(p) {
+  const ids = [...p.start.keys()].slice(0, 2);
+  const from = ids.map((id) => p.start.get(id));
+  const to = ids.map((id) => p.last.get(id));
+  const mid = { x: (from[0].x + from[1].x) / 2, y: (from[0].y + from[1].y) / 2 };
+  return { factor: pinchFactor(from, to), mid };
+}
+
+function onPointerMove(event) {
+  if (press === null || !press.last.has(event.pointerId)) {
+    return;
+  }
+  const at = { x: event.clientX, y: event.clientY };
+  const start = press.start.get(event.pointerId);
+  press.last.set(event.pointerId, at);
+  press.moved = Math.max(press.moved, Math.hypot(at.x - start.x, at.y - start.y));
+  const box = press.box;
+  const kind = gestureOf({ dropMode, moved: press.moved, pinched: press.pinched });
+  if (kind === 'zoom' && press.start.size > 1) {
+    const { factor, mid } = pinchOf(press);
+    follow(`scale(${factor})`, `${mid.x - box.left}px ${mid.y - box.top}px`);
+  } else if (kind === 'pan') {
+    follow(`translate(${at.x - start.x}px, ${at.y - start.y}px)`);
+  } else if (kind === 'drop') {
+    const drop = dropAt(start, at, box);
+    drawMarks(drop);
+  }
+}
+
+function onPointerUp(event) {
+  if (press === null || !press.last.has(event.pointerId)) {
+    return;
+  }
+  onPointerMove(event);
+  press.last.set(event.pointerId, { x: event.clientX, y: event.clientY });
+  press.ended = (press.ended || 0) + 1;
+  if (press.ended < press.start.size) {
+    return;
+  }
+  const done = press;
+  press = null;
+  follow();
+  drawMarks();
+  if (!atPictureNow()) {
+    return;
+  }
+  const kind = gestureOf({ dropMode, moved: done.moved, pinched: done.pinched });
+  gestureClick = kind !== 'tap';
+  const [id] = done.start.keys();
+  const start = done.start.get(id);
+  const end = done.last.get(id);
+  const box = done.box;
+  if (kind === 'pan') {
+    typeGesture(viewKeys(panRect(((end.x - start.x) * 640) / box.width,
+                                 ((end.y - start.y) * 480) / box.height)), event.timeStamp, true);
+  } else if (kind === 'zoom' && done.start.size > 1) {
+    const { factor, mid } = pinchOf(done);
+    const centre = screenPoint(mid.x, mid.y, box);
+    typeGesture(viewKeys(zoomRect(centre.col, centre.row, factor)), event.timeStamp, true);
+  } else if (kind === 'drop') {
+    typeGesture(dropAt(start, end, box).codes, event.timeStamp, false);
+  }
+  // A tap is the click that follows.
+}
+
+function onPointerCancel() {
+  press = null;
+  follow();
+  drawMarks();
+}
+
+function onWheel(event) {
+  if (!atPictureNow()) {
+    return;
+  }
+  event.preventDefault();
   const box = canvas.getBoundingClientRect();
-  const col = Math.floor(((event.clientX - box.left) / box.width) * 640);
-  const row = Math.floor(((event.clientY - box.top) / box.height) * 480);
-  const codes = Module['_trajek_drop_keys'](Math.min(Math.max(col, 0), 639),
-                                            Math.min(Math.max(row, 0), 479));
-  return codes === 0 ? null : codesAt(codes);
+  if (wheel === null) {
+    wheel = { factor: 1, point: null, at: null, timer: 0 };
+  }
+  wheel.factor *= wheelFactor(event.deltaY, event.deltaMode);
+  wheel.point = screenPoint(event.clientX, event.clientY, box);
+  follow(`scale(${wheel.factor})`, `${event.clientX - box.left}px ${event.clientY - box.top}px`);
+  clearTimeout(wheel.timer);
+  wheel.timer = setTimeout(() => {
+    const turned = wheel;
+    wheel = null;
+    follow();
+    if (atPictureNow() && turned.factor !== 1) {
+      typeGesture(viewKeys(zoomRect(turned.point.col, turned.point.row, turned.factor)),
+                  performance.now(), true);
+    }
+  }, kWheelRest);
+}
+
+// The body's marker where it is drawn or waits at the end, and a drop's arrow with its label.
+function drawMarks(drop) {
+  if (marks === null) {
+    return;
+  }
+  const scale = marks.canvas.width / 640;
+  marks.clearRect(0, 0, marks.canvas.width, marks.canvas.height);
+  const ring = (x, y) => {
+    // (No destructuring in a for-of: the build's minifier loses it.)
+    for (const stroke of [{ colour: '#000', width: 5 }, { colour: '#ffff55', width: 2 }]) {
+      marks.strokeStyle = stroke.colour;
+      marks.lineWidth = stroke.width * scale;
+      marks.beginPath();
+      marks.arc(x, y, 6 * scale, 0, 2 * Math.PI);
+      marks.stroke();
+    }
+  };
+  const now = picture();
+  const shown = now !== null && (now.drawing || (now.waits && page.state === 'waiting'));
+  if (shown && Math.abs(now.col) < 1e4 && Math.abs(now.row) < 1e4) {
+    ring((now.col + 0.5) * scale, (now.row + 0.5) * scale);
+  }
+  marks.canvas.dataset.body = shown ? `${now.col},${now.row}` : '';
+  if (drop && drop.codes !== 0) {
+    const [x0, y0] = [(drop.from.col + 0.5) * scale, (drop.from.row + 0.5) * scale];
+    const [x1, y1] = [(drop.tip.col + 0.5) * scale, (drop.tip.row + 0.5) * scale];
+    ring(x0, y0);
+    const label = arrowLabel(dropVelocity(codesAt(drop.codes).map(scriptOf).join('')));
+    const angle = Math.atan2(y1 - y0, x1 - x0);
+    const head = 10 * scale;
+    marks.strokeStyle = '#55ffff';
+    marks.fillStyle = '#55ffff';
+    marks.lineWidth = 2 * scale;
+    marks.beginPath();
+    marks.moveTo(x0, y0);
+    marks.lineTo(x1, y1);
+    marks.stroke();
+    if (x1 !== x0 || y1 !== y0) {
+      marks.beginPath();
+      marks.moveTo(x1, y1);
+      marks.lineTo(x1 - head * Math.cos(angle - 0.4), y1 - head * Math.sin(angle - 0.4));
+      marks.lineTo(x1 - head * Math.cos(angle + 0.4), y1 - head * Math.sin(angle + 0.4));
+      marks.fill();
+    }
+    marks.font = `${12 * scale}px system-ui, sans-serif`;
+    marks.textAlign = x1 > marks.canvas.width / 2 ? 'right' : 'left';
+    marks.lineWidth = 3 * scale;
+    marks.strokeStyle = '#000';
+    const ty = Math.min(Math.max(y1 - 8 * scale, 14 * scale), marks.canvas.height - 4 * scale);
+    marks.strokeText(label, x1, ty);
+    marks.fillText(label, x1, ty);
+    element('hint').textContent = label;
+  }
+}
+
+function setUpGestures() {
+  marks = element('marks').getContext('2d');
+  // The marks keep the screen's box, however the screen is fitted, and the tools sit in its
+  // lower left corner above the caption's row, clear of the header's rows that a click may take.
+  new MutationObserver(() => {
+    for (const side of ['width', 'height', 'left', 'top']) {
+      marks.canvas.style[side] = canvas.style[side];
+    }
+    const [left, top, height] = ['left', 'top', 'height'].map((side) =>
+      parseFloat(canvas.style[side]) || 0);
+    const tools = element('picture-tools');
+    tools.style.left = `${left + 4}px`;
+    tools.style.top = `${top + (height * 29) / 30 - 4}px`;
+  }).observe(canvas, { attributes: true, attributeFilter: ['style'] });
+  canvas.addEventListener('pointerdown', onPointerDown);
+  canvas.addEventListener('pointermove', onPointerMove);
+  canvas.addEventListener('pointerup', onPointerUp);
+  canvas.addEventListener('pointercancel', onPointerCancel);
+  canvas.addEventListener('wheel', onWheel, { passive: false });
+  // A click leaves no focus on them, so that the keys go on reaching the program.
+  for (const button of document.querySelectorAll('#picture-tools button')) {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+  }
+  element('drop').addEventListener('click', (event) => {
+    event.stopPropagation();
+    dropMode = !dropMode && atPictureNow();
+    showHint();
+  });
+  element('whole').addEventListener('click', (event) => {
+    event.stopPropagation();
+    if (atPictureNow() && whole !== null && page.session === wholeSession) {
+      const codes = Module['_trajek_corner_keys'](...whole);
+      whole = null;
+      codesAt(codes).forEach((code) => push(code, event.timeStamp));
+    }
+  });
+  const offer = element('recommended');
+  offer.addEventListener('pointerdown', (event) => event.preventDefault());
+  offer.addEventListener('click', (event) => {
+    event.stopPropagation();
+    if (offer.dataset.value !== '' && page.linePrompt) {
+      typeText(offer.dataset.value, event.timeStamp);
+      push(kEnter, event.timeStamp);
+    }
+  });
 }
 
 // The case form: filled from a built-in case with the program's own numbers, its Run types
@@ -568,6 +887,7 @@ function setUp() {
   image = context.createImageData(640, 480);
   element('status').textContent = '';
   setUpTouch();
+  setUpGestures();
   fit();
   window.addEventListener('resize', fit);
   new ResizeObserver(fit).observe(element('stage'));
@@ -624,6 +944,7 @@ page.present = function (rgba) {
   image.data.set(rgba);
   context.putImageData(image, 0, 0);
   page.presents += 1;
+  drawMarks();
 };
 
 // The dialogue refuses a line by asking again, and its screen says nothing of it: the page

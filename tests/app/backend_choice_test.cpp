@@ -29,7 +29,8 @@ struct Openers {
                 why = "no " + name;
                 return nullptr;
             }
-            return std::make_unique<screen::HeadlessBackend>(std::deque<screen::ScriptEntry>{});
+            return std::make_unique<backends::headless::HeadlessBackend>(
+                std::deque<backends::headless::ScriptEntry>{});
         };
     }
 };

@@ -47,7 +47,7 @@ TEST(CommandLine, HeadlessTakesItsKeysSnapshotTextAndTrace) {
         {"--trace", "t.csv", "--headless", "--keys", "-a\\n\\c", "--snap", "s.png", "--text", "-"});
     const auto& options = std::get<app::RunOptions>(result);
     EXPECT_EQ(options.backend, BackendKind::Headless);
-    const std::deque<screen::ScriptEntry> keys{
+    const std::deque<backends::headless::ScriptEntry> keys{
         screen::Key{screen::KeyCode::Char, '-'}, screen::Key{screen::KeyCode::Char, 'a'},
         screen::Key{screen::KeyCode::Enter}, screen::End{screen::EndReason::Break}};
     EXPECT_EQ(options.keys, keys);
@@ -303,9 +303,61 @@ TEST(CommandLine, TwoOutputsToOneFileAreRefused) {
     }
 }
 
+TEST(CommandLine, CloseAndFamilyTakeTheCrossingAndTheMembers) {
+    struct Row {
+        std::vector<std::string_view> args;
+        int crossing;  // 0: the case's own
+        int members;
+    };
+    const Row rows[] = {
+        {{"--close"}, 0, 1},
+        {{"--close=3"}, 3, 1},
+        {{"--clo=7"}, 7, 1},
+        {{"--family=20"}, 0, 20},
+        {{"--family", "5"}, 0, 5},
+        {{"--fam=1000", "--close=4"}, 4, 1000},
+        {{"--close=4", "--family=2", "--close"}, 4, 2},  // a bare --close keeps the crossing given
+        {{"--family=3", "--family=1"}, 0, 1},
+    };
+    for (const Row& row : rows) {
+        const CommandLine result = parse(row.args);
+        const auto& options = std::get<app::RunOptions>(result);
+        ASSERT_TRUE(options.closing) << row.args[0];
+        EXPECT_EQ(options.closing->crossing, row.crossing) << row.args[0];
+        EXPECT_EQ(options.closing->members, row.members) << row.args[0];
+    }
+    EXPECT_FALSE(std::get<app::RunOptions>(parse({"--zvc"})).closing);
+}
+
+TEST(CommandLine, CloseAndFamilyRefuseWhatIsNoCountInOneLine) {
+    const std::string crossing =
+        "trajek: --close needs the number of a crossing of y = 0, 1 or "
+        "more, not '";
+    const std::string members =
+        "trajek: --family needs a whole number of members from 1 to "
+        "1000, not '";
+    const std::string hint = "'; try 'trajek --help'";
+    const std::pair<std::vector<std::string_view>, std::string> rows[] = {
+        {{"--close=0"}, crossing + "0" + hint},
+        {{"--close="}, crossing + hint},
+        {{"--close=-2"}, crossing + "-2" + hint},
+        {{"--close=2x"}, crossing + "2x" + hint},
+        {{"--close=99999999999"}, crossing + "99999999999" + hint},
+        {{"--family=0"}, members + "0" + hint},
+        {{"--family=1001"}, members + "1001" + hint},
+        {{"--family= 3"}, members + " 3" + hint},
+        {{"--family"}, "trajek: option --family needs a value; try 'trajek --help'"},
+        // The crossing goes with = alone: a word after --close is an operand.
+        {{"--close", "3"}, "trajek: unexpected argument '3'; try 'trajek --help'"},
+    };
+    for (const auto& [args, message] : rows) {
+        EXPECT_EQ(error_of(args), message) << args[0];
+    }
+}
+
 TEST(CommandLine, TheHelpNamesEveryKeyEscape) {
     const std::string help = app::help_text();
-    for (const screen::KeyEscape& escape : screen::kKeyEscapes) {
+    for (const backends::headless::KeyEscape& escape : backends::headless::kKeyEscapes) {
         const std::string named = std::string{'\\', escape.letter, ' '} + std::string(escape.key);
         EXPECT_NE(help.find(named), std::string::npos) << named;
     }
@@ -323,8 +375,10 @@ TEST(CommandLine, TheHelpFollowsTheGnuForm) {
     EXPECT_EQ(lines[0], "Usage: trajek [OPTION]...");
     EXPECT_EQ(lines[1], "  or:  trajek --headless --keys=TEXT [OPTION]...");
     // Each option once, at the start of its line: "  -h, --help" or "      --window", a value
-    // after "=", then at least two blanks before the description.
-    const std::regex option_line(R"(^  (-[a-zA-Z], |    )--([a-z-]+)(=[A-Z]+)?  +\S.*)");
+    // after "=" (in brackets when it may be left out), then at least two blanks before the
+    // description.
+    const std::regex option_line(
+        R"(^  (-[a-zA-Z], |    )--([a-z-]+)(=[A-Z]+|\[=[A-Z]+\])?  +\S.*)");
     std::vector<std::string> listed;
     for (const std::string& line : lines) {
         std::smatch match;
@@ -333,8 +387,9 @@ TEST(CommandLine, TheHelpFollowsTheGnuForm) {
         }
     }
     const std::vector<std::string> options{
-        "window", "terminal",  "fullscreen", "headless", "keys",   "snap", "text",   "max-steps",
-        "pace",   "libration", "zvc",        "trace",    "report", "help", "version"};
+        "window", "terminal",  "fullscreen", "headless",  "keys",   "snap",
+        "text",   "max-steps", "pace",       "libration", "zvc",    "close",
+        "family", "trace",     "report",     "help",      "version"};
     EXPECT_EQ(listed, options);
 }
 

@@ -23,7 +23,7 @@ namespace dialogue_test {
 
 class BudgetBackend : public screen::Backend {
   public:
-    BudgetBackend(std::deque<screen::ScriptEntry> keys, std::int64_t refresh_budget)
+    BudgetBackend(std::deque<backends::headless::ScriptEntry> keys, std::int64_t refresh_budget)
         : inner_(std::move(keys)), budget_(refresh_budget) {}
 
     std::optional<screen::End> refresh(const screen::Frame& frame) override {
@@ -80,7 +80,7 @@ class BudgetBackend : public screen::Backend {
         in_graphics_ = frame.graphics();
     }
 
-    screen::HeadlessBackend inner_;
+    backends::headless::HeadlessBackend inner_;
     std::int64_t budget_;
     std::int64_t refreshes_ = 0;
     bool spent_ = false;

@@ -29,7 +29,7 @@ struct DialogueRun : screen_test::ScreenLeft {
 // returns or the input ends (the keys used up, or the script's Ctrl+Break).
 template <typename Piece>
 DialogueRun run_keys(std::string_view keys, Piece&& piece) {
-    screen::HeadlessBackend backend(screen::parse_key_script(keys));
+    backends::headless::HeadlessBackend backend(backends::headless::parse_key_script(keys));
     screen::Screen screen(backend);
     DialogueRun run;
     try {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +50,7 @@ TEST(OrbitDisplay, HeaderShowsTheInitialValuesAfterTheLabelsAndTheCaptionOnTheLa
 
 // Only the frame of the picture: case 1 with nothing to integrate.
 struct Frame1 {
-    screen::HeadlessBackend backend{{}};
+    backends::headless::HeadlessBackend backend{{}};
     screen::Screen screen{backend};
 
     explicit Frame1(const dialogue::RunSettings& settings = {}) {
@@ -95,8 +97,8 @@ TEST(OrbitDisplay, CaseOneMarkerAndPrimariesFallOnTheirPixels) {
 }
 
 // Case 1's window holds all five: L3 at the left edge, L1 under the built-in marker (which stays
-// white), L2 beyond the Moon, L4 and L5 above and below. Nothing else is grey.
-TEST(OrbitDisplay, TheLibrationPointsAreGreyCrossesUnderTheMarker) {
+// white), L2 beyond the Moon, L4 and L5 above and below. Nothing else is in the crosses' colour.
+TEST(OrbitDisplay, TheLibrationPointsAreCrossesUnderTheMarker) {
     dialogue::RunSettings settings;
     settings.views.libration = true;
     const auto f = std::make_unique<Frame1>(settings);
@@ -110,7 +112,8 @@ TEST(OrbitDisplay, TheLibrationPointsAreGreyCrossesUnderTheMarker) {
                         (col == x && std::abs(row - y) <= 2);
             }
             const bool marker = col == 533 && row == 239;
-            EXPECT_EQ(f->colour(col, row) == 8, cross && !marker) << col << "," << row;
+            EXPECT_EQ(f->colour(col, row) == dialogue::kLibrationColour, cross && !marker)
+                << col << "," << row;
         }
     }
     EXPECT_TRUE(f->lit(533, 239));
@@ -222,7 +225,7 @@ TEST(ZeroVelocityCurves, TheLineAndTheShadingAgreeAtTheLeastPotential) {
 }
 
 // The libration crosses of case 4 in the window -1.5 to 1.5 with a body at (.3, .31) and nothing
-// integrated: the grey pixels of the five crosses for the mass ratio given.
+// integrated: the pixels of the five crosses for the mass ratio given.
 struct TeachingPicture {
     dialogue_test::DialogueRun run;
 
@@ -235,20 +238,22 @@ struct TeachingPicture {
             settings);
     }
 
-    [[nodiscard]] bool grey(Pixel p) const { return run.pixel(p.col, p.row) == 8; }
+    [[nodiscard]] bool marked(Pixel p) const {
+        return run.pixel(p.col, p.row) == dialogue::kLibrationColour;
+    }
 };
 
 // At equal masses L1 is the centre of mass, exactly 0: its cross is centred on that pixel, with
-// one arm pixel each way grey (nothing else is drawn there) and none beyond the arms.
+// one arm pixel each way in its colour (nothing else is drawn there) and none beyond the arms.
 TEST(LibrationCrosses, AtEqualMassesL1IsCentredOnTheCentreOfMass) {
     const TeachingPicture picture("0.5");
     const Pixel centre = pixel_of(0.0, 0.0);
     for (int d = -2; d <= 2; ++d) {
-        EXPECT_TRUE(picture.grey({centre.col + d, centre.row})) << d;
-        EXPECT_TRUE(picture.grey({centre.col, centre.row + d})) << d;
+        EXPECT_TRUE(picture.marked({centre.col + d, centre.row})) << d;
+        EXPECT_TRUE(picture.marked({centre.col, centre.row + d})) << d;
     }
-    EXPECT_FALSE(picture.grey({centre.col - 3, centre.row}));
-    EXPECT_FALSE(picture.grey({centre.col + 3, centre.row}));
+    EXPECT_FALSE(picture.marked({centre.col - 3, centre.row}));
+    EXPECT_FALSE(picture.marked({centre.col + 3, centre.row}));
 }
 
 // For a tiny mass ratio L1 and L2 sit on the Moon: their crosses show inside its circle, as the
@@ -257,9 +262,91 @@ TEST(LibrationCrosses, TinyMassRatiosStillShowL1AndL2AtTheMoon) {
     for (const char* MU : {"1E-200", "4.9406564584124654E-324"}) {
         const TeachingPicture picture(MU);
         const Pixel moon = pixel_of(1.0, 0.0);
-        EXPECT_TRUE(picture.grey({moon.col, moon.row})) << MU;
-        EXPECT_TRUE(picture.grey(pixel_of(-1.0, 0.0))) << MU;
+        EXPECT_TRUE(picture.marked({moon.col, moon.row})) << MU;
+        EXPECT_TRUE(picture.marked(pixel_of(-1.0, 0.0))) << MU;
     }
+}
+
+// WCAG's relative luminance and contrast ratio of two colours of the screen's palette.
+double luminance(std::uint8_t index) {
+    const screen::Rgb c = screen::kPalette.at(index);
+    const auto linear = [](std::uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+double contrast(std::uint8_t a, std::uint8_t b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The crosses stand out at least 3 : 1 from what they are seen against, and from the orbit's
+// white points (the marker, the primaries and the header are white too). No lit colour stands
+// 3 : 1 from both black and the curves' dark cyan, so the outline, between the plus and all else,
+// is what the plus is seen against where it meets a curve.
+TEST(LibrationCrosses, StandOutAtLeastThreeToOneFromWhatTheyMeet) {
+    struct Row {
+        const char* what;
+        std::uint8_t colour;
+        std::uint8_t against;
+        double ratio;  // to two places
+    };
+    const std::vector<Row> rows{
+        {"the cross on its outline", dialogue::kLibrationColour, dialogue::kLibrationOutline, 6.68},
+        {"the cross on the region", dialogue::kLibrationColour, 1, 4.23},
+        {"the cross beside the orbit's points", dialogue::kLibrationColour, screen::kGraphicsColour,
+         3.14},
+        {"the outline on the region's edge", dialogue::kLibrationOutline, 3, 7.33},
+        {"the old grey on the region", 8, 1, 1.78},
+    };
+    for (const Row& row : rows) {
+        const double ratio = contrast(row.colour, row.against);
+        EXPECT_NEAR(ratio, row.ratio, 0.005) << row.what;
+        if (row.colour != 8) {
+            EXPECT_GE(ratio, 3.0) << row.what;
+        }
+    }
+    for (std::uint8_t c = 0; c < screen::kPalette.size(); ++c) {
+        EXPECT_FALSE(contrast(c, 0) >= 3.0 && contrast(c, 3) >= 3.0) << int{c};
+    }
+}
+
+// In the picture of the views, every pixel of a plus is in the crosses' colour unless the orbit,
+// the marker or a primary went over it, and every pixel next to it is in the outline's colour,
+// or white: the region and its edge never touch a cross.
+TEST(LibrationCrosses, EachCrossIsOutlinedInTheRegion) {
+    dialogue::RunSettings settings;
+    settings.views.zvc = true;
+    settings.views.libration = true;
+    settings.max_steps = 0;
+    const auto run = run_dialogue(
+        choose(4) + ".5\\n.5\\n0\\n0\\n.012155092\\n-1.5 -1.5\\n1.5 1.5\\n0\\n10\\n.01\\n",
+        settings);
+    const auto L = model::libration_points(kMoonMu);
+    int in_region = 0;
+    for (const model::LibrationPoint& point : L) {
+        const Pixel centre = pixel_of(point.x, point.y);
+        for (int dr = -3; dr <= 3; ++dr) {
+            for (int dc = -3; dc <= 3; ++dc) {
+                const bool plus = (dr == 0 && std::abs(dc) <= 2) || (dc == 0 && std::abs(dr) <= 2);
+                const bool ring = !plus && ((std::abs(dr) <= 1 && std::abs(dc) <= 3) ||
+                                            (std::abs(dc) <= 1 && std::abs(dr) <= 3));
+                const std::uint8_t c = run.pixel(centre.col + dc, centre.row + dr);
+                if (plus) {
+                    EXPECT_TRUE(c == dialogue::kLibrationColour || c == screen::kGraphicsColour)
+                        << point.x << "," << point.y << " " << dc << "," << dr;
+                } else if (ring) {
+                    EXPECT_TRUE(c == dialogue::kLibrationOutline || c == screen::kGraphicsColour)
+                        << point.x << "," << point.y << " " << dc << "," << dr;
+                }
+            }
+        }
+        // Here all five stand in the region: it shows just beyond each outline.
+        in_region += run.pixel(centre.col + 4, centre.row) == kForbidden ? 1 : 0;
+    }
+    EXPECT_EQ(in_region, 5);
 }
 
 TEST(OrbitDisplay, CaseFourHasNoMarkerAndNothingOnTheLastRow) {
@@ -294,8 +381,9 @@ void expect_golden(const std::string& name, const std::string& keys,
                    const dialogue::RunSettings& settings = {}) {
     const std::filesystem::path shot = std::filesystem::path(testing::TempDir()) /
                                        ("trajek_dialogue_" + std::to_string(getpid()) + "_" + name);
-    screen::HeadlessBackend backend(screen::parse_key_script(keys),
-                                    screen::SnapshotTargets{shot.string(), std::nullopt});
+    backends::headless::HeadlessBackend backend(
+        backends::headless::parse_key_script(keys),
+        backends::headless::SnapshotTargets{shot.string(), std::nullopt});
     std::string err;
     ASSERT_EQ(dialogue::run_program(backend, settings, err), 0);
     const auto actual = output_test::read_png(shot.string());
@@ -410,7 +498,7 @@ TEST(MaxSteps, TheDrawingEndsAfterThatManyAcceptedStepsAndTheKeyWaitFollows) {
 TEST(MaxSteps, TheLastPointOfABoundedDrawingIsTheLastOneTracedAndPlotted) {
     const output_test::OutputFolder folder;
     records::Trace trace(folder.file("t.csv"));
-    screen::HeadlessBackend backend{{}};
+    backends::headless::HeadlessBackend backend{{}};
     screen::Screen screen{backend};
     dialogue::DialogueState state;
     state.NEQ = 4;

@@ -8,16 +8,22 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dialogue/builtin_setup.hpp"
 #include "dialogue/orbit_display.hpp"
 #include "integrate/rkf45.hpp"
+#include "output/output_folder.hpp"
 #include "screen/backend.hpp"
 #include "screen/input_queue.hpp"
+#include "screen/interactive_backend.hpp"
 #include "screen/program_end.hpp"
 #include "screen/screen.hpp"
 #include "screen/screen_fixture.hpp"
@@ -232,6 +238,93 @@ TEST(PacedDrawingEnds, KeysTypedBeforeAndDuringTheDrawingWaitForTheReadsAfterIt)
     EXPECT_FALSE(screen.frame().graphics());
     EXPECT_EQ(screen.wait_key(), during);
     EXPECT_EQ(screen_test::end_of([&] { screen.wait_key(); }), screen_test::kKeysUsedUp);
+}
+
+// A device with a user who pauses a paced drawing for a while: the pause key at the pause_at-th
+// look, and again after hold looks made while paused, each sitting out its timeout on the real
+// clock as a device's wait would.
+class PausingDevice final : public screen::InteractiveBackend {
+  public:
+    PausingDevice(int pause_at, int hold)
+        : InteractiveBackend({screen::kDisplayFrame, std::chrono::milliseconds{20}}),
+          pause_at_(pause_at),
+          hold_(hold) {
+        queue().push({screen::KeyCode::Enter});
+        (void)wait_input(screen::Frame{});  // the prompt before the drawing
+    }
+
+    int paused_looks = 0;
+    std::uint64_t picture_at_pause = 0;
+    Clock::duration paused_for{};
+
+  private:
+    void present(const screen::Frame&) override {}
+    void poll(const screen::Frame& frame,
+              std::optional<std::chrono::milliseconds> timeout) override {
+        ++looks_;
+        if (looks_ == pause_at_) {
+            picture_at_pause = picture_of(frame);
+            paused_at_ = Clock::now();
+            toggle_pause();
+            return;
+        }
+        if (timeout) {
+            std::this_thread::sleep_for(*timeout);
+        }
+        if (paused() && ++paused_looks == hold_) {
+            paused_for = Clock::now() - paused_at_;
+            toggle_pause();
+        }
+    }
+
+    int pause_at_;
+    int hold_;
+    int looks_ = 0;
+    Clock::time_point paused_at_{};
+};
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+double wall_seconds_of(const std::string& report) {
+    const std::string key = "\"wall_seconds\":";
+    const std::size_t at = report.find(key);
+    EXPECT_NE(at, std::string::npos) << report;
+    return at == std::string::npos ? 0.0 : std::strtod(report.c_str() + at + key.size(), nullptr);
+}
+
+// Paused for a while in the middle, a paced drawing goes on from where it stood, at its pace,
+// and leaves the picture and the trace an unpaused drawing leaves; its report's wall time counts
+// the pause.
+TEST(PausedDrawing, GoesOnAtItsPaceAndEndsAsTheUnpausedOne) {
+    const output_test::OutputFolder folder;
+    const auto run = [&](const std::string& name, screen::Backend& backend) {
+        screen::Screen screen(backend);
+        dialogue::DialogueState state = builtin(1);
+        const double pace = 0.3 / std::fabs(state.params.TF - state.params.TI);
+        records::Trace trace(folder.file(name + ".csv"));
+        records::Report report(folder.file(name + ".jsonl"));
+        dialogue::draw_orbit(screen, state, dialogue::RunSettings{&trace, {}, pace, &report});
+        trace.finish();
+        report.finish();
+        return picture_of(screen.frame());
+    };
+    WaitRecorder unpaused;
+    const std::uint64_t picture = run("unpaused", unpaused);
+    PausingDevice device(8, 10);
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(run("paused", device), picture);
+    const std::chrono::duration<double> wall = Clock::now() - start;
+    ASSERT_EQ(device.paused_looks, 10);
+    EXPECT_NE(device.picture_at_pause, picture) << "the pause came after the drawing";
+    EXPECT_GE(device.paused_for, 10 * std::chrono::milliseconds{20});
+    // The 0.3 s of the pace were all drawn after the pause as before it, not made up for.
+    EXPECT_GE(wall, std::chrono::duration<double>(0.3) + device.paused_for);
+    EXPECT_EQ(file_text(folder.file("paused.csv")), file_text(folder.file("unpaused.csv")));
+    EXPECT_GE(wall_seconds_of(file_text(folder.file("paused.jsonl"))),
+              0.3 + std::chrono::duration<double>(device.paused_for).count());
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ struct ProgramRun : screen_test::ScreenLeft {
 };
 
 inline ProgramRun run_program(std::string_view script, std::int64_t refresh_budget) {
-    BudgetBackend backend{screen::parse_key_script(script), refresh_budget};
+    BudgetBackend backend{backends::headless::parse_key_script(script), refresh_budget};
     ProgramRun run;
     run.status = dialogue::run_program(backend, {}, run.err);
     run.graphics_entries = backend.graphics_entries();

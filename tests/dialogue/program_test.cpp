@@ -18,10 +18,11 @@ namespace {
 // The headless backend, counting finish() calls (it makes one itself when the keys run out);
 // optionally a fault where a key is awaited, the only way to meet one here, since the program
 // itself refuses the window that would raise it.
-class ProbeBackend : public screen::HeadlessBackend {
+class ProbeBackend : public backends::headless::HeadlessBackend {
   public:
     explicit ProbeBackend(std::string_view keys, bool fault_on_wait = false)
-        : HeadlessBackend(screen::parse_key_script(keys)), fault_on_wait_(fault_on_wait) {}
+        : HeadlessBackend(backends::headless::parse_key_script(keys)),
+          fault_on_wait_(fault_on_wait) {}
 
     screen::Input wait_input(const screen::Frame& frame) override {
         if (fault_on_wait_) {

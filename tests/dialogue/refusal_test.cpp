@@ -18,10 +18,10 @@ namespace {
 using Refusal = std::pair<std::string, std::string>;  // the line, what the prompt takes
 
 // A headless backend that notes what it is told of the lines read.
-class NotedBackend : public screen::HeadlessBackend {
+class NotedBackend : public backends::headless::HeadlessBackend {
   public:
     explicit NotedBackend(std::string_view keys)
-        : HeadlessBackend(screen::parse_key_script(keys)) {}
+        : HeadlessBackend(backends::headless::parse_key_script(keys)) {}
 
     void line_read(std::string_view line) override { last_read_ = std::string(line); }
     void line_refused(std::string_view line, std::string_view takes) override {

@@ -130,11 +130,12 @@ type_script() {
     done
 }
 
-# The headless render of a key script, as the picture the window must show: text mode's 640 x 400
-# stands centred between black bars in the 640 x 480 screen.
+# The headless render of a key script, with the options after it, as the picture the window must
+# show: text mode's 640 x 400 stands centred between black bars in the 640 x 480 screen.
 expected_png() {
     local keys=$1 out=$2
-    timeout 300 "$TRAJEK" --headless --keys "$keys" --snap "$WORK/headless.png" ||
+    shift 2
+    timeout 300 "$TRAJEK" --headless --keys "$keys" --snap "$WORK/headless.png" "$@" ||
         fail "the headless run of '$keys' failed or did not end"
     convert "$WORK/headless.png" -background black -gravity center -extent 640x480 \
         -type TrueColor "PNG24:$out"

@@ -50,8 +50,22 @@ make_root() {
     mirror=$(bookworm_mirror)
     [ -n "$mirror" ] || fail "no apt source of this machine names a bookworm mirror"
     started=$(date +%s.%N)
-    timeout 900 debootstrap --variant=minbase bookworm "$ROOT" "$mirror" >"$WORK/debootstrap.log" 2>&1 ||
-        fail "debootstrap failed: $(tail -n 20 "$WORK/debootstrap.log")"
+    # A download the mirror drops now and then is tried again, up to three times in all, with the
+    # packages already fetched kept in a cache of the test's own; any other failure fails at once.
+    local attempt
+    mkdir -p "$WORK/debootstrap-cache"
+    for attempt in 1 2 3; do
+        take_down_root
+        if timeout 900 debootstrap --variant=minbase --cache-dir="$WORK/debootstrap-cache" \
+            bookworm "$ROOT" "$mirror" >"$WORK/debootstrap.log" 2>&1; then
+            break
+        fi
+        if [ "$attempt" -eq 3 ] || ! grep -q "Couldn't download" "$WORK/debootstrap.log"; then
+            fail "debootstrap failed (attempt $attempt): $(tail -n 20 "$WORK/debootstrap.log")"
+        fi
+        echo "debootstrap could not download a package (attempt $attempt); trying again" >&2
+        sleep 5
+    done
     DEBOOTSTRAP_S=$(elapsed "$started")
     mount -t proc proc "$ROOT/proc" || fail "cannot mount /proc in the root"
 }

@@ -9,10 +9,10 @@
 
 namespace {
 
+using backends::web::page_code;
+using backends::web::page_key;
 using screen::Key;
 using screen::KeyCode;
-using screen::web::page_code;
-using screen::web::page_key;
 
 TEST(PageCode, EveryKeyComesBackAsItself) {
     for (const KeyCode code : {KeyCode::Enter, KeyCode::Backspace, KeyCode::Left, KeyCode::Esc}) {
@@ -29,7 +29,7 @@ TEST(PageCode, EveryKeyComesBackAsItself) {
 }
 
 TEST(PageCode, TheBreakAndNumbersOutsideTheKeysAreNoKey) {
-    for (const int code : {screen::web::kScriptBreakCode, -1, -256, 5 * 256 + 1, 1 << 20}) {
+    for (const int code : {backends::web::kScriptBreakCode, -1, -256, 5 * 256 + 1, 1 << 20}) {
         EXPECT_EQ(page_key(code), std::nullopt) << code;
     }
 }

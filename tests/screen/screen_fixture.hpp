@@ -62,7 +62,7 @@ std::optional<screen::End> end_of(Call&& call) {
 
 struct ScreenFixture {
     explicit ScreenFixture(std::string_view keys = "")
-        : backend(screen::parse_key_script(keys)), screen(backend) {}
+        : backend(backends::headless::parse_key_script(keys)), screen(backend) {}
 
     // Text row n (from 1), trailing blanks trimmed.
     [[nodiscard]] std::string row(int n) const {
@@ -79,7 +79,7 @@ struct ScreenFixture {
         return screen.frame().pixels[static_cast<std::size_t>(y * screen::kWidth_px + x)];
     }
 
-    screen::HeadlessBackend backend;
+    backends::headless::HeadlessBackend backend;
     screen::Screen screen;
 };
 

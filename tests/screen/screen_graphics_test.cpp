@@ -140,3 +140,34 @@ TEST(ScreenGraphics, FaultReportEvenAfterABreak) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cross with an outline on a shaded surface: the plus in its colour, every pixel next to it
+// (corners included) in the outline's, nothing further; at the surface's corner the pixels off
+// the surface are skipped.
+TEST(ScreenGraphics, AnOutlinedCrossHasARingAroundThePlusOnly) {
+    struct Row {
+        double x, y;
+        int plus, ring;
+    };
+    for (const Row row : {Row{10, 10, 9, 24}, Row{0, 0, 5, 7}}) {
+        ScreenFixture f;
+        f.screen.enter_graphics();
+        f.screen.shade([](double, double) { return true; }, 1, 3);
+        f.screen.cross(row.x, row.y, 2, 12, 0);
+        int plus = 0;
+        int ring = 0;
+        int other = 0;
+        for (const auto p : f.screen.frame().pixels) {
+            plus += p == 12 ? 1 : 0;
+            ring += p == 0 ? 1 : 0;
+            other += p != 12 && p != 0 && p != 1 ? 1 : 0;
+        }
+        EXPECT_EQ(plus, row.plus) << row.x;
+        EXPECT_EQ(ring, row.ring) << row.x;
+        EXPECT_EQ(other, 0) << row.x;
+    }
+}
+
+}  // namespace

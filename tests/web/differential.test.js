@@ -14,7 +14,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { describe, it, after } = require('node:test');
 const { run } = require('./page_driver');
-const { builtinCases, screensOnly, randomSessions } = require('./sessions');
+const { builtinCases, screensOnly, randomSessions, closedSessions } = require('./sessions');
 
 const native = process.env.TRAJEK_NATIVE;
 const nodeJs = process.env.TRAJEK_NODE_JS;
@@ -27,15 +27,21 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-diff-'));
 after(() => fs.rmSync(work, { recursive: true, force: true }));
 
 let serial = 0;
-async function outputs(command, args, keys) {
+// With report, the report's lines too, their wall times left out.
+async function outputs(command, args, keys, report = false) {
   const dir = path.join(work, String(++serial));
   fs.mkdirSync(dir);
   const result = await run(command, [...args, '--headless', '--keys', keys, '--trace', 'trace.csv',
-                                     '--text', 'text.txt', '--snap', 'snap.png'], { cwd: dir });
+                                     '--text', 'text.txt', '--snap', 'snap.png',
+                                     ...(report ? ['--report', 'report.jsonl'] : [])],
+                           { cwd: dir });
   const read = (name) => (fs.existsSync(path.join(dir, name)) ? fs.readFileSync(path.join(dir, name))
                                                                : null);
+  const reportLines = read('report.jsonl');
   const out = { status: result.status, stderr: result.stderr.toString(), trace: read('trace.csv'),
-                text: read('text.txt'), png: read('snap.png') };
+                text: read('text.txt'), png: read('snap.png'),
+                report: reportLines === null ? null
+                  : Buffer.from(reportLines.toString().replace(/,"wall_seconds":[^}]*/g, '')) };
   fs.rmSync(dir, { recursive: true, force: true });
   return out;
 }
@@ -55,12 +61,12 @@ function firstDifference(a, b) {
 
 async function compare(session) {
   const [want, got] = await Promise.all([
-    outputs(native, session.args || [], session.keys),
-    outputs(process.execPath, [nodeJs, ...(session.args || [])], session.keys),
+    outputs(native, session.args || [], session.keys, session.report),
+    outputs(process.execPath, [nodeJs, ...(session.args || [])], session.keys, session.report),
   ]);
   assert.strictEqual(got.status, want.status, `exit status; stderr: ${got.stderr}`);
   assert.strictEqual(got.stderr, want.stderr, 'standard error');
-  for (const what of ['text', 'trace', 'png']) {
+  for (const what of ['text', 'trace', 'png', ...(session.report ? ['report'] : [])]) {
     assert.ok(want[what] !== null, `the native program wrote no ${what}`);
     assert.ok(got[what] !== null, `the node program wrote no ${what}`);
     assert.ok(want[what].equals(got[what]), `${what} differs ${firstDifference(want[what], got[what])}`);
@@ -150,7 +156,8 @@ if (kind === 'outputs') {
     .map((session) => ({ ...session, name: `${session.name}, --zvc --libration`,
                          args: ['--zvc', '--libration'] }));
   const sessions = kind === 'screens' ? screensOnly
-                                      : [...builtinCases, ...views, ...randomSessions(count)];
+                                      : [...builtinCases, ...views, ...closedSessions,
+                                         ...randomSessions(count)];
   describe(`native and node give the same bytes (${kind})`, { concurrency }, () => {
     for (const session of sessions) {
       it(`${session.name}: ${session.keys}`, { timeout: 180000 }, () => compare(session));

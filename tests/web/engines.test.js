@@ -2,7 +2,9 @@
 // WebDriver BiDi with puppeteer-core) and WebKit (WebKitWebDriver and its MiniBrowser, through
 // selenium-webdriver; it needs an X display, so the test runs under tests/e2e/under_xvfb.sh).
 // Each built-in case and a case-4 session, typed as keys, and each replayed from a link, must be
-// the native program's headless snapshot, pixel for pixel, as in Chromium.
+// the native program's headless snapshot, pixel for pixel, as in Chromium; so must the pictures
+// of the gestures by mouse (the wheel's zoom, a drag's pan, a drop with a velocity), each that of
+// the keys the page's link gives.
 //   TRAJEK_SITE    the built page folder
 //   TRAJEK_NATIVE  the native trajek
 'use strict';
@@ -110,6 +112,33 @@ async function firefox() {
                                 `Firefox taking the key ${key}`),
       resize: (width, height) => d.bounded(page.setViewport({ width, height }), commandMs,
                                            'Firefox sizing its viewport'),
+      click: (id) => d.bounded(page.click(`#${id}`), commandMs, `Firefox clicking #${id}`),
+      drag: (from, to) => d.bounded((async () => {
+        await page.mouse.move(from.x, from.y);
+        await page.mouse.down();
+        await page.mouse.move(to.x, to.y, { steps: 5 });
+        await page.mouse.up();
+      })(), commandMs, 'Firefox dragging the mouse'),
+      wheel: (at, deltaY) => d.bounded((async () => {
+        await page.mouse.move(at.x, at.y);
+        await page.mouse.wheel({ deltaY });
+      })(), commandMs, 'Firefox turning the wheel'),
+      // A phone's screen and one finger (puppeteer's touch in Firefox has no second).
+      touch: {
+        phone: (on) => d.bounded(page.setViewport(on
+          ? { width: 390, height: 844, hasTouch: true, isMobile: true }
+          : { width: 1280, height: 1000 }), commandMs, 'Firefox sizing its viewport'),
+        tap: (at) => d.bounded(page.touchscreen.tap(at.x, at.y), commandMs, 'Firefox\'s tap'),
+        tapId: (id) => d.bounded(page.tap(`#${id}`), commandMs, `Firefox tapping #${id}`),
+        drag: (from, to) => d.bounded((async () => {
+          await page.touchscreen.touchStart(from.x, from.y);
+          for (let step = 1; step <= 5; ++step) {
+            await page.touchscreen.touchMove(from.x + ((to.x - from.x) * step) / 5,
+                                             from.y + ((to.y - from.y) * step) / 5);
+          }
+          await page.touchscreen.touchEnd();
+        })(), commandMs, 'Firefox\'s finger dragging'),
+      },
       close,
     };
   } catch (error) {
@@ -120,7 +149,7 @@ async function firefox() {
 
 // WebKit: WebKitWebDriver on a free port, driving the MiniBrowser.
 async function webkit() {
-  const { Builder, Key } = require('selenium-webdriver');
+  const { Builder, By, Key, Origin } = require('selenium-webdriver');
   const port = await freePort();
   const server = spawn(d.onPath('WebKitWebDriver'), [`--port=${port}`], { stdio: 'ignore' });
   const ended = new Promise((resolve) => server.on('exit', resolve));
@@ -165,6 +194,20 @@ async function webkit() {
         const [inner, innerHeight] = await driver.executeScript('return [innerWidth, innerHeight];');
         await window.setRect({ width: 2 * width - inner, height: 2 * height - innerHeight });
       })(), commandMs, 'WebKit sizing its window'),
+      click: (id) => d.bounded(driver.findElement(By.id(id)).click(), commandMs,
+                               `WebKit clicking #${id}`),
+      drag: (from, to) => {
+        const at = ({ x, y }) => ({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT });
+        let actions = driver.actions().move(at(from)).press();
+        for (let step = 1; step <= 5; ++step) {
+          actions = actions.move(at({ x: from.x + ((to.x - from.x) * step) / 5,
+                                      y: from.y + ((to.y - from.y) * step) / 5 }));
+        }
+        return d.bounded(actions.release().perform(), commandMs, 'WebKit dragging the mouse');
+      },
+      wheel: (at, deltaY) => d.bounded(
+          driver.actions().scroll(Math.round(at.x), Math.round(at.y), 0, deltaY, Origin.VIEWPORT)
+              .perform(), commandMs, 'WebKit turning the wheel'),
       close: async () => {
         try {
           await d.bounded(driver.quit(), commandMs, 'WebKit closing');
@@ -209,9 +252,47 @@ async function waitIdle(engine, what) {
   }
 }
 
-const expectScreen = async (engine, keys, where, options = []) =>
-  d.expectNativeCanvas(Buffer.from(await engine.run(canvasScript), 'base64'), native, keys, where,
-                       options);
+// The page's point of the screen's pixel (col, row), its centre.
+async function pointOf(engine, col, row) {
+  const [left, top, width, height] = await engine.run(`
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return [box.left, box.top, box.width, box.height];`);
+  return { x: left + ((col + 0.5) * width) / 640, y: top + ((row + 0.5) * height) / 480 };
+}
+
+// The keys of the page's link, once a gesture has typed its own after `before`.
+async function typedAfter(engine, before, what) {
+  const script = `return new URLSearchParams(new URL(trajekPage.link()).hash.slice(1)).get('keys');`;
+  for (const until = Date.now() + 10000; (await engine.run(script)) === before;
+       await new Promise((resolve) => setTimeout(resolve, 20))) {
+    if (Date.now() > until) {
+      assert.fail(`${what} typed no keys within 10 s`);
+    }
+  }
+  await waitIdle(engine, what);
+  const keys = await engine.run(script);
+  assert.ok(keys.startsWith(`${before}\\nY\\nx4\\n`), `${what} typed ${keys}`);
+  return keys;
+}
+
+// The canvas is read again, for at most a second, while it differs from the native snapshot:
+// under load WebKit has now and then given a canvas a few hundred pixels off the picture, where
+// the same session matched when run again. A picture that never comes right still fails, and
+// one that needed a second look says so in the test's output.
+async function expectScreen(engine, keys, where, options = []) {
+  const want = await d.nativeCanvas(native, keys, options);
+  for (let look = 1; ; ++look) {
+    const canvas = Buffer.from(await engine.run(canvasScript), 'base64');
+    const { count } = d.difference(canvas, want);
+    if (count === 0 && look > 1) {
+      console.log(`# ${where}: the canvas matched at look ${look}`);
+    }
+    if (count === 0 || look === 10) {
+      return d.expectNativeCanvas(canvas, native, keys, where, options);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
 
 let server;
 before(async () => {
@@ -253,6 +334,59 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
       await waitIdle(engine, `${name}'s wait after the longest link`);
       console.log(`# ${name} replayed a link of 65536 bytes of keys in ${Date.now() - start} ms`);
       await expectScreen(engine, longestLink, `${name}, from the longest link`);
+    });
+
+    it('zooms by the wheel, pans by a drag and drops a body with a velocity as the native ' +
+       'program draws the link\'s keys', { timeout: sessionMs }, async () => {
+      const first = 'x1\\n1D-8\\n';
+      await engine.open('about:blank');
+      await engine.open(`${server.url}#keys=${encodeURIComponent(first)}&pace=0`);
+      await waitIdle(engine, `${name}'s case 1`);
+      await engine.wheel(await pointOf(engine, 400, 300), -100);
+      const zoomed = await typedAfter(engine, first, `${name}'s wheel`);
+      await expectScreen(engine, zoomed, `${name}, zoomed by the wheel`);
+      await engine.drag(await pointOf(engine, 300, 240), await pointOf(engine, 200, 300));
+      const panned = await typedAfter(engine, zoomed, `${name}'s drag`);
+      await expectScreen(engine, panned, `${name}, panned by a drag`);
+      await engine.click('drop');
+      await engine.drag(await pointOf(engine, 320, 200), await pointOf(engine, 380, 150));
+      const dropped = await typedAfter(engine, panned, `${name}'s drop`);
+      const fields = dropped.slice(panned.length).split('\\n');
+      assert.ok(Number(fields[6]) > 0 && Number(fields[7]) > 0, `${name}'s velocity ${fields}`);
+      await expectScreen(engine, dropped, `${name}, a body dropped with a velocity`);
+    });
+
+    it('takes a case by taps and drops a body with a velocity by a finger on a phone\'s screen, ' +
+       'as the native program draws the link\'s keys', { timeout: sessionMs }, async (t) => {
+      if (!engine.touch) {
+        t.skip(`${name}'s driver gives no touch here`);
+        return;
+      }
+      await engine.touch.phone(true);
+      try {
+        await engine.open('about:blank');
+        await engine.open(`${server.url}#pace=0`);
+        await waitIdle(engine, `${name}'s title`);
+        // The first touch shows the key row, and the screen moves: the title takes it.
+        await engine.touch.tap(await pointOf(engine, 320, 240));
+        await waitIdle(engine, `${name}'s menu after a tap`);
+        await engine.run('return new Promise((resolve) => requestAnimationFrame(() => ' +
+                         'requestAnimationFrame(() => resolve(true))));');
+        await engine.touch.tap(await pointOf(engine, 300, 40 + 7 * 16 + 8));
+        await waitIdle(engine, `${name}'s tolerance prompt after a tap on the first entry`);
+        await engine.touch.tapId('recommended');
+        await waitIdle(engine, `${name}'s case 1 after a tap on the recommended tolerance`);
+        const first = '\\n1\\n1D-8\\n';
+        await expectScreen(engine, first, `${name}, case 1 by taps`);
+        await engine.touch.tapId('drop');
+        await engine.touch.drag(await pointOf(engine, 250, 300), await pointOf(engine, 250, 250));
+        const dropped = await typedAfter(engine, first, `${name}'s finger`);
+        const fields = dropped.slice(first.length).split('\\n');
+        assert.ok(fields[6] === '0' && Number(fields[7]) > 0, `${name}'s velocity ${fields}`);
+        await expectScreen(engine, dropped, `${name}, a body dropped by a finger`);
+      } finally {
+        await engine.touch.phone(false);
+      }
     });
 
     for (const { name: session, keys } of viewSessions) {

@@ -140,6 +140,7 @@ describe('the page\'s layout', () => {
                boxes: ['hint', 'prompt', 'keys', 'panel', 'bar', 'screen'].map(
                    (id) => [id, rect(document.getElementById(id))]),
                keys: [...document.querySelectorAll('#keys button')].map(rect),
+               named: document.querySelectorAll('#keys button[data-key]').length,
              };
            });
            const boxes = Object.fromEntries(seen.boxes);
@@ -150,7 +151,7 @@ describe('the page\'s layout', () => {
            const out = seen.keys.filter((key) => key.top < 0 || key.bottom > 390 + 0.01 ||
                                                  key.left < 0 || key.right > 844 + 0.01);
            assert.strictEqual(out.length, 0, `${out.length} keys out of view after ${keys}`);
-           assert.strictEqual(seen.keys.length, 21);
+           assert.strictEqual(seen.named, 21);
          }
        });
      });

@@ -88,4 +88,16 @@ function randomSessions(count, firstSeed = 1) {
 // 1, which the native program draws from the same keys.
 const longestLink = `x${'\\e'.repeat(32763)}1\\n1D-8\\n`;
 
-module.exports = { builtinCases, caseFour, screensOnly, randomSessions, longestLink };
+// Starts closed before they are drawn, a family drawn member by member, and starts that cannot be
+// closed (status 3 and a line on standard error), each with its report lines.
+const closedSessions = [
+  { name: 'case 1 closed', keys: builtinCases[0].keys, args: ['--close'] },
+  { name: 'case 2 closed at its fourth crossing', keys: builtinCases[1].keys, args: ['--close=4'] },
+  { name: 'a family of case 1', keys: builtinCases[0].keys, args: ['--family=20'] },
+  { name: 'a family of case 3', keys: builtinCases[2].keys, args: ['--family=5'] },
+  { name: 'case 4 not symmetric', keys: caseFour.replace('\\n0\\n0\\n.5\\n', '\\n0\\n.1\\n.5\\n'),
+    args: ['--close'] },
+  { name: 'case 4 closed', keys: caseFour, args: ['--close=1'] },
+].map((session) => ({ ...session, report: true }));
+
+module.exports = { builtinCases, caseFour, screensOnly, randomSessions, longestLink, closedSessions };

@@ -77,13 +77,15 @@ describe('the teaching views in the page', () => {
        });
   }
 
-  it('drops a body at rest where the finished picture is clicked, as the native run of its keys',
+  it('drops a body at rest where the finished picture is clicked in the drop mode, as the native ' +
+     'run of its keys',
      async () => {
        const { page, errors } = await open('pace=0&views=zvc,libration');
        const keys = builtinCases[0].keys;
        await d.typeKeys(page, keys);
        await d.waitIdle(page, 'the finished case 1', errors);
-       assert.match(await page.textContent('#hint'), /drop a body/);
+       assert.match(await page.textContent('#hint'), /"Drop a body"/);
+       await page.click('#drop');
        const box = await page.locator('#screen').boundingBox();
        const [col, row] = [430, 200];
        await page.click('#screen', { position: { x: ((col + 0.5) * box.width) / 640,
@@ -108,7 +110,8 @@ describe('the teaching views in the page', () => {
        assert.deepStrictEqual(errors, []);
      });
 
-  it('drops a body by a tap on a phone, where the key row\'s Enter stays any key', async () => {
+  it('drops a body by a tap on a phone in the drop mode, where the key row\'s Enter stays any key',
+     async () => {
     const phone = await d.launchBrowser({ width: 390, height: 844, ratio: 3, touch: true });
     try {
       const { page, errors } = await d.openPage(phone.context,
@@ -122,6 +125,7 @@ describe('the teaching views in the page', () => {
       await d.waitIdle(page, 'the menu after a tap on the title', errors);
       await d.typeKeys(page, '1\n1D-8\n');
       await d.waitIdle(page, 'the second case 1', errors);
+      await page.tap('#drop');
       await page.tap('#screen');
       await d.waitIdle(page, 'the drawing of the body dropped by a tap', errors);
       const typed = linkKeys(await page.evaluate(() => trajekPage.link()));

@@ -11,7 +11,11 @@
 
 #include "output/png_writer.hpp"
 
-namespace screen {
+namespace backends::headless {
+
+using screen::EndReason;
+using screen::Key;
+using screen::text_dump;
 
 HeadlessBackend::HeadlessBackend(std::deque<ScriptEntry> keys, SnapshotTargets targets)
     : targets_(std::move(targets)) {
@@ -74,4 +78,4 @@ void HeadlessBackend::write_snapshot(const Frame& frame) {
     }
 }
 
-}  // namespace screen
+}  // namespace backends::headless

@@ -10,7 +10,14 @@
 #include "screen/backend.hpp"
 #include "screen/input_queue.hpp"
 
-namespace screen {
+namespace backends::headless {
+
+using screen::Backend;
+using screen::Clock;
+using screen::End;
+using screen::Frame;
+using screen::Input;
+using screen::InputQueue;
 
 struct SnapshotTargets {
     std::optional<std::string> png_path;   // the screen as a 16-colour PNG
@@ -42,4 +49,4 @@ class HeadlessBackend : public Backend {
     bool written_ = false;
 };
 
-}  // namespace screen
+}  // namespace backends::headless

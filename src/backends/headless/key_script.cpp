@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace screen {
+namespace backends::headless {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::deque<ScriptEntry> parse_key_script(std::string_view text) {
     return keys;
 }
 
-}  // namespace screen
+}  // namespace backends::headless

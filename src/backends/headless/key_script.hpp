@@ -10,7 +10,13 @@
 
 #include "screen/input.hpp"
 
-namespace screen {
+namespace backends::headless {
+
+using screen::End;
+using screen::EndReason;
+using screen::Input;
+using screen::Key;
+using screen::KeyCode;
 
 // One entry of a key script: a key, or a Ctrl+Break (End{EndReason::Break}) that takes effect
 // once the program has read every key before it.
@@ -37,4 +43,4 @@ inline constexpr std::array<KeyEscape, 6> kKeyEscapes{{
 // what to write instead.
 std::deque<ScriptEntry> parse_key_script(std::string_view text);
 
-}  // namespace screen
+}  // namespace backends::headless

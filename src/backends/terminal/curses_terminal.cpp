@@ -19,7 +19,10 @@
 #include "output/printable.hpp"
 #include "screen/frame.hpp"
 
-namespace screen::terminal {
+namespace backends::terminal {
+
+using screen::kCellHeight_px;
+using screen::kCellWidth_px;
 
 namespace {
 
@@ -220,4 +223,4 @@ void CursesTerminal::write_at(int line, int column, std::string_view bytes) {
     std::fflush(stdout);
 }
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

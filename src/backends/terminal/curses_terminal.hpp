@@ -9,7 +9,7 @@
 
 #include "backends/terminal/terminal_device.hpp"
 
-namespace screen::terminal {
+namespace backends::terminal {
 
 // The character set of the locale the environment names (LC_ALL, LC_CTYPE, LANG), which the
 // program takes on for its characters: "UTF-8", "ANSI_X3.4-1968", ...
@@ -47,4 +47,4 @@ class CursesTerminal final : public TerminalDevice {
     bool cursor_visible_ = false;
 };
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace screen::terminal {
+namespace backends::terminal {
 
 std::optional<GraphicsMode> parse_graphics_mode(std::string_view name) {
     static constexpr std::array<std::pair<std::string_view, GraphicsMode>, 5> kNames{{
@@ -21,4 +21,4 @@ std::optional<GraphicsMode> parse_graphics_mode(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace screen::terminal {
+namespace backends::terminal {
 
 enum class GraphicsMode { Braille, Blocks, Ascii, Sixels, Kitty };
 
@@ -25,4 +25,4 @@ std::optional<GraphicsMode> parse_graphics_mode(std::string_view name);
     return mode == GraphicsMode::Braille || mode == GraphicsMode::Blocks;
 }
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

@@ -1,6 +1,6 @@
 #include "backends/terminal/graphics_query.hpp"
 
-namespace screen::terminal {
+namespace backends::terminal {
 
 namespace {
 
@@ -89,4 +89,4 @@ GraphicsReplies ask_graphics(TerminalDevice& device, std::chrono::milliseconds t
     }
 }
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

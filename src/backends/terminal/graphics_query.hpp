@@ -11,7 +11,7 @@
 #include "backends/terminal/graphics_mode.hpp"
 #include "backends/terminal/terminal_device.hpp"
 
-namespace screen::terminal {
+namespace backends::terminal {
 
 // A 1 x 1 image query (kitty answers OK, nothing is drawn), then the device attributes.
 inline constexpr std::string_view kGraphicsQuery =
@@ -34,4 +34,4 @@ GraphicsMode choose_graphics_mode(const GraphicsReplies& replies, bool utf8);
 // Sends the query and reads until the device attributes came or the timeout passed.
 GraphicsReplies ask_graphics(TerminalDevice& device, std::chrono::milliseconds timeout);
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

@@ -1,11 +1,15 @@
 #include "backends/terminal/key_decode.hpp"
 
-namespace screen::terminal {
+namespace backends::terminal {
+
+using screen::EndReason;
+using screen::KeyCode;
 
 namespace {
 
 constexpr unsigned char kCtrlC = 0x03;
 constexpr unsigned char kCtrlH = 0x08;
+constexpr unsigned char kCtrlS = 0x13;
 constexpr unsigned char kBell = 0x07;
 constexpr unsigned char kEscape = 0x1B;
 constexpr unsigned char kDelete = 0x7F;
@@ -100,6 +104,8 @@ std::optional<TerminalInput> KeyDecoder::ground(unsigned char byte) {
         case kCtrlH:
         case kDelete:
             return Key{KeyCode::Backspace};
+        case kCtrlS:
+            return PauseKey{};
         default:
             break;
     }
@@ -131,4 +137,4 @@ std::optional<TerminalInput> KeyDecoder::expire() {
     return std::nullopt;
 }
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

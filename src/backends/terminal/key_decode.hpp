@@ -11,14 +11,23 @@
 
 #include "screen/input.hpp"
 
-namespace screen::terminal {
+namespace backends::terminal {
+
+using screen::End;
+using screen::Key;
 
 struct ScreenshotKey {  // Ctrl+F5: the backend saves the screen; the program never sees it
     friend bool operator==(const ScreenshotKey&, const ScreenshotKey&) = default;
 };
 
+// Ctrl+S, the terminal's own "stop" key (a terminal sends nothing for Pause): pauses a drawing or
+// resumes it. In raw mode it reaches the program as a byte, and it types no answer.
+struct PauseKey {
+    friend bool operator==(const PauseKey&, const PauseKey&) = default;
+};
+
 // An End is Ctrl+C, taken as Ctrl+Break: in raw mode it is a byte, not a signal.
-using TerminalInput = std::variant<Key, End, ScreenshotKey>;
+using TerminalInput = std::variant<Key, End, ScreenshotKey, PauseKey>;
 
 class KeyDecoder {
   public:
@@ -42,4 +51,4 @@ class KeyDecoder {
     std::string parameters_;  // of the CSI sequence being read
 };
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

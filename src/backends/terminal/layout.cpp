@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace screen::terminal {
+namespace backends::terminal {
 
 std::vector<std::string> wrap(std::string_view text, int columns, int lines) {
     std::vector<std::string> out;
@@ -28,4 +28,4 @@ std::vector<std::string> wrap(std::string_view text, int columns, int lines) {
     return out;
 }
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

@@ -8,7 +8,9 @@
 
 #include "screen/frame.hpp"
 
-namespace screen::terminal {
+namespace backends::terminal {
+
+using screen::kColumns;
 
 struct Placement {
     bool fits = false;
@@ -40,4 +42,4 @@ inline std::string too_small_request(int lines, bool graphics) {
 // and inside a word where none does; no more than lines of them.
 std::vector<std::string> wrap(std::string_view text, int columns, int lines);
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

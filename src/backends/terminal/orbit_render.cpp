@@ -4,7 +4,14 @@
 
 #include <algorithm>
 
-namespace screen::terminal {
+namespace backends::terminal {
+
+using screen::kCellHeight_px;
+using screen::kCellWidth_px;
+using screen::kGraphicsHeight_px;
+using screen::kRgbaBytes;
+using screen::kWidth_px;
+using screen::to_rgba;
 
 namespace {
 
@@ -171,4 +178,4 @@ std::string_view OrbitRender::erase() const {
     return mode_ == GraphicsMode::Kitty ? "\x1b_Ga=d,d=A\x1b\\" : "";
 }
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

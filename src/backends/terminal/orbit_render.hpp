@@ -17,7 +17,12 @@
 struct ChafaCanvas;
 struct ChafaTermInfo;
 
-namespace screen::terminal {
+namespace backends::terminal {
+
+using screen::kColumns;
+using screen::kGraphicsRows;
+using screen::Pixels;
+using screen::RgbaPixels;
 
 using Symbols = std::array<char32_t, kColumns * kGraphicsRows>;
 
@@ -59,4 +64,4 @@ class OrbitRender {
     std::string image_;
 };
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

@@ -11,7 +11,13 @@
 #include "output/printable.hpp"
 #include "output/screenshot.hpp"
 
-namespace screen::terminal {
+namespace backends::terminal {
+
+using screen::End;
+using screen::EndReason;
+using screen::kColumns;
+using screen::Key;
+using screen::saved_notice;
 
 namespace {
 
@@ -24,6 +30,8 @@ constexpr milliseconds kWaitSlice{100};
 constexpr milliseconds kEscapeWait{25};
 // How long the terminal has to answer whether it shows pictures.
 constexpr milliseconds kQueryTimeout{100};
+// On the line below the screen while a drawing is paused.
+const std::string kPausedLine = "paused: Ctrl+S goes on";
 
 std::u32string widen(std::string_view text) {
     return {text.begin(), text.end()};
@@ -121,6 +129,8 @@ void TerminalBackend::handle(const TerminalInput& input, const Frame* frame) {
         queue().interrupt(*end);
     } else if (std::holds_alternative<ScreenshotKey>(input) && frame != nullptr) {
         save_screenshot(*frame);
+    } else if (std::holds_alternative<PauseKey>(input)) {
+        toggle_pause();
     }
 }
 
@@ -205,8 +215,10 @@ void TerminalBackend::draw_graphics(const Frame& frame, int top, int left) {
 
 void TerminalBackend::draw_message(int first_free_line) {
     const int line = device_->size().lines - 1;
-    if (!message_.text().empty() && line >= first_free_line) {
-        device_->put(line, 0, widen(message_.text()), Ink::Text);
+    // A notice of the moment goes over the word that the drawing is paused.
+    const std::string& text = message_.text().empty() && paused() ? kPausedLine : message_.text();
+    if (!text.empty() && line >= first_free_line) {
+        device_->put(line, 0, widen(text), Ink::Text);
     }
 }
 
@@ -263,4 +275,4 @@ std::unique_ptr<Backend> open_terminal_backend(std::string& why) {
     return std::make_unique<TerminalBackend>(std::move(terminal), mode, replies.other);
 }
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

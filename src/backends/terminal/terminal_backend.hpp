@@ -18,7 +18,13 @@
 #include "screen/interactive_backend.hpp"
 #include "screen/notice.hpp"
 
-namespace screen::terminal {
+namespace backends::terminal {
+
+using screen::Backend;
+using screen::Clock;
+using screen::Frame;
+using screen::InteractiveBackend;
+using screen::Notice;
 
 // How often a drawing in progress is shown: symbols are cheap; an image in real pixels is
 // hundreds of kilobytes of control sequences.
@@ -78,4 +84,4 @@ class TerminalBackend final : public InteractiveBackend {
 // why when they are not a usable terminal.
 std::unique_ptr<Backend> open_terminal_backend(std::string& why);
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

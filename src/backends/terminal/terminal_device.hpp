@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace screen::terminal {
+namespace backends::terminal {
 
 enum class Ink { Text, Graphics };  // light grey on black; bright white on black
 
@@ -58,4 +58,4 @@ class TerminalDevice {
     virtual void close() = 0;
 };
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

@@ -10,7 +10,7 @@
 
 #include "screen/termination_signals.hpp"
 
-namespace screen::terminal::guard {
+namespace backends::terminal::guard {
 
 namespace {
 
@@ -89,7 +89,7 @@ void install_crash_handler(int signal_number) {
 void save_modes() {
     g_modes_saved = tcgetattr(STDIN_FILENO, &g_modes) == 0;
     // Taken before ncurses puts in handlers of its own, so that disarming leaves none of them.
-    termination_signals::save();
+    screen::termination_signals::save();
     for_each_crash_signal([](int signal_number) {
         g_saved[signal_number] = sigaction(signal_number, nullptr, &g_previous[signal_number]) == 0;
     });
@@ -99,8 +99,8 @@ void arm(std::string_view restore_sequence) {
     g_sequence_length = std::min(restore_sequence.size(), g_sequence.size());
     std::copy_n(restore_sequence.begin(), g_sequence_length, g_sequence.begin());
     g_armed = 1;
-    termination_signals::watch_terminal(STDIN_FILENO);
-    termination_signals::watch();
+    screen::termination_signals::watch_terminal(STDIN_FILENO);
+    screen::termination_signals::watch();
     for_each_crash_signal(install_crash_handler);
     if (!g_exit_hook_registered) {
         g_exit_hook_registered = std::atexit(on_process_exit) == 0;
@@ -109,7 +109,7 @@ void arm(std::string_view restore_sequence) {
 
 void disarm() {
     g_armed = 0;
-    termination_signals::restore();
+    screen::termination_signals::restore();
     for_each_crash_signal([](int signal_number) {
         if (g_saved[signal_number]) {
             sigaction(signal_number, &g_previous[signal_number], nullptr);
@@ -117,4 +117,4 @@ void disarm() {
     });
 }
 
-}  // namespace screen::terminal::guard
+}  // namespace backends::terminal::guard

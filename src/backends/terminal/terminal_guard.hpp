@@ -11,7 +11,7 @@
 
 #include <string_view>
 
-namespace screen::terminal::guard {
+namespace backends::terminal::guard {
 
 // Call before ncurses takes over the terminal: saves the terminal's modes and the signal
 // handlers in place.
@@ -25,4 +25,4 @@ void arm(std::string_view restore_sequence);
 // is forgotten.
 void disarm();
 
-}  // namespace screen::terminal::guard
+}  // namespace backends::terminal::guard

@@ -1,4 +1,4 @@
 #include "backends/terminal/terminal_module.hpp"
 
-const screen::BackendModule<decltype(screen::terminal::open_terminal_backend)>
-    trajek_terminal_module{&screen::terminal::open_terminal_backend};
+const screen::BackendModule<decltype(backends::terminal::open_terminal_backend)>
+    trajek_terminal_module{&backends::terminal::open_terminal_backend};

@@ -6,5 +6,5 @@
 #include "screen/backend_module.hpp"
 
 extern "C" [[gnu::visibility(
-    "default")]] const screen::BackendModule<decltype(screen::terminal::open_terminal_backend)>
+    "default")]] const screen::BackendModule<decltype(backends::terminal::open_terminal_backend)>
     trajek_terminal_module;

@@ -6,7 +6,7 @@
 
 #include <emscripten/emscripten.h>
 
-namespace screen::web {
+namespace backends::web {
 namespace {
 
 // clang-format off
@@ -65,4 +65,4 @@ void page_line_read() {
     js_line_read();
 }
 
-}  // namespace screen::web
+}  // namespace backends::web

@@ -9,7 +9,10 @@
 
 #include "screen/key.hpp"
 
-namespace screen::web {
+namespace backends::web {
+
+using screen::Key;
+using screen::KeyCode;
 
 // Puts 640 x 480 RGBA pixels on the canvas.
 void page_present(const std::uint8_t* rgba);
@@ -54,4 +57,4 @@ bool page_break_requested();
 void page_line_refused(std::string_view line, std::string_view takes);
 void page_line_read();
 
-}  // namespace screen::web
+}  // namespace backends::web

@@ -6,7 +6,12 @@
 
 #include "backends/web/page_bridge.hpp"
 
-namespace screen::web {
+namespace backends::web {
+
+using screen::End;
+using screen::EndReason;
+using screen::kDisplayFrame;
+using screen::Key;
 
 // The browser paints once per display frame. The page's wait ends on every key and on the break:
 // it needs no turn in between.
@@ -79,4 +84,4 @@ void WebBackend::take_page_input() {
     }
 }
 
-}  // namespace screen::web
+}  // namespace backends::web

@@ -10,7 +10,11 @@
 #include "screen/interactive_backend.hpp"
 #include "screen/picture.hpp"
 
-namespace screen::web {
+namespace backends::web {
+
+using screen::Frame;
+using screen::InteractiveBackend;
+using screen::ShownPicture;
 
 class WebBackend final : public InteractiveBackend {
   public:
@@ -34,4 +38,4 @@ class WebBackend final : public InteractiveBackend {
     ShownPicture on_page_;
 };
 
-}  // namespace screen::web
+}  // namespace backends::web

@@ -6,7 +6,11 @@
 
 #include <utility>
 
-namespace screen::window {
+namespace backends::window {
+
+using screen::EndReason;
+using screen::KeyCode;
+
 namespace {
 
 constexpr End kBreak{EndReason::Break};
@@ -40,6 +44,9 @@ EventMeaning key_down(const SDL_KeyboardEvent& key) {
     }
     if (ctrl && key.keysym.sym == SDLK_F5) {
         return Screenshot{};
+    }
+    if ((!ctrl && scancode == SDL_SCANCODE_PAUSE) || (ctrl && key.keysym.sym == SDLK_s)) {
+        return TogglePause{};
     }
     switch (key.keysym.sym) {
         case SDLK_RETURN:
@@ -92,4 +99,4 @@ EventMeaning interpret(const SDL_Event& event) {
     }
 }
 
-}  // namespace screen::window
+}  // namespace backends::window

@@ -5,7 +5,12 @@
 #include "backends/window/presenter.hpp"
 #include "backends/window/window_icon.hpp"
 
-namespace screen::window {
+namespace backends::window {
+
+using screen::kGraphicsHeight_px;
+using screen::kRgbaBytes;
+using screen::kWidth_px;
+
 namespace {
 
 std::string failure(const char* what) {
@@ -123,4 +128,4 @@ std::vector<std::uint32_t> Presenter::render_and_read_back(const Frame& frame, i
     return pixels;
 }
 
-}  // namespace screen::window
+}  // namespace backends::window

@@ -15,7 +15,11 @@
 #include "screen/icon_image.hpp"
 #include "screen/picture.hpp"
 
-namespace screen::window {
+namespace backends::window {
+
+using screen::Frame;
+using screen::IconImage;
+using screen::ShownPicture;
 
 inline constexpr const char* kWindowTitle = "TRAJEK";
 
@@ -52,4 +56,4 @@ class Presenter {
     ShownPicture picture_;
 };
 
-}  // namespace screen::window
+}  // namespace backends::window

@@ -26,7 +26,17 @@
 #include "screen/notice.hpp"
 #include "screen/termination_signals.hpp"
 
-namespace screen::window {
+namespace backends::window {
+
+using screen::Clock;
+using screen::End;
+using screen::Frame;
+using screen::InteractiveBackend;
+using screen::kDisplayFrame;
+using screen::Key;
+using screen::Notice;
+using screen::saved_notice;
+
 namespace {
 
 // After an expose, a resize or a fullscreen switch the frame is shown again on this many
@@ -39,6 +49,8 @@ constexpr std::chrono::milliseconds kWaitSlice{50};
 // The sleep between two looks at the event queue while waiting: short enough that no one notices,
 // long enough to cost next to no CPU.
 constexpr Uint32 kWaitPoll_ms = 10;
+// The title while a drawing is paused.
+constexpr const char* kPausedTitle = "TRAJEK - paused";
 
 // Waits up to the timeout (none: for as long as it takes) for an event. Not SDL_WaitEventTimeout:
 // on X11 it has SDL wake itself, over a second connection, for each event that arrives during the
@@ -62,7 +74,7 @@ class WindowBackend final : public InteractiveBackend {
           presenter_(std::move(presenter)),
           connection_(
               std::make_unique<XConnectionWatch>(presenter_->sdl_window(), std::move(keep))) {
-        termination_signals::watch();
+        screen::termination_signals::watch();
     }
 
     ~WindowBackend() override {
@@ -70,7 +82,7 @@ class WindowBackend final : public InteractiveBackend {
         // SDL_Quit closes the display, and a failure there is no longer the program's to report.
         connection_.reset();
         SDL_Quit();
-        termination_signals::restore();
+        screen::termination_signals::restore();
     }
 
     WindowBackend(const WindowBackend&) = delete;
@@ -119,6 +131,8 @@ class WindowBackend final : public InteractiveBackend {
             forced_presents_ = kPresentsAfterRedraw;
         } else if (std::holds_alternative<Screenshot>(meaning)) {
             screenshot_wanted_ = true;
+        } else if (std::holds_alternative<TogglePause>(meaning)) {
+            toggle_pause();
         } else if (std::holds_alternative<Redraw>(meaning)) {
             forced_presents_ = kPresentsAfterRedraw;
         }
@@ -140,8 +154,18 @@ class WindowBackend final : public InteractiveBackend {
             notice_.show(std::move(notice), now);
             SDL_SetWindowTitle(presenter_->sdl_window(), notice_.text().c_str());
         } else if (notice_.expire(now)) {
-            SDL_SetWindowTitle(presenter_->sdl_window(), kWindowTitle);
+            show_title();
         }
+    }
+
+    void pause_changed(bool) override {
+        if (notice_.text().empty()) {
+            show_title();
+        }
+    }
+
+    void show_title() {
+        SDL_SetWindowTitle(presenter_->sdl_window(), paused() ? kPausedTitle : kWindowTitle);
     }
 
     std::unique_ptr<Presenter> presenter_;
@@ -177,7 +201,7 @@ std::unique_ptr<Backend> open_window_backend(std::string& why, const WindowSetti
     // SDL would turn SIGINT and SIGTERM into a close of the window, which is the user's answer;
     // a signal sent from outside is noted instead, so that the program can die of it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    termination_signals::save();
+    screen::termination_signals::save();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why = std::string("no display available (") + SDL_GetError() + ")";
         SDL_Quit();
@@ -196,4 +220,4 @@ std::unique_ptr<Backend> open_window_backend(std::string& why, const WindowSetti
     return std::make_unique<WindowBackend>(std::move(presenter), settings.keep_outputs);
 }
 
-}  // namespace screen::window
+}  // namespace backends::window

@@ -10,7 +10,10 @@
 #include "screen/backend.hpp"
 #include "screen/icon_image.hpp"
 
-namespace screen::window {
+namespace backends::window {
+
+using screen::Backend;
+using screen::IconImage;
 
 // What to keep (the trace so far) when the connection to the display is lost: the process then
 // ends at once, with one line on stderr and status 1, as nothing can be shown any more.
@@ -25,4 +28,4 @@ struct WindowSettings {
 // Opens the window; returns nullptr and a one-line reason in why when no display can be had.
 std::unique_ptr<Backend> open_window_backend(std::string& why, const WindowSettings& settings = {});
 
-}  // namespace screen::window
+}  // namespace backends::window

@@ -1,6 +1,6 @@
 #include "backends/window/window_icon.hpp"
 
-namespace screen::window {
+namespace backends::window {
 
 void set_window_icon(SDL_Window* window, const IconImage& icon) {
     // SDL copies the pixels; the surface only borrows them, and never writes to them.
@@ -14,4 +14,4 @@ void set_window_icon(SDL_Window* window, const IconImage& icon) {
     SDL_FreeSurface(surface);
 }
 
-}  // namespace screen::window
+}  // namespace backends::window

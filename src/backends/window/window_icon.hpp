@@ -5,9 +5,11 @@
 
 #include "screen/icon_image.hpp"
 
-namespace screen::window {
+namespace backends::window {
+
+using screen::IconImage;
 
 // Sets the icon of window; a failure only leaves the window without it.
 void set_window_icon(SDL_Window* window, const IconImage& icon);
 
-}  // namespace screen::window
+}  // namespace backends::window

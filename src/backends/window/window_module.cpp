@@ -1,4 +1,4 @@
 #include "backends/window/window_module.hpp"
 
-const screen::BackendModule<decltype(screen::window::open_window_backend)> trajek_window_module{
-    &screen::window::open_window_backend};
+const screen::BackendModule<decltype(backends::window::open_window_backend)> trajek_window_module{
+    &backends::window::open_window_backend};

@@ -6,5 +6,5 @@
 #include "screen/backend_module.hpp"
 
 extern "C" [[gnu::visibility(
-    "default")]] const screen::BackendModule<decltype(screen::window::open_window_backend)>
+    "default")]] const screen::BackendModule<decltype(backends::window::open_window_backend)>
     trajek_window_module;

@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-namespace screen::window {
+namespace backends::window {
 namespace {
 
 const XConnectionWatch* active = nullptr;
@@ -49,4 +49,4 @@ int XConnectionWatch::on_io_error(Display* display) {
     ::_exit(1);
 }
 
-}  // namespace screen::window
+}  // namespace backends::window

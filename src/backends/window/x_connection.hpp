@@ -14,7 +14,7 @@
 
 struct _XDisplay;
 
-namespace screen::window {
+namespace backends::window {
 
 class XConnectionWatch {
   public:
@@ -33,4 +33,4 @@ class XConnectionWatch {
     KeepOutputs keep_;
 };
 
-}  // namespace screen::window
+}  // namespace backends::window

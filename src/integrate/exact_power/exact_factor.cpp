@@ -1,6 +1,6 @@
 #include "integrate/exact_power/exact_factor.hpp"
 
-namespace integrate {
+namespace integrate::exact_power {
 
 using arith::ExtParts;
 using wide::Big;
@@ -88,4 +88,4 @@ ExtParts walk_to_nearest(ExtParts f, const Midpoints& midpoints) {
     return f;
 }
 
-}  // namespace integrate
+}  // namespace integrate::exact_power

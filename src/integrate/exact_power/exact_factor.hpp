@@ -16,7 +16,7 @@
 #include "integrate/exact_power/fixed_log.hpp"
 #include "integrate/exact_power/wide_int.hpp"
 
-namespace integrate {
+namespace integrate::exact_power {
 
 // Where y lies against a midpoint M.
 enum class Side { below, above };
@@ -73,4 +73,4 @@ inline constexpr int kWalkPasses = 4;
 // more than an allowance, so the walk never turns back, and it ends within kWalkPasses passes.
 arith::ExtParts walk_to_nearest(arith::ExtParts start, const Midpoints& midpoints);
 
-}  // namespace integrate
+}  // namespace integrate::exact_power

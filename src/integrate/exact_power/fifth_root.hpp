@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace integrate {
+namespace integrate::exact_power {
 
 namespace fifth_root_detail {
 
@@ -58,4 +58,4 @@ inline double fifth_root_estimate(double x, int& binade) {
     return (cell.root * kPowers[j] + cell.root * kPowers[j] * series) * scale;
 }
 
-}  // namespace integrate
+}  // namespace integrate::exact_power

@@ -4,7 +4,7 @@
 
 #include "integrate/exact_power/wide_int.hpp"
 
-namespace integrate {
+namespace integrate::exact_power {
 
 namespace {
 
@@ -54,4 +54,4 @@ i128 expm1_units(i128 L) {
            (L < 0 ? -static_cast<i128>(sixth_cube) : static_cast<i128>(sixth_cube));
 }
 
-}  // namespace integrate
+}  // namespace integrate::exact_power

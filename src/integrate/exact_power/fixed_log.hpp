@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace integrate {
+namespace integrate::exact_power {
 
 using i128 = __int128;
 
@@ -27,4 +27,4 @@ i128 fine_log(std::uint64_t significand, int binade);
 // term is below 2^-48 units; the square and the cube are truncated, the cube twice.
 i128 expm1_units(i128 L);
 
-}  // namespace integrate
+}  // namespace integrate::exact_power

@@ -6,7 +6,7 @@
 
 #include "integrate/exact_power/exact_factor.hpp"
 
-namespace integrate {
+namespace integrate::exact_power {
 
 using arith::Ext;
 using arith::ExtParts;
@@ -38,4 +38,4 @@ Ext step_factor(Ext q) {
     return arith::join(walk_to_nearest(step_factor_estimate(parts), Midpoints(parts)));
 }
 
-}  // namespace integrate
+}  // namespace integrate::exact_power

@@ -21,7 +21,7 @@
 #include "arith/extended.hpp"
 #include "integrate/exact_power/fifth_root.hpp"
 
-namespace integrate {
+namespace integrate::exact_power {
 
 // 1/5 with a 64-bit significand: exactly (1/5) * (1 + 2^-66).
 inline const arith::Ext kFifth = arith::Ext{1.0} / arith::Ext{5.0};
@@ -84,4 +84,4 @@ inline double scaled_step(double HSAVE, double TOL20, double ERRMAX) {
     return scaled_step(HSAVE, TOL20, ERRMAX, ERRMAX);
 }
 
-}  // namespace integrate
+}  // namespace integrate::exact_power

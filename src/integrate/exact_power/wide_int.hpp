@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace integrate::wide {
+namespace integrate::exact_power::wide {
 
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
@@ -93,4 +93,4 @@ inline u128 product_shifted(u128 a, u128 b, int n) {
     return (u128{r[1]} << 64) | r[0];
 }
 
-}  // namespace integrate::wide
+}  // namespace integrate::exact_power::wide

@@ -32,7 +32,8 @@ std::string read_file(const std::string& path) {
 TEST(HeadlessBackend, SnapshotWhenTheKeysRunOut) {
     const std::string png = temp_path("trajek_snap") + ".png";
     const std::string text = temp_path("trajek_snap") + ".txt";
-    screen::HeadlessBackend backend{screen::parse_key_script("4\\n1"), {png, text}};
+    backends::headless::HeadlessBackend backend{backends::headless::parse_key_script("4\\n1"),
+                                                {png, text}};
     screen::Screen screen{backend};
     screen.locate(17, 1);
     screen.print("Selection ( 1, 2, 3 or 4 )");
@@ -60,7 +61,7 @@ TEST(HeadlessBackend, SnapshotWhenTheKeysRunOut) {
 
 // A backend built on the headless one sees finish() only when the program ends.
 TEST(HeadlessBackend, RunningOutOfKeysDoesNotCallFinish) {
-    struct Counting : screen::HeadlessBackend {
+    struct Counting : backends::headless::HeadlessBackend {
         using HeadlessBackend::HeadlessBackend;
         void finish(const screen::Frame& frame) override {
             ++finishes;
@@ -76,7 +77,7 @@ TEST(HeadlessBackend, RunningOutOfKeysDoesNotCallFinish) {
 
 TEST(HeadlessBackend, FinishWritesTheSnapshotOnce) {
     const std::string text = temp_path("trajek_finish") + ".txt";
-    screen::HeadlessBackend backend{{}, {std::nullopt, text}};
+    backends::headless::HeadlessBackend backend{{}, {std::nullopt, text}};
     screen::Screen screen{backend};
     screen.print("bye");
     backend.finish(screen.frame());
@@ -85,7 +86,7 @@ TEST(HeadlessBackend, FinishWritesTheSnapshotOnce) {
 }
 
 TEST(HeadlessBackend, TextToStandardOutput) {
-    screen::HeadlessBackend backend{{}, {std::nullopt, "-"}};
+    backends::headless::HeadlessBackend backend{{}, {std::nullopt, "-"}};
     screen::Screen screen{backend};
     screen.print("on stdout");
     ::testing::internal::CaptureStdout();
@@ -94,7 +95,7 @@ TEST(HeadlessBackend, TextToStandardOutput) {
 }
 
 TEST(HeadlessBackend, WithoutTargetsNothingIsWritten) {
-    screen::HeadlessBackend backend{{}};
+    backends::headless::HeadlessBackend backend{{}};
     screen::Screen screen{backend};
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(screen_test::end_of([&] { screen.wait_key(); }), screen_test::kKeysUsedUp);
@@ -114,7 +115,7 @@ TEST(HeadlessBackend, TellsHowItsInputEnded) {
         {"\\c", screen_test::kBreak},
     };
     for (const EndRow& row : rows) {
-        screen::HeadlessBackend backend{screen::parse_key_script(row.keys)};
+        backends::headless::HeadlessBackend backend{backends::headless::parse_key_script(row.keys)};
         screen::Screen screen{backend};
         const std::optional<screen::End> met = screen_test::end_of([&] {
             for (;;) {
@@ -127,7 +128,7 @@ TEST(HeadlessBackend, TellsHowItsInputEnded) {
 }
 
 TEST(HeadlessBackend, AnEndIsNotReachedWhileKeysStandBeforeIt) {
-    screen::HeadlessBackend backend{screen::parse_key_script("a\\c")};
+    backends::headless::HeadlessBackend backend{backends::headless::parse_key_script("a\\c")};
     screen::Screen screen{backend};
     screen.print("drawing");  // reads no keys, so the break behind the key is not reached
     EXPECT_EQ(backend.end(), std::nullopt);

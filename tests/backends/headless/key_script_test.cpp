@@ -10,9 +10,9 @@
 
 namespace {
 
+using backends::headless::ScriptEntry;
 using screen::Key;
 using screen::KeyCode;
-using screen::ScriptEntry;
 
 TEST(KeyScript, Escapes) {
     const std::deque<ScriptEntry> expected{
@@ -20,14 +20,14 @@ TEST(KeyScript, Escapes) {
         Key{KeyCode::Backspace},  Key{KeyCode::Left},      screen::End{},
         Key{KeyCode::Char, '\\'}, Key{KeyCode::Char, 'n'}, Key{KeyCode::Char, ' '},
     };
-    EXPECT_EQ(screen::parse_key_script("1\\n\\e\\b\\l\\c\\\\n "), expected);
-    EXPECT_TRUE(screen::parse_key_script("").empty());
+    EXPECT_EQ(backends::headless::parse_key_script("1\\n\\e\\b\\l\\c\\\\n "), expected);
+    EXPECT_TRUE(backends::headless::parse_key_script("").empty());
 }
 
 TEST(KeyScript, UnknownEscapesAreRefused) {
-    EXPECT_THROW(screen::parse_key_script("\\x"), std::invalid_argument);
-    EXPECT_THROW(screen::parse_key_script("\\N"), std::invalid_argument);
-    EXPECT_THROW(screen::parse_key_script("abc\\"), std::invalid_argument);
+    EXPECT_THROW(backends::headless::parse_key_script("\\x"), std::invalid_argument);
+    EXPECT_THROW(backends::headless::parse_key_script("\\N"), std::invalid_argument);
+    EXPECT_THROW(backends::headless::parse_key_script("abc\\"), std::invalid_argument);
 }
 
 // Every byte: printable ASCII types itself, every other byte is refused, alone or after a
@@ -40,14 +40,14 @@ TEST(KeyScript, OnlyPrintableAsciiTypesItself) {
         }
         if (value >= 0x20 && value < 0x7F) {
             const std::deque<ScriptEntry> typed{Key{KeyCode::Char, byte}};
-            EXPECT_EQ(screen::parse_key_script(std::string(1, byte)), typed);
+            EXPECT_EQ(backends::headless::parse_key_script(std::string(1, byte)), typed);
             continue;
         }
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(value));
         for (const std::string& script : {std::string(1, byte), "ab\\" + std::string(1, byte)}) {
             try {
-                screen::parse_key_script(script);
+                backends::headless::parse_key_script(script);
                 ADD_FAILURE() << "accepted " << hex;
             } catch (const std::invalid_argument& error) {
                 EXPECT_NE(std::string(error.what()).find(std::string("byte ") + hex),
@@ -60,13 +60,13 @@ TEST(KeyScript, OnlyPrintableAsciiTypesItself) {
 
 // The table the help and the messages are made from is the one the parser reads.
 TEST(KeyScript, EachEscapeTypesItsKeyAndItsRawBytesAreRefusedNamingIt) {
-    for (const screen::KeyEscape& escape : screen::kKeyEscapes) {
+    for (const backends::headless::KeyEscape& escape : backends::headless::kKeyEscapes) {
         const std::deque<ScriptEntry> typed{escape.entry};
-        EXPECT_EQ(screen::parse_key_script(std::string{'\\', escape.letter}), typed)
+        EXPECT_EQ(backends::headless::parse_key_script(std::string{'\\', escape.letter}), typed)
             << escape.letter;
         for (const char raw : escape.raw) {
             try {
-                screen::parse_key_script(std::string(1, raw));
+                backends::headless::parse_key_script(std::string(1, raw));
                 ADD_FAILURE() << "accepted the raw byte of " << escape.key;
             } catch (const std::invalid_argument& error) {
                 EXPECT_TRUE(std::string(error.what())

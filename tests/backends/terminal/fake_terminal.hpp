@@ -12,7 +12,7 @@
 
 #include "backends/terminal/terminal_device.hpp"
 
-namespace screen::terminal {
+namespace backends::terminal {
 
 class FakeTerminal final : public TerminalDevice {
   public:
@@ -117,4 +117,4 @@ class FakeTerminal final : public TerminalDevice {
     int cursor_column_ = 0;
 };
 
-}  // namespace screen::terminal
+}  // namespace backends::terminal

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace screen::terminal {
+namespace backends::terminal {
 namespace {
 
 TEST(GraphicsModeName, Parses) {
@@ -19,4 +19,4 @@ TEST(GraphicsModeName, Parses) {
 }
 
 }  // namespace
-}  // namespace screen::terminal
+}  // namespace backends::terminal

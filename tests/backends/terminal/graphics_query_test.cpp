@@ -8,7 +8,7 @@
 
 #include "fake_terminal.hpp"
 
-namespace screen::terminal {
+namespace backends::terminal {
 namespace {
 
 struct ReplyCase {
@@ -98,4 +98,4 @@ TEST(AskGraphics, NoAnswerIsNo) {
 }
 
 }  // namespace
-}  // namespace screen::terminal
+}  // namespace backends::terminal

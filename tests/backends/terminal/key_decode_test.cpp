@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
-namespace screen::terminal {
+namespace backends::terminal {
+
+using screen::End;
+using screen::EndReason;
+using screen::Key;
+using screen::KeyCode;
+
 namespace {
 
 struct DecodeCase {
@@ -75,6 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Ctrl+F5 as xterm-like terminals and rxvt send it.
         DecodeCase{"CtrlF5", "\x1b[15;5~", {ScreenshotKey{}}},
         DecodeCase{"CtrlF5Rxvt", "\x1b[15^", {ScreenshotKey{}}},
+        // Ctrl+S pauses: between keys, it is neither of them.
+        DecodeCase{"CtrlS",
+                   "1\x13"
+                   "2",
+                   {ch('1'), PauseKey{}, ch('2')}},
         // A lone Esc is known once nothing follows it for a moment.
         DecodeCase{"EscAlone", "\x1b", {kEsc}, true}, DecodeCase{"EscNotYet", "\x1b", {}},
         DecodeCase{"EscThenDigit", "1\x1b", {ch('1'), kEsc}, true}),
@@ -148,4 +159,4 @@ TEST(Decoder, PendingOnlyWithinASequence) {
 }
 
 }  // namespace
-}  // namespace screen::terminal
+}  // namespace backends::terminal

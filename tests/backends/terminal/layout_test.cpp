@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace screen::terminal {
+namespace backends::terminal {
+
+using screen::kGraphicsRows;
+using screen::kTextRows;
+
 namespace {
 
 struct PlaceCase {
@@ -82,4 +86,4 @@ TEST(Wrap, BreaksAtBlanksAndKeepsWhatFits) {
 }
 
 }  // namespace
-}  // namespace screen::terminal
+}  // namespace backends::terminal

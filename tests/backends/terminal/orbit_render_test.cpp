@@ -9,7 +9,15 @@
 #include <ostream>
 #include <string>
 
-namespace screen::terminal {
+namespace backends::terminal {
+
+using screen::kCellHeight_px;
+using screen::kCellWidth_px;
+using screen::kColumns;
+using screen::kGraphicsColour;
+using screen::kWidth_px;
+using screen::Pixels;
+
 namespace {
 
 struct DotCase {
@@ -94,4 +102,4 @@ TEST(OrbitRender, SixelImageIsADeviceControlString) {
 }
 
 }  // namespace
-}  // namespace screen::terminal
+}  // namespace backends::terminal

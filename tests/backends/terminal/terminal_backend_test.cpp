@@ -19,7 +19,20 @@
 #include "output/output_folder.hpp"
 #include "output/png_writer.hpp"
 
-namespace screen::terminal {
+namespace backends::terminal {
+
+using screen::CellPos;
+using screen::DisplayMode;
+using screen::End;
+using screen::EndReason;
+using screen::Frame;
+using screen::Input;
+using screen::kColumns;
+using screen::Key;
+using screen::KeyCode;
+using screen::kGraphicsColour;
+using screen::kWidth_px;
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -344,4 +357,4 @@ TEST_F(Screenshot, AFailureIsShownAndTheProgramGoesOn) {
 }
 
 }  // namespace
-}  // namespace screen::terminal
+}  // namespace backends::terminal

@@ -306,6 +306,34 @@ screenshot)
     type_keys 'xn\n'
     expect_end 0
     ;;
+family)
+    # A family of case 1 drawn in the terminal: once drawn, Ctrl+F5 saves the screen as the
+    # headless snapshot of the same keys and options. The first shots may come while members are
+    # still being drawn, so a few are taken, each waited for.
+    export XDG_PICTURES_DIR=$WORK/pictures
+    start 100 40 "--terminal --family=20"
+    type_keys "$L1_KEYS"
+    wait_for "MEMBERS =  20" || fail "the family's row did not come"
+    "$TRAJEK" --headless --keys "$L1_KEYS" --family=20 --snap "$WORK/expected.png" >/dev/null
+    same=""
+    for ((shot = 1; shot <= 10; ++shot)); do
+        tmux -L "$SOCKET" send-keys C-F5
+        for ((i = 0; i < 50; ++i)); do
+            (($(ls "$WORK"/pictures/trajek/trajek-*.png 2>/dev/null | wc -l) >= shot)) && break
+            sleep 0.1
+        done
+        latest=$(ls -t "$WORK"/pictures/trajek/trajek-*.png 2>/dev/null | head -n 1)
+        [[ -n $latest ]] || fail "no screenshot saved"
+        if cmp -s "$latest" "$WORK/expected.png"; then
+            same=yes
+            break
+        fi
+        sleep 0.5
+    done
+    [[ -n $same ]] || fail "no screenshot of the family equals the headless one"
+    type_keys 'xn\n'
+    expect_end 0
+    ;;
 asked_typed_ahead)
     # Not told how to draw, trajek asks the terminal (tmux has no pictures of its own: braille);
     # the keys typed before it started come in among the answers and are all kept.
@@ -385,6 +413,46 @@ break_menu)
     wait_for "Selection ( 1, 2, 3 or 4 )" || fail "no menu"
     tmux -L "$SOCKET" send-keys C-c
     expect_end 0
+    ;;
+pause_drawing)
+    # Ctrl+S holds a paced drawing where it stands and says so below the screen; Ctrl+S again
+    # goes on, and the finished orbit is the one an unpaused drawing leaves. Ctrl+C in a pause
+    # ends the program at once.
+    # Case 1 at 0.5 s per unit takes 2.7 s: the picture an unpaused drawing leaves, first.
+    start 100 40 "--terminal --pace 0.5"
+    type_keys "$L1_KEYS"
+    wait_for "X0 =  .300000161" || fail "no orbit screen"
+    sleep 4
+    tmux -L "$SOCKET" capture-pane -p >"$WORK/unpaused"
+    tmux -L "$SOCKET" send-keys C-c
+    expect_end 0
+    tmux -L "$SOCKET" kill-server
+    rm -f "$WORK/status"
+    start 100 40 "--terminal --pace 0.5"
+    type_keys "$L1_KEYS"
+    wait_for "X0 =  .300000161" || fail "no orbit screen"
+    sleep 0.8
+    tmux -L "$SOCKET" send-keys C-s
+    wait_for "paused: Ctrl+S goes on" || fail "Ctrl+S did not pause the drawing"
+    tmux -L "$SOCKET" capture-pane -p >"$WORK/held_a"
+    sleep 1.5
+    tmux -L "$SOCKET" capture-pane -p >"$WORK/held_b"
+    cmp -s "$WORK/held_a" "$WORK/held_b" || fail "the drawing went on while paused"
+    cmp -s "$WORK/held_b" "$WORK/unpaused" && fail "the pause came after the drawing"
+    tmux -L "$SOCKET" send-keys C-s
+    for ((i = 0; i < 100; ++i)); do
+        tmux -L "$SOCKET" capture-pane -p | cmp -s - "$WORK/unpaused" && break
+        sleep 0.1
+    done
+    tmux -L "$SOCKET" capture-pane -p | diff "$WORK/unpaused" - >&2 ||
+        fail "the resumed drawing did not end as the unpaused one within 10 s"
+    type_keys "xy\\n$L1_KEYS"
+    wait_for "X0 =  .300000161" || fail "no second orbit screen"
+    sleep 0.5
+    tmux -L "$SOCKET" send-keys C-s
+    wait_for "paused: Ctrl+S goes on" || fail "Ctrl+S did not pause the second drawing"
+    tmux -L "$SOCKET" send-keys C-c
+    expect_end 0 2
     ;;
 break_drawing)
     start 100 40

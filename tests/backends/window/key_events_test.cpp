@@ -9,7 +9,13 @@
 
 #include "sdl_events.hpp"
 
-namespace screen::window {
+namespace backends::window {
+
+using screen::End;
+using screen::EndReason;
+using screen::Key;
+using screen::KeyCode;
+
 namespace {
 
 using testing::key_down;
@@ -85,7 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"CtrlScrollLock", key_down(SDLK_SCROLLLOCK, SDL_SCANCODE_SCROLLLOCK, KMOD_LCTRL),
             kBreak},
         Row{"CtrlC", key_down(SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL), kBreak},
-        Row{"PauseWithoutCtrlIsNoKey", key_down(SDLK_PAUSE, SDL_SCANCODE_PAUSE), kNothing},
+        // Pause alone, or Ctrl+S, pauses a drawing: a control of its own, never a typed key.
+        Row{"PauseWithoutCtrlPauses", key_down(SDLK_PAUSE, SDL_SCANCODE_PAUSE),
+            EventMeaning{TogglePause{}}},
+        Row{"ShiftPausePauses", key_down(SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_LSHIFT),
+            EventMeaning{TogglePause{}}},
+        Row{"CtrlSPauses", key_down(SDLK_s, SDL_SCANCODE_S, KMOD_RCTRL),
+            EventMeaning{TogglePause{}}},
+        Row{"CtrlSTypesNothing", text_input("\x13"), kNothing},
         Row{"Quit", of_type(SDL_QUIT), kBreak},
         Row{"Exposed", window_event(SDL_WINDOWEVENT_EXPOSED), kRedraw},
         Row{"SizeChanged", window_event(SDL_WINDOWEVENT_SIZE_CHANGED), kRedraw},
@@ -97,4 +110,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace screen::window
+}  // namespace backends::window

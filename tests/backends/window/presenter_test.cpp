@@ -13,7 +13,19 @@
 #include "screen/frame.hpp"
 #include "sdl_dummy.hpp"
 
-namespace screen::window {
+namespace backends::window {
+
+using screen::CellPos;
+using screen::compose;
+using screen::DisplayMode;
+using screen::Frame;
+using screen::kGraphicsHeight_px;
+using screen::kPalette;
+using screen::kTextColour;
+using screen::kWidth_px;
+using screen::Pixels;
+using screen::Rgb;
+
 namespace {
 
 std::uint32_t argb(std::uint8_t index) {
@@ -140,4 +152,4 @@ TEST_F(PresenterTest, WindowShrinksNoFurtherThanTheWholeScreen) {
 }
 
 }  // namespace
-}  // namespace screen::window
+}  // namespace backends::window

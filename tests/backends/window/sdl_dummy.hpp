@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-namespace screen::window::testing {
+namespace backends::window::testing {
 
 inline void use_dummy_video_driver() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
 }
 
-}  // namespace screen::window::testing
+}  // namespace backends::window::testing

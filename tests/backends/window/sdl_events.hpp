@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace screen::window::testing {
+namespace backends::window::testing {
 
 inline SDL_Event key_down(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
     SDL_Event event{};
@@ -24,4 +24,4 @@ inline SDL_Event text_input(const char* text) {
     return event;
 }
 
-}  // namespace screen::window::testing
+}  // namespace backends::window::testing

@@ -26,7 +26,18 @@
 #include "sdl_dummy.hpp"
 #include "sdl_events.hpp"
 
-namespace screen::window {
+namespace backends::window {
+
+using screen::Backend;
+using screen::Clock;
+using screen::DisplayMode;
+using screen::End;
+using screen::EndReason;
+using screen::Frame;
+using screen::Input;
+using screen::Key;
+using screen::KeyCode;
+
 namespace {
 
 void push(SDL_Event event) {
@@ -389,4 +400,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, TitleNoticeTest,
                          });
 
 }  // namespace
-}  // namespace screen::window
+}  // namespace backends::window

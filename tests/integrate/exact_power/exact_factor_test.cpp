@@ -14,10 +14,10 @@
 namespace {
 
 using arith::ExtParts;
-using integrate::i128;
-using integrate::kFarGap;
-using integrate::Side;
-using integrate::wide::Big;
+using integrate::exact_power::i128;
+using integrate::exact_power::kFarGap;
+using integrate::exact_power::Side;
+using integrate::exact_power::wide::Big;
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 
@@ -95,7 +95,8 @@ TEST(RelativeGap, IsExactWithinItsRangeAndFarBeyondIt) {
          odd, 260, -static_cast<i128>(k / odd)},
     };
     for (const GapCase& c : cases) {
-        EXPECT_TRUE(integrate::relative_gap(c.fifth, c.significand, c.g) == c.u) << c.what;
+        EXPECT_TRUE(integrate::exact_power::relative_gap(c.fifth, c.significand, c.g) == c.u)
+            << c.what;
     }
 }
 
@@ -119,7 +120,7 @@ constexpr Q kQs[] = {{kTop, 0},
                      {kAllOnes - 2, -1}};
 
 TEST(SideFromGap, TheRoughLogarithmDecidesBeyondItsAllowance) {
-    const i128 rough = integrate::kRoughAllowance;
+    const i128 rough = integrate::exact_power::kRoughAllowance;
     const i128 off = i128{1} << 54;  // the rough logarithm taken 2^54 off: the fine one disagrees
     const Probe probes[] = {
         {-off, true, rough + 1, Side::below},
@@ -133,21 +134,23 @@ TEST(SideFromGap, TheRoughLogarithmDecidesBeyondItsAllowance) {
         {0, true, -rough - 1, Side::above},
     };
     for (const Q& q : kQs) {
-        const i128 L = integrate::fine_log(q.significand, q.binade);
+        const i128 L = integrate::exact_power::fine_log(q.significand, q.binade);
         for (const Probe& p : probes) {
             const i128 rough_log = L + p.rough_off;
-            const i128 u = integrate::expm1_units(p.from_rough ? rough_log : L) + p.offset;
-            EXPECT_EQ(integrate::side_from_gap(u, rough_log, q.significand, q.binade), p.side)
+            const i128 u =
+                integrate::exact_power::expm1_units(p.from_rough ? rough_log : L) + p.offset;
+            EXPECT_EQ(integrate::exact_power::side_from_gap(u, rough_log, q.significand, q.binade),
+                      p.side)
                 << q.binade << " " << static_cast<double>(p.offset);
         }
     }
 }
 
 TEST(SideFromGap, TheFineLogarithmDecidesBeyondItsAllowanceAndOpenSidesRoundDown) {
-    const i128 fine = integrate::kFineAllowance;
+    const i128 fine = integrate::exact_power::kFineAllowance;
     const i128 off = i128{1} << 52;  // the rough logarithm leaves the side open
     for (const Q& q : kQs) {
-        const i128 L = integrate::fine_log(q.significand, q.binade);
+        const i128 L = integrate::exact_power::fine_log(q.significand, q.binade);
         for (const i128 rough_off : {off, -off}) {
             const Probe probes[] = {
                 {rough_off, false, fine + 1, Side::below},  {rough_off, false, fine, Side::below},
@@ -155,8 +158,9 @@ TEST(SideFromGap, TheFineLogarithmDecidesBeyondItsAllowanceAndOpenSidesRoundDown
                 {rough_off, false, -fine - 1, Side::above},
             };
             for (const Probe& p : probes) {
-                const i128 u = integrate::expm1_units(L) + p.offset;
-                EXPECT_EQ(integrate::side_from_gap(u, L + p.rough_off, q.significand, q.binade),
+                const i128 u = integrate::exact_power::expm1_units(L) + p.offset;
+                EXPECT_EQ(integrate::exact_power::side_from_gap(u, L + p.rough_off, q.significand,
+                                                                q.binade),
                           p.side)
                     << q.binade << " " << static_cast<double>(p.offset);
             }
@@ -166,9 +170,11 @@ TEST(SideFromGap, TheFineLogarithmDecidesBeyondItsAllowanceAndOpenSidesRoundDown
 
 TEST(SideFromGap, FarGapsGoByTheirSign) {
     for (const Q& q : kQs) {
-        const i128 L = integrate::fine_log(q.significand, q.binade);
-        EXPECT_EQ(integrate::side_from_gap(kFarGap, L, q.significand, q.binade), Side::below);
-        EXPECT_EQ(integrate::side_from_gap(-kFarGap, L, q.significand, q.binade), Side::above);
+        const i128 L = integrate::exact_power::fine_log(q.significand, q.binade);
+        EXPECT_EQ(integrate::exact_power::side_from_gap(kFarGap, L, q.significand, q.binade),
+                  Side::below);
+        EXPECT_EQ(integrate::exact_power::side_from_gap(-kFarGap, L, q.significand, q.binade),
+                  Side::above);
     }
 }
 
@@ -224,23 +230,24 @@ TEST(WalkToNearest, ReachesTheNearestValueFromThreeUnitsAway) {
     }
     for (const ExtParts& q : qs) {
         const ExtParts nearest = nearest_of(power(q));
-        const integrate::Midpoints midpoints(q);
+        const integrate::exact_power::Midpoints midpoints(q);
         for (int offset = -3; offset <= 3; ++offset) {
             EXPECT_TRUE(
-                same(integrate::walk_to_nearest(steps(nearest, offset), midpoints), nearest))
+                same(integrate::exact_power::walk_to_nearest(steps(nearest, offset), midpoints),
+                     nearest))
                 << q.significand << " " << q.exponent << " " << offset;
         }
         // The walk is bounded: from further away it stops short.
-        EXPECT_TRUE(
-            same(integrate::walk_to_nearest(steps(nearest, 5), midpoints), step(nearest, 1)));
-        EXPECT_TRUE(
-            same(integrate::walk_to_nearest(steps(nearest, -5), midpoints), step(nearest, -1)));
+        EXPECT_TRUE(same(integrate::exact_power::walk_to_nearest(steps(nearest, 5), midpoints),
+                         step(nearest, 1)));
+        EXPECT_TRUE(same(integrate::exact_power::walk_to_nearest(steps(nearest, -5), midpoints),
+                         step(nearest, -1)));
     }
 }
 
 // The whole decision for q = 1, where y = 1: every midpoint near it on the right side.
 TEST(Midpoints, PlaceOneBetweenItsNeighbours) {
-    const integrate::Midpoints one({false, kTop, -63});
+    const integrate::exact_power::Midpoints one({false, kTop, -63});
     // 1 + 2^-64 and 1 - 2^-65.
     EXPECT_EQ(one.side((u128{kTop} << 1) | 1, -64), Side::below);
     EXPECT_EQ(one.side((u128{1} << 65) - 1, -65), Side::above);

@@ -12,7 +12,7 @@
 
 namespace {
 
-using integrate::i128;
+using integrate::exact_power::i128;
 using u128 = unsigned __int128;
 
 // ln 2 * 2^226 rounded down (bc -l: l(2) * 2^226): the top 100 bits, ln 2 * 2^100 rounded down,
@@ -39,9 +39,11 @@ TEST(FixedLog, LogarithmsAreWithinTheirBounds) {
         const std::uint64_t significand = bits(rng) | (std::uint64_t{1} << 63);
         // Near 1 from both sides, the ends of the range, and anywhere.
         const int b = n < 10 ? n - 5 : (n < 20 ? (n % 2 ? 16383 : -16445) : binade(rng));
-        const double fine = log_error(integrate::fine_log(significand, b), significand, b);
+        const double fine =
+            log_error(integrate::exact_power::fine_log(significand, b), significand, b);
         ASSERT_LE(fine, 3) << significand << " " << b;
-        ASSERT_LE(log_error(integrate::rough_log(significand, b), significand, b), 0x1p52)
+        ASSERT_LE(log_error(integrate::exact_power::rough_log(significand, b), significand, b),
+                  0x1p52)
             << significand << " " << b;
         fine_worst = fine > fine_worst ? fine : fine_worst;
     }
@@ -51,19 +53,22 @@ TEST(FixedLog, LogarithmsAreWithinTheirBounds) {
 
 TEST(FixedLog, LogarithmsOfPowersOfTwoAndOfOne) {
     for (const int b : {-16445, -1, 0, 1, 16383}) {
-        EXPECT_LE(log_error(integrate::fine_log(std::uint64_t{1} << 63, b), 1ULL << 63, b), 3) << b;
+        EXPECT_LE(
+            log_error(integrate::exact_power::fine_log(std::uint64_t{1} << 63, b), 1ULL << 63, b),
+            3)
+            << b;
     }
-    EXPECT_EQ(integrate::fine_log(std::uint64_t{1} << 63, 0), 0);
-    EXPECT_EQ(integrate::rough_log(std::uint64_t{1} << 63, 0), 0);
+    EXPECT_EQ(integrate::exact_power::fine_log(std::uint64_t{1} << 63, 0), 0);
+    EXPECT_EQ(integrate::exact_power::rough_log(std::uint64_t{1} << 63, 0), 0);
 }
 
 // expm1(x) - x = x^2 / 2 + x^3 / 6 + x^4 / 24 + ..., x = L * 2^-166, in units of 2^-166.
 double expm1_error(i128 L) {
-    const __float128 x = ldexpq(static_cast<__float128>(L), -integrate::kScale);
+    const __float128 x = ldexpq(static_cast<__float128>(L), -integrate::exact_power::kScale);
     const __float128 rest = x * x / 2 + x * x * x / 6 + x * x * x * x / 24;
-    const i128 beyond_L = integrate::expm1_units(L) - L;
+    const i128 beyond_L = integrate::exact_power::expm1_units(L) - L;
     return static_cast<double>(
-        fabsq(static_cast<__float128>(beyond_L) - ldexpq(rest, integrate::kScale)));
+        fabsq(static_cast<__float128>(beyond_L) - ldexpq(rest, integrate::exact_power::kScale)));
 }
 
 TEST(FixedLog, Expm1IsWithinItsBound) {
@@ -80,7 +85,7 @@ TEST(FixedLog, Expm1IsWithinItsBound) {
     for (const i128 L : {i128{0}, i128{1}, i128{-1}, largest, -largest}) {
         EXPECT_LE(expm1_error(L), 3) << static_cast<double>(L);
     }
-    EXPECT_EQ(integrate::expm1_units(0), 0);
+    EXPECT_EQ(integrate::exact_power::expm1_units(0), 0);
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 namespace {
 
 using arith::Ext;
-using integrate::kFifth;
-using integrate::scaled_step;
-using integrate::step_factor;
+using integrate::exact_power::kFifth;
+using integrate::exact_power::scaled_step;
+using integrate::exact_power::step_factor;
 
 // q^kFifth to 113 bits.
 __float128 power(Ext q) {
@@ -67,7 +67,8 @@ void check(Tally& tally, Ext q, double HSAVE) {
         ADD_FAILURE() << "q = " << static_cast<double>(q);
     }
     // The walk reaches the factor from the estimate only from 3 units away or nearer.
-    if (units_apart(arith::join(integrate::step_factor_estimate(arith::split(q))), expected) > 3) {
+    if (units_apart(arith::join(integrate::exact_power::step_factor_estimate(arith::split(q))),
+                    expected) > 3) {
         ++tally.far_estimates;
     }
     if (scaled_step(HSAVE, q) != arith::store(Ext{HSAVE} * expected)) {
@@ -227,7 +228,7 @@ TEST(StepFactor, FifthRootEstimateIsWithinItsBound) {
     for (int n = 0; n < 200000; ++n) {
         const double x = std::bit_cast<double>(bits(rng));
         int binade = 0;
-        const double r = integrate::fifth_root_estimate(x, binade);
+        const double r = integrate::exact_power::fifth_root_estimate(x, binade);
         const __float128 exact = powq(x, static_cast<__float128>(1) / 5);
         ASSERT_LE(fabsq(r / exact - 1), 0x1p-38) << x;
         ASSERT_EQ(binade, ilogbq(exact)) << x;
