@@ -181,22 +181,33 @@ async function main() {
     rows.push(['Ctrl+Break to the end screen, run to TF = 1E300', spread(breaks)],
               ['longest task of 50 ms or more during that drawing (0: none)', spread(longest)]);
 
-    // What a long drawing keeps: its trace on disk, and the memory of all of Chromium's processes
-    // (what they have written, Private_Dirty) over 20 s of it, from 2 s after its start.
+    // What a long drawing keeps: its trace, kept on disk up to its bound, and the memory of all
+    // of Chromium's processes (what they have written, Private_Dirty) over 20 s of it, from 2 s
+    // after its start.
     {
-      const { page } = await d.openPage(browser.context, server.url);
+      const { page } = await d.openPage(browser.context, `${server.url}?kept#trace=on`);
       await d.typeKeys(page, endless);
+      const started = Date.now();
       const pause = (s) => new Promise((resolve) => setTimeout(resolve, 1000 * s));
       const now = async () => ({ memory: browser.memory(),
-                                 kept: await page.evaluate(() => trajekTrace.state().kept) });
+                                 ...(await page.evaluate(() => trajekTrace.state())) });
       await pause(2);
       const before = await now();
-      await pause(20);
+      let cutAfter = null;
+      for (let i = 0; i < 200; ++i) {
+        await pause(0.1);
+        if (cutAfter === null && (await page.evaluate(() => trajekTrace.state().cut))) {
+          cutAfter = (Date.now() - started) / 1000;
+        }
+      }
       const after = await now();
       await page.keyboard.press('Control+Pause');
       await d.waitState(page, 'ended', 'the end screen after Ctrl+Break', 5000);
       const mb = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
-      rows.push(['trace kept on disk in that run', `${mb((after.kept - before.kept) / 20)} a second`],
+      const bound = await page.evaluate(() => trajekTrace.bound);
+      rows.push(['trace kept on disk in that run ("keep trace" on)',
+                 cutAfter === null ? `${mb(after.kept)}, not yet its bound after 22 s`
+                                   : `its first ${mb(bound)} after ${cutAfter.toFixed(1)} s`],
                 ["Chromium's memory (Private_Dirty of all its processes) over 20 s of it",
                  `${mb(before.memory)} to ${mb(after.memory)}`]);
     }

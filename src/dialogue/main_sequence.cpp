@@ -123,6 +123,10 @@ std::optional<double> tolerance(double number) {
 
 void run_main_sequence(Screen& screen, const RunSettings& settings) {
     DialogueState state;
+    run_main_sequence(screen, settings, state);
+}
+
+void run_main_sequence(Screen& screen, const RunSettings& settings, DialogueState& state) {
     state.NEQ = 4;
     do {
         title_screen(screen);

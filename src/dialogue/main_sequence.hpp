@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "dialogue/dialogue_state.hpp"
 #include "dialogue/run_settings.hpp"
 #include "screen/screen.hpp"
 
 namespace dialogue {
 
 // Returns after the answer N. A break, a fault or the end of headless keys leave it as the
-// exceptions of screen/program_end.hpp.
+// exceptions of screen/program_end.hpp; state, the caller's, holds what the run kept until then.
+void run_main_sequence(screen::Screen& screen, const RunSettings& settings, DialogueState& state);
 void run_main_sequence(screen::Screen& screen, const RunSettings& settings);
 
 // Waits for any key with the pause line on the last text row; the key is consumed, not shown.

@@ -288,8 +288,8 @@ void recorded_drawing(DialogueState& state, const RunSettings& settings,
 void draw_closed(screen::Screen& screen, DialogueState& state, const RunSettings& settings,
                  const Closing& closing) {
     const ClosingPlan plan = plan_closing(state.SEL, state.params, closing);
-    if (!plan.line.empty() && settings.unclosed != nullptr) {
-        settings.unclosed->push_back(plan.line);
+    if (!plan.line.empty()) {
+        state.unclosed.push_back(plan.line);
     }
     bool first = true;
     for (const ClosedDrawing& drawing : plan.drawings) {

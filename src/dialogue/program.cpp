@@ -2,7 +2,7 @@
 
 #include <csignal>
 #include <optional>
-#include <vector>
+#include <string>
 
 #include "dialogue/main_sequence.hpp"
 #include "screen/program_end.hpp"
@@ -26,17 +26,12 @@ int die_of(int signal_number) {
 }  // namespace
 
 int run_program(screen::Backend& backend, const RunSettings& settings, std::string& err) {
-    std::vector<std::string> unclosed;
-    struct Collecting {
-        const RunSettings& settings;
-        ~Collecting() { settings.unclosed = nullptr; }
-    } const collecting{settings};
-    settings.unclosed = &unclosed;
+    DialogueState state;
     screen::Screen screen(backend);
     std::optional<screen::Fault> fault;
     std::optional<screen::End> end;
     try {
-        run_main_sequence(screen, settings);
+        run_main_sequence(screen, settings, state);
     } catch (const screen::InputEnded& ended) {
         end = ended.end;
     } catch (const screen::Fault& caught) {
@@ -50,7 +45,7 @@ int run_program(screen::Backend& backend, const RunSettings& settings, std::stri
     // then, so the report line is neither garbled by its screen nor lost with it, and a signal
     // re-raised ends a process that no longer holds the screen.
     backend.finish(screen.frame());
-    for (const std::string& line : unclosed) {
+    for (const std::string& line : state.unclosed) {
         err += line + '\n';
     }
     if (fault) {
@@ -68,7 +63,7 @@ int run_program(screen::Backend& backend, const RunSettings& settings, std::stri
         }
         return die_of(end->signal);
     }
-    return unclosed.empty() ? 0 : kNotClosedStatus;
+    return state.unclosed.empty() ? 0 : kNotClosedStatus;
 }
 
 }  // namespace dialogue

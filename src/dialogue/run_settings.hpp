@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "dialogue/views.hpp"
 #include "records/run_report.hpp"
@@ -34,10 +32,6 @@ struct RunSettings {
     // Kept up to date by each drawing, when there is one.
     records::DrawingProgress* progress = nullptr;
     std::optional<Closing> closing{};  // when each start is to be closed
-    // The line of each start that could not be closed or whose family ended short, for the
-    // caller to show once the screen is given back. run_program points it at its own list for the
-    // run, on the settings it was given: a copy would not see what the page changes meanwhile.
-    mutable std::vector<std::string>* unclosed = nullptr;
 };
 
 }  // namespace dialogue

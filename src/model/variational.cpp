@@ -1,5 +1,5 @@
 // The variational equations in the program's arithmetic: the motion's four components are
-// DERIV's expressions unchanged, so that they give the same bits; the second derivatives of
+// DERIV's own expressions (motion.hpp), so that they give the same bits; the second derivatives of
 // Omega are named doubles formed from the same stored distances, and each component of A Phi is
 // one extended expression with its order fixed by the parentheses, so that every platform
 // computes the same doubles.
@@ -7,6 +7,7 @@
 #include "model/variational.hpp"
 
 #include "arith/extended.hpp"
+#include "model/motion.hpp"
 
 namespace model {
 
@@ -25,26 +26,18 @@ VariationalState variational_start(const State& Y) {
 }
 
 void variational_deriv(const double& /*T*/, const VariationalState& Y, VariationalState& YP) {
-    const Ext mu = MU;
-    const Ext x = Y[1];
+    const MotionTerms m = motion(Y, YP);
+    const double R1 = m.R1;
+    const double R2 = m.R2;
+    const Ext dx1 = m.dx1;
+    const Ext dx2 = m.dx2;
     const Ext y = Y[3];
-    const Ext dx1 = mu + x;        // x relative to the first primary
-    const Ext dx2 = (x - 1) + mu;  // x relative to the second primary
-    const Ext y2 = y * y;
-    const double R1 = store(arith::sqrt(dx1 * dx1 + y2));
-    const double R2 = store(arith::sqrt(dx2 * dx2 + y2));
-    const Ext r1c = (Ext{R1} * R1) * R1;
-    const Ext r2c = (Ext{R2} * R2) * R2;
-    const Ext mu1 = 1 - mu;
-    YP[1] = Y[2];
-    YP[2] = store(((2 * Ext{Y[4]} + x) - (dx1 * mu1) / r1c) - (dx2 * mu) / r2c);
-    YP[3] = Y[4];
-    YP[4] = store(((-2 * Ext{Y[2]} + y) - (y * mu1) / r1c) - (y * mu) / r2c);
+    const Ext y2 = m.y2;
 
     // (1 - MU) / r1^3 and MU / r2^3, then three times each over r^2 more: the terms of
     // Omega's second derivatives.
-    const double P1 = store(mu1 / r1c);
-    const double P2 = store(mu / r2c);
+    const double P1 = store(m.mu1 / m.r1c);
+    const double P2 = store(m.mu / m.r2c);
     const double Q1 = store((3 * Ext{P1}) / (Ext{R1} * R1));
     const double Q2 = store((3 * Ext{P2}) / (Ext{R2} * R2));
     const double OXX = store(((1 - Ext{P1}) - P2) + ((Q1 * dx1) * dx1 + (Q2 * dx2) * dx2));

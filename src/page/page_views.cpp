@@ -24,6 +24,22 @@ dialogue::RunSettings& page_settings() {
     return settings;
 }
 
+namespace {
+
+// A gesture's keys, formed by form(progress, keys) from the last drawing, as the codes the page
+// queues (ending in -1, as trajek_parse_keys gives them), or nullptr where form makes none.
+template <class Form>
+const int* gesture_codes(Form&& form) {
+    std::string keys;
+    if (!form(*page_settings().progress, keys)) {
+        return nullptr;
+    }
+    std::string why;  // never: a gesture's keys are the dialogue's own
+    return page_codes(keys, why);
+}
+
+}  // namespace
+
 }  // namespace page
 
 extern "C" {
@@ -53,22 +69,18 @@ EMSCRIPTEN_KEEPALIVE int trajek_at_picture() {
 // program is not at a finished picture or the pixel is not on its plot area. Handed over as the
 // codes the page queues, ending in -1, as trajek_parse_keys gives them.
 EMSCRIPTEN_KEEPALIVE const int* trajek_drop_keys(int col, int row) {
-    static std::string keys;
-    static std::string why;  // never: the drop's keys are the dialogue's own
-    return page::drop_keys(*page::page_settings().progress, col, row, keys)
-               ? page::page_codes(keys, why)
-               : nullptr;
+    return page::gesture_codes([&](const auto& progress, std::string& keys) {
+        return page::drop_keys(progress, col, row, keys);
+    });
 }
 
 // The keys of a drop with a velocity: as trajek_drop_keys, from the pixel (col, row), with the
 // velocity whose arrow of page::kArrowTime time units ends on the pixel (tip_col, tip_row).
 EMSCRIPTEN_KEEPALIVE const int* trajek_drop_velocity_keys(int col, int row, int tip_col,
                                                           int tip_row) {
-    static std::string keys;
-    static std::string why;
-    return page::drop_keys(*page::page_settings().progress, col, row, tip_col, tip_row, keys)
-               ? page::page_codes(keys, why)
-               : nullptr;
+    return page::gesture_codes([&](const auto& progress, std::string& keys) {
+        return page::drop_keys(progress, col, row, tip_col, tip_row, keys);
+    });
 }
 
 // The keys that draw the finished picture's case again in the rectangle of its pixels from the
@@ -76,20 +88,16 @@ EMSCRIPTEN_KEEPALIVE const int* trajek_drop_velocity_keys(int col, int row, int 
 // window.
 EMSCRIPTEN_KEEPALIVE const int* trajek_view_keys(double left, double top, double right,
                                                  double bottom) {
-    static std::string keys;
-    static std::string why;
-    return page::view_keys(*page::page_settings().progress, left, top, right, bottom, keys)
-               ? page::page_codes(keys, why)
-               : nullptr;
+    return page::gesture_codes([&](const auto& progress, std::string& keys) {
+        return page::view_keys(progress, left, top, right, bottom, keys);
+    });
 }
 
 // The keys that draw the finished picture's case again in these world corners.
 EMSCRIPTEN_KEEPALIVE const int* trajek_corner_keys(double XLL, double YLL, double XUR, double YUR) {
-    static std::string keys;
-    static std::string why;
-    return page::corner_keys(*page::page_settings().progress, {XLL, YLL, XUR, YUR}, keys)
-               ? page::page_codes(keys, why)
-               : nullptr;
+    return page::gesture_codes([&](const auto& progress, std::string& keys) {
+        return page::corner_keys(progress, {XLL, YLL, XUR, YUR}, keys);
+    });
 }
 
 // The last drawing's world corners (XLL, YLL, XUR, YUR), the body's pixel (col, row, beyond the

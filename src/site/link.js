@@ -1,6 +1,7 @@
-// The page's links: the address's fragment keys=SCRIPT (the --keys escapes), pace=SECONDS and
-// views=NAMES, read into what to type ahead, and written from a session. The key script itself
-// is read by the program (trajek_parse_keys). No page: tests/site runs it under node.
+// The page's links: the address's fragment keys=SCRIPT (the --keys escapes), pace=SECONDS,
+// views=NAMES and trace=on|off (whether the trace is kept), read into what to type ahead, and
+// written from a session. The key script itself is read by the program (trajek_parse_keys). No
+// page: tests/site runs it under node.
 
 // The longest key script a link may carry, in bytes: a session of several hundred drawings (a
 // case 4 typed in full is about 80 bytes). Firefox, WebKit and Chromium all open and replay a
@@ -28,8 +29,8 @@ function valueBytes(text) {
   return Uint8Array.from(bytes);
 }
 
-// What a fragment (without its '#') asks for: { script, pace, views }, the key script as
-// bytes, pace and views null where it gives none; or { error } saying why it is refused. An
+// What a fragment (without its '#') asks for: { script, pace, views, trace }, the key script as
+// bytes, pace, views and trace null where it gives none; or { error } saying why it is refused. An
 // empty fragment asks for nothing; a name the page does not know is left alone.
 function readFragment(fragment) {
   const refuse = (why) => ({ error: why });
@@ -37,7 +38,7 @@ function readFragment(fragment) {
   for (const part of fragment.split('&').filter((part) => part !== '')) {
     const at = part.indexOf('=');
     const name = new TextDecoder().decode(valueBytes(at < 0 ? part : part.slice(0, at)));
-    if (given.has(name) && ['keys', 'pace', 'views'].includes(name)) {
+    if (given.has(name) && ['keys', 'pace', 'views', 'trace'].includes(name)) {
       return refuse(`it gives ${name} twice`);
     }
     given.set(name, valueBytes(at < 0 ? '' : part.slice(at + 1)));
@@ -57,13 +58,21 @@ function readFragment(fragment) {
       return refuse(`the pace ${JSON.stringify(text('pace'))} is no number of seconds`);
     }
   }
+  let trace = null;
+  if (given.has('trace')) {
+    trace = readTraceKeep(text('trace'));
+    if (trace === null) {
+      return refuse(`the trace ${JSON.stringify(text('trace'))} is not on or off`);
+    }
+  }
   const script = given.get('keys') || new Uint8Array(0);
   if (script.length > kLinkLimit) {
     return refuse(`its keys are longer than ${kLinkLimit} bytes`);
   }
-  return { script, pace, views };
+  return { script, pace, views, trace };
 }
 
-// The fragment of a link to a session: its key script, the pace and the views' text.
-const fragmentOf = (session, pace, views) =>
-  `keys=${encodeURIComponent(session)}&pace=${pace}&views=${views}`;
+// The fragment of a link to a session: its key script, the pace, the views' text and whether
+// the trace is kept (on or off).
+const fragmentOf = (session, pace, views, trace) =>
+  `keys=${encodeURIComponent(session)}&pace=${pace}&views=${views}&trace=${trace}`;

@@ -11,8 +11,10 @@
 // happened last.
 //
 // What needs no page is in the scripts before this one: the keys (keys.js), the screen's fit
-// (screen_fit.js), the question as text (prompt_text.js), the views (views.js), the links
-// (link.js), the case form (case_form.js) and the gestures (gestures.js).
+// (screen_fit.js), the question as text (prompt_text.js), the views (views.js), the trace's toggle
+// and its download (trace_keep.js), the links (link.js), the case form (case_form.js), the
+// gestures (gestures.js), the status line and the libration points' names (announce.js) and the
+// keyboard's focus (focus.js).
 // The build puts them and this one in one function's scope (cmake/web/page_script.cmake), whose
 // value, the global trajekPage, is `page`: their names stay theirs, and the minifier's to shorten.
 
@@ -53,6 +55,7 @@ function say(text) {
   element('notice').textContent = text;
   clearTimeout(noticeTimer);
   if (text !== '') {
+    announce(text);
     noticeTimer = setTimeout(() => { element('notice').textContent = ''; }, noticeMs);
   }
 }
@@ -79,15 +82,27 @@ function setRefusal(text) {
   }
 }
 
-// What the screen shows, for screen readers: the text grid, and a label for the picture that
-// names it by its caption, the last line of an orbit's screen.
+// Whether the screen shows a drawing: under way, or finished and waiting for a key.
+const onPicture = () => Module['_trajek_drawing_under_way']() !== 0 ||
+                        Module['_trajek_at_picture']() !== 0;
+
+// What the screen shows, for screen readers: the text grid (rewritten only when it changed), a
+// label that names a picture by its caption, its case and its start, and what is news on it.
 function describeScreen() {
   const text = UTF8ToString(Module['_trajek_screen_text']());
-  element('grid').textContent = text;
+  const grid = element('grid');
+  if (grid.textContent !== text) {
+    grid.textContent = text;
+  }
   const lines = text.split('\n').filter((line) => line.trim() !== '');
   const orbit = text.split('\n').length > 26;
   canvas.setAttribute('aria-label', orbit && lines.length > 0
-      ? `The orbit: ${lines[lines.length - 1].trim()}` : 'The program\'s screen, in text');
+      ? `The orbit: ${lines[lines.length - 1].trim()}. ${pictureName()}`
+      : 'The program\'s screen, in text');
+  placeLibrationNames(canvas, onPicture());
+  if (page.state === 'waiting') {
+    announceWait(text.split('\n'));
+  }
   showPrompt(text);
 }
 
@@ -108,6 +123,9 @@ function setState(state) {
   if (state === 'waiting' || state === 'ended') {
     describeScreen();
     showPanel();
+  }
+  if (state === 'ended') {
+    announce(element('ended').textContent);
   }
   showHint();
   drawMarks();
@@ -175,11 +193,7 @@ function onKey(event) {
     return;
   }
   // The page's controls keep the keys that work them; a keyboard reaches them with Tab.
-  const target = event.target;
-  const ownKeys = target instanceof HTMLSelectElement || target instanceof HTMLAnchorElement ||
-                  (target instanceof HTMLInputElement && target.id !== 'typed') ||
-                  (target instanceof HTMLButtonElement && [' ', 'Enter'].includes(event.key));
-  if (ownKeys || (event.key === 'Tab' && !atTitle())) {
+  if (keptByControl(event) || (event.key === 'Tab' && !atTitle())) {
     return;
   }
   if (page.state === 'ended') {
@@ -196,6 +210,9 @@ function onKey(event) {
     return;
   }
   event.preventDefault();
+  if (document.activeElement !== element('typed')) {
+    focusScreen();
+  }
   if (what === 'break') {
     requestBreak(event.timeStamp);
     return;
@@ -323,7 +340,8 @@ function makeTraceDevice() {
   FS.mkdev(tracePath, device);
 }
 
-// The CSV that --trace writes of the same run, as far as it has come and as far as it is kept.
+// The CSV that --trace writes of the same run, as far as it has come and as far as it is kept;
+// null for a run that keeps none.
 page.traceBlob = function () {
   Module['_trajek_flush']();
   return trajekTrace.blob();
@@ -335,16 +353,16 @@ page.memoryBytes = function () {
 };
 
 function showTraceCut() {
-  const { kept, cut } = trajekTrace.state();
+  const { kept, cut, at } = trajekTrace.state();
   const note = document.getElementById('trace-cut');
   note.hidden = !cut;
-  note.textContent = cut ? `"Download trace" saves only this run's first ` +
-                           `${(kept / (1 << 20)).toFixed(1)} MiB.` : '';
+  note.textContent = cut ? traceCutNote(kept, at) : '';
 }
 
 const fit = () => {
   fitScreen(canvas, element('stage'));
   element('stage').classList.add('fitted');
+  placeLibrationNames(canvas, onPicture());
 };
 
 // A setting kept between visits; without storage it holds for this visit.
@@ -424,10 +442,11 @@ function readLink() {
   return parsed.error ? refuse(parsed.error) : Object.assign(link, { keys: parsed.keys });
 }
 
-// The page's address with the keys of this run so far, the pace and the views.
+// The page's address with the keys of this run so far, the pace, the views and the trace's toggle.
 page.link = function () {
   const url = new URL(location.href);
-  url.hash = fragmentOf(page.session, element('pace').value, viewsText());
+  url.hash = fragmentOf(page.session, element('pace').value, viewsText(),
+                        traceKeepText(element('keep-trace').checked));
   return url.href;
 };
 
@@ -926,11 +945,13 @@ function setUp() {
       download(new Blob([png], { type: 'image/png' }), 'trajek.png');
     }
   });
-  document.getElementById('trace').addEventListener('click', async (event) => {
+  document.getElementById('trace').addEventListener('click', (event) => {
     event.stopPropagation();
-    download(await page.traceBlob(), 'trajek-trace.csv');
+    downloadTrace();
   });
+  setUpTraceKeep();
   trajekTrace.onChange = showTraceCut;
+  setUpFocus();
   document.addEventListener('click', () => {
     if (page.state === 'ended') {
       startAgain();
@@ -945,12 +966,15 @@ page.present = function (rgba) {
   context.putImageData(image, 0, 0);
   page.presents += 1;
   drawMarks();
+  announceDrawing();
+  placeLibrationNames(canvas, onPicture());
 };
 
 // The dialogue refuses a line by asking again, and its screen says nothing of it: the page
 // says it in the hint line, which screen readers are told of. Every line read clears it.
 page.lineRefused = function (line, takes) {
   setRefusal(`Not taken: ${line === '' ? 'an empty line' : `"${line}"`}. Type ${takes}.`);
+  announce(refusal);
 };
 
 page.lineRead = function () {
@@ -973,6 +997,7 @@ page.takeKey = function () {
 // minimum delay as a timer would have. A trace far ahead of the disk holds the program back.
 page.yieldToBrowser = function () {
   showPanel();
+  announceDrawing();
   return new Promise((resolve) => {
     resumeAfterYield = resolve;
     yieldChannel.port2.postMessage(0);
@@ -1003,6 +1028,7 @@ page.waitInput = function (timeoutMs, linePrompt) {
       page.times.title = page.times.wait;
     }
     setState('waiting');
+    traceReplayDone();
   }).then(() => setState('running'));
 };
 
@@ -1014,13 +1040,14 @@ async function runForever() {
     page.breakRequested = false;
     page.linePrompt = false;
     refusal = '';
+    announceRun();
     setState('running');
     for (const code of linkKeys) {
       keys.push(code);
       page.session += scriptOf(code);
     }
     linkKeys = [];
-    trajekTrace.start();
+    trajekTrace.start(runKeepsTrace());
     page.lastStatus = await Module.ccall('trajek_run', 'number', ['string'], [tracePath],
                                          { async: true });
     page.runs += 1;
@@ -1029,6 +1056,7 @@ async function runForever() {
       endReplay();
     }
     setState('ended');
+    traceReplayDone();
     if (linkKeys.length === 0) {
       await new Promise((resolve) => { restart = resolve; });
     }
@@ -1055,6 +1083,7 @@ Module['onRuntimeInitialized'] = function () {
   const link = readLink();
   setPace(link && link.pace !== null ? link.pace : storedPace(), false);
   setViews(link && link.views !== null ? link.views : storedViews(), false);
+  setTraceKeep(link && link.trace !== null ? link.trace : storedTraceKeep(), false);
   linkKeys = link ? link.keys : [];
   runForever();
 };

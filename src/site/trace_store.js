@@ -1,73 +1,97 @@
 // The run's trace as the page keeps it for "Download trace", put in front of the generated module
-// script before page.js. A long drawing writes megabytes a second for as long as it goes on, so
-// the trace goes to disk: to a file of the browser's private file system for this page
-// (navigator.storage.getDirectory), through a writable stream, which fills a file of its own and
-// puts it in place of the page's file only when closed, that is when the trace is downloaded.
-// Where the browser has no such file system, the trace is kept in memory up to kMemoryCap bytes.
-// Either way only whole lines are kept, and `cut` says when the trace kept stops before the run's.
+// script before page.js. Only a run started with `keep` keeps its trace, and only its first
+// kBound bytes of whole lines: a long drawing writes megabytes a second for as long as it goes
+// on. Where the browser has one, the trace goes to a file of its private file system for this
+// page (navigator.storage.getDirectory), through a writable stream, which fills a file of its own
+// and puts it in place of the page's file only when closed, that is when the trace is downloaded;
+// elsewhere it is kept in memory. `cut` says when the trace kept stops before the run's, and `at`
+// the time t of its last line. A new run removes the last one's file; a page since closed leaves
+// its file to the next visit, which removes it.
 
 var trajekTrace = (function () {
   const kFilePrefix = 'trajek-trace-';
-  // A test may set trajekTraceCap before the page's script runs, to reach the cap soon.
-  const kMemoryCap = globalThis.trajekTraceCap || 64 << 20;
+  // A test may set trajekTraceCap before the page's script runs, to reach the bound soon.
+  const kBound = globalThis.trajekTraceCap || 64 << 20;
   // Bytes written by the program and not yet by the disk, beyond which the program waits for it.
   const kBacklog = 8 << 20;
   const kNewline = 10;
 
-  let file = null; // the page's file, where the browser has the file system
+  let root = null; // the private file system's folder, where the browser has one
+  let name = ''; // of this page's file there, made when a run first keeps a line
   const ready = (async () => {
     try {
       if (navigator.storage && navigator.storage.getDirectory &&
           'createWritable' in FileSystemFileHandle.prototype) {
-        const root = await navigator.storage.getDirectory();
-        await removeLeftFiles(root);
-        const name = `${kFilePrefix}${crypto.randomUUID()}.csv`;
+        const folder = await navigator.storage.getDirectory();
+        await removeLeftFiles(folder);
+        name = `${kFilePrefix}${crypto.randomUUID()}.csv`;
         if (navigator.locks) {
           navigator.locks.request(name, () => new Promise(() => {}));
         }
-        file = await root.getFileHandle(name, { create: true });
+        root = folder;
       }
     } catch (error) {
-      file = null;
+      root = null;
     }
   })();
 
-  // Each page, one per tab, has a file of its own and holds a lock of the file's name while it is
-  // open: a file whose lock is free holds the last download of a page since closed.
-  async function removeLeftFiles(root) {
+  // Each page, one per tab, holds a lock of its file's name while it is open: a file whose lock
+  // is free (or the browser's own file beside it, named after it) is a page's since closed.
+  async function removeLeftFiles(folder) {
     if (!navigator.locks) {
       return;
     }
     const names = [];
-    for await (const name of root.keys()) {
-      names.push(name);
+    for await (const entry of folder.keys()) {
+      names.push(entry);
     }
-    for (const name of names.filter((name) => name.startsWith(kFilePrefix))) {
-      await navigator.locks.request(name, { ifAvailable: true },
-                                    (lock) => lock && root.removeEntry(name).catch(() => {}));
+    for (const left of names.filter((entry) => entry.startsWith(kFilePrefix))) {
+      const lockName = left.includes('.csv') ? left.slice(0, left.indexOf('.csv') + 4) : left;
+      await navigator.locks.request(lockName, { ifAvailable: true },
+                                    (lock) => lock && folder.removeEntry(left).catch(() => {}));
     }
   }
+
+  // The page's file, none until a run keeps a line on disk.
+  let file = null;
+  async function removeFile() {
+    if (root && file) {
+      file = null;
+      await root.removeEntry(name).catch(() => {});
+    }
+  }
+
+  // A page closed for good takes its file with it where the browser lets it finish.
+  addEventListener('pagehide', (event) => {
+    if (!event.persisted && run) {
+      run.cut = true;
+      run.done.then(() => run.writable && run.writable.abort()).then(removeFile).catch(() => {});
+    }
+  });
 
   let onChange = () => {};
   let run = null;
 
-  // The trace of a run that starts now; the previous one is dropped.
-  function start() {
+  // The trace of a run that starts now, kept or not; the previous one is dropped, and its file.
+  function start(keep) {
     const previous = run;
+    let done = ready;
     if (previous) {
       previous.cut = true; // takes nothing more; what it has on its way to the disk is dropped
-      previous.done = previous.done.then(() => previous.writable && previous.writable.abort())
-                                   .catch(() => {});
+      done = previous.done.then(() => previous.writable && previous.writable.abort())
+                          .catch(() => {}).then(removeFile);
     }
     run = {
+      keep: Boolean(keep),
       pending: [], // what the program wrote since the last flush
       unwritten: 0, // bytes written by the program that no flush has kept yet
       flushQueued: false,
-      done: ready, // settles once every flush queued so far has
+      done, // settles once every flush queued so far has
       kept: 0, // bytes kept: whole lines, on disk or in memory
       inFile: 0, // of those, bytes in the page's file (written through to its last close)
       writable: null,
       memory: [],
+      last: null, // the last lines kept, for the time of the last one
       cut: false,
     };
     onChange();
@@ -91,14 +115,40 @@ var trajekTrace = (function () {
     onChange();
   }
 
-  async function toDisk(r, bytes) {
+  // The time t of the last line kept: its first field, as the program wrote it; '' for none.
+  function lastTime(r) {
+    if (!r.last || r.last.length === 0) {
+      return '';
+    }
+    const from = r.last.lastIndexOf(kNewline, r.last.length - 2) + 1;
+    const t = new TextDecoder().decode(r.last.subarray(from, r.last.length - 1)).split(',')[0];
+    return t === 't' ? '' : t;
+  }
+
+  // Of whole lines, those that fit within the bound; a cut when not all do.
+  function bounded(r, lines) {
+    const room = kBound - r.kept;
+    if (lines.length <= room) {
+      return { lines, cut: false };
+    }
+    const end = room > 0 ? lines.lastIndexOf(kNewline, room - 1) + 1 : 0;
+    return { lines: lines.subarray(0, end), cut: true };
+  }
+
+  async function toDisk(r, lines) {
     try {
+      if (!file) {
+        file = await root.getFileHandle(name, { create: true });
+      }
       if (!r.writable) {
         r.writable = await file.createWritable({ keepExistingData: r.inFile > 0 });
         await r.writable.seek(r.inFile);
       }
-      await r.writable.write(bytes);
-      r.kept += bytes.length;
+      if (lines.length > 0) {
+        await r.writable.write(lines);
+        r.kept += lines.length;
+        r.last = lines;
+      }
     } catch (error) {
       // The disk is full or the file lost: what has been written is kept, if it can be.
       const writable = r.writable;
@@ -114,16 +164,12 @@ var trajekTrace = (function () {
     }
   }
 
-  function toMemory(r, bytes) {
-    const room = kMemoryCap - r.kept;
-    if (bytes.length > room) {
-      const end = room > 0 ? bytes.lastIndexOf(kNewline, room - 1) + 1 : 0;
-      r.memory.push(bytes.subarray(0, end));
-      cutAt(r, r.kept + end);
-      return;
+  function toMemory(r, lines) {
+    if (lines.length > 0) {
+      r.memory.push(lines);
+      r.kept += lines.length;
+      r.last = lines;
     }
-    r.memory.push(bytes);
-    r.kept += bytes.length;
   }
 
   // Keeps what the program has written: the whole lines, or everything when `all`.
@@ -138,11 +184,14 @@ var trajekTrace = (function () {
     if (end === 0) {
       return;
     }
-    const lines = bytes.subarray(0, end);
-    if (file) {
+    const { lines, cut } = bounded(r, bytes.subarray(0, end));
+    if (root) {
       await toDisk(r, lines);
     } else {
       toMemory(r, lines);
+    }
+    if (cut && !r.cut) {
+      cutAt(r, r.kept);
     }
     if (!r.cut) {
       r.unwritten -= end;
@@ -155,15 +204,16 @@ var trajekTrace = (function () {
     return r.done;
   }
 
-  start();
+  start(false);
   return {
     start,
     ready, // settles once the page knows whether it keeps the trace on disk
+    bound: kBound,
 
     // What the program wrote: bytes is a view of its memory, good only during this call.
     write(bytes) {
       const r = run;
-      if (r.cut) {
+      if (r.cut || !r.keep) {
         return;
       }
       r.pending.push(bytes.slice());
@@ -179,9 +229,13 @@ var trajekTrace = (function () {
       return run && run.unwritten > kBacklog ? run.done : Promise.resolve();
     },
 
-    // The trace kept of the run so far, once everything written before the call is in it.
+    // The trace kept of the run so far, once everything written before the call is in it; null
+    // for a run that keeps none.
     async blob() {
       const r = run;
+      if (!r.keep) {
+        return null;
+      }
       await queue(r, async () => {
         await flush(r, true);
         if (r.writable) {
@@ -195,15 +249,17 @@ var trajekTrace = (function () {
           }
         }
       });
-      if (!file) {
+      if (!root) {
         return new Blob(r.memory, { type: 'text/csv' });
       }
-      return r.inFile > 0 ? await file.getFile() : new Blob([], { type: 'text/csv' });
+      return r.inFile > 0 && file ? await file.getFile() : new Blob([], { type: 'text/csv' });
     },
 
-    // { kept, cut, onDisk, unwritten } of the run's trace.
+    // { keep, kept, cut, at, onDisk, unwritten } of the run's trace; `at` is the time t of the
+    // last line kept of a cut one.
     state() {
-      return { kept: run.kept, cut: run.cut, onDisk: file !== null, unwritten: run.unwritten };
+      return { keep: run.keep, kept: run.kept, cut: run.cut, at: run.cut ? lastTime(run) : '',
+               onDisk: root !== null, unwritten: run.unwritten };
     },
 
     set onChange(callback) {

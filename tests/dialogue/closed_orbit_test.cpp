@@ -27,6 +27,8 @@ namespace {
 
 using dialogue_test::at;
 using dialogue_test::choose;
+using dialogue_test::lines_of;
+using dialogue_test::pad;
 
 dialogue::RunSettings closing(int crossing, int members) {
     dialogue::RunSettings settings;
@@ -85,11 +87,6 @@ TEST(ClosedOrbit, TwentyMembersOfCaseOnesFamilyMatchTheCommittedPicture) {
     expect_golden("family_case1.png", choose(1), closing(0, 20));
 }
 
-std::string pad(std::string text, int col) {
-    text.resize(static_cast<std::size_t>(col - 1), ' ');
-    return text;
-}
-
 TEST(ClosedOrbit, ThePictureShowsPeriodCAndStabilityUnderTheHeader) {
     struct Row {
         int members;
@@ -108,15 +105,6 @@ TEST(ClosedOrbit, ThePictureShowsPeriodCAndStabilityUnderTheHeader) {
                       30))
             << row.members;
     }
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 struct ClosedRun {

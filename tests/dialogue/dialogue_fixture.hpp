@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,6 +67,22 @@ inline std::string grid(const std::vector<std::pair<int, std::string>>& rows, in
 // text starting at column col (counted from 1).
 inline std::string at(int col, std::string_view text) {
     return std::string(static_cast<std::size_t>(col - 1), ' ') + std::string(text);
+}
+
+// text padded with spaces, or cut, to end just before column col (counted from 1).
+inline std::string pad(std::string text, int col) {
+    text.resize(static_cast<std::size_t>(col - 1), ' ');
+    return text;
+}
+
+// The lines of a text grid, without their line ends.
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 // The keys that get past the title and choose case SEL with tolerance 1E-8.

@@ -29,14 +29,9 @@ namespace {
 using dialogue_test::at;
 using dialogue_test::choose;
 using dialogue_test::grid;
+using dialogue_test::lines_of;
+using dialogue_test::pad;
 using dialogue_test::run_dialogue;
-
-std::vector<std::string> lines_of(const std::string& text);
-
-std::string pad(std::string text, int col) {
-    text.resize(static_cast<std::size_t>(col - 1), ' ');
-    return text;
-}
 
 TEST(OrbitDisplay, HeaderShowsTheInitialValuesAfterTheLabelsAndTheCaptionOnTheLastRow) {
     const auto run = run_dialogue(choose(1));
@@ -415,15 +410,6 @@ TEST(GoldenViews, ZeroVelocityCurvesAndLibrationPointsMatchTheCommittedPicture) 
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltinCases, GoldenOrbit, testing::Values(1, 2, 3));
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 std::vector<double> numbers_of(const std::string& line) {
     std::vector<double> values;

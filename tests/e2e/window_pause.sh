@@ -16,14 +16,6 @@ MIN_DRAWING_S=2.6
 # How long the picture is watched while paused.
 HELD_S=1.5
 
-start_paced_window() {
-    "$TRAJEK" --window --pace "$1" &
-    PID=$!
-    find_window TRAJEK
-    place_window
-    focus_window
-}
-
 lit_pixels() {
     convert "$1" -colorspace gray -threshold 0 -format '%[fx:round(mean*w*h)]' info:
 }
@@ -69,7 +61,7 @@ expected_png 'x1\n1D-8\n' "$WORK/case1_expected.png"
 FRAME_LIT=$(lit_pixels "$WORK/frame_only.png")
 FINAL_LIT=$(lit_pixels "$WORK/case1_expected.png")
 
-start_paced_window "$PACE"
+start_window --pace "$PACE"
 choose_case1
 pause_and_watch Pause
 press Pause
@@ -84,7 +76,7 @@ press ctrl+Pause
 expect_exit_0 10
 
 # Ctrl+S, the key a keyboard without Pause has; a break during the pause ends the program.
-start_paced_window "$PACE"
+start_window --pace "$PACE"
 choose_case1
 pause_and_watch ctrl+s
 sent=$(now_s)

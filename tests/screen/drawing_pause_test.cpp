@@ -152,7 +152,7 @@ TEST(DrawingPause, AnEndIsNotHeldUpByAPause) {
     for (const Row& row : rows) {
         ScriptedDevice device({kPause, kNothing, row.ending, kNothing, kNothing, kNothing});
         const Frame frame;
-    device.start_drawing(frame);
+        device.start_drawing(frame);
         const Clock::time_point start = Clock::now();
         EXPECT_EQ(one_redraw(device, frame), row.refresh) << row.name;
         EXPECT_LT(Clock::now() - start, 5 * kSlice) << row.name;

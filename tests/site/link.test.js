@@ -1,18 +1,20 @@
-// What a link to the page asks for: its keys, the pace and the views, or why it is refused.
+// What a link to the page asks for: its keys, the pace, the views and whether the trace is kept,
+// or why it is refused.
 'use strict';
 const assert = require('node:assert');
 const test = require('node:test');
 const { load, plain } = require('./site_script');
 
 const { readFragment, fragmentOf, kLinkLimit } =
-    load(['views', 'link'], ['readFragment', 'fragmentOf', 'kLinkLimit']);
+    load(['views', 'trace_keep', 'link'], ['readFragment', 'fragmentOf', 'kLinkLimit']);
 
-// What the link asks for, its key script as text.
+// What the link asks for, its key script as text; the trace's toggle only where it gives one.
 function asked(fragment) {
   const link = readFragment(fragment);
   return link.error !== undefined ? { error: link.error }
                                   : { keys: new TextDecoder().decode(link.script), pace: link.pace,
-                                      views: plain(link.views) };
+                                      views: plain(link.views),
+                                      ...(link.trace !== null && { trace: link.trace }) };
 }
 
 const none = { keys: '', pace: null, views: null };
@@ -29,6 +31,8 @@ test('a link types its keys ahead at its pace and with its views', () => {
     ['views=', { keys: '', pace: null, views: { zvc: false, libration: false } }],
     ['views=zvc', { keys: '', pace: null, views: { zvc: true, libration: false } }],
     ['keys=x&other=1', { keys: 'x', pace: null, views: null }],
+    ['trace=on', { ...none, trace: true }],
+    ['trace=off&keys=x1', { keys: 'x1', pace: null, views: null, trace: false }],
   ];
   for (const [fragment, expected] of table) {
     assert.deepStrictEqual(asked(fragment), expected, fragment);
@@ -43,6 +47,10 @@ test('a link that cannot be what it says is refused, saying why', () => {
     ['pace=Infinity', 'the pace "Infinity" is no number of seconds'],
     ['views=zvc,zvc', 'the views "zvc,zvc" are not zvc and libration'],
     ['views=grid', 'the views "grid" are not zvc and libration'],
+    ['trace=', 'the trace "" is not on or off'],
+    ['trace=yes', 'the trace "yes" is not on or off'],
+    ['trace=ON', 'the trace "ON" is not on or off'],
+    ['trace=on,off', 'the trace "on,off" is not on or off'],
     [`keys=${'x'.repeat(kLinkLimit + 1)}`, `its keys are longer than ${kLinkLimit} bytes`],
   ];
   for (const [fragment, expected] of table) {
@@ -76,6 +84,8 @@ test('a link that gives a value twice is refused as malformed', () => {
     ['pace=1&keys=x&pace=2', 'it gives pace twice'],
     ['views=zvc&views=', 'it gives views twice'],
     ['keys=x&k%65ys=y', 'it gives keys twice'],
+    ['trace=on&trace=on', 'it gives trace twice'],
+    ['trace=off&keys=x&trace=on', 'it gives trace twice'],
   ];
   for (const [fragment, expected] of table) {
     assert.deepStrictEqual(asked(fragment), { error: expected }, fragment);
@@ -85,12 +95,14 @@ test('a link that gives a value twice is refused as malformed', () => {
   assert.deepStrictEqual(asked('keys'), none);
 });
 
-test('a session\'s link reads back as the session, its pace and its views', () => {
+test('a session\'s link reads back as the session, its pace, its views and the trace kept', () => {
   const sessions = ['', 'x1\\n1D-8\\n', 'x4\\n1E-8\\n0.5\\n\\b\\l\\e\\c', '&=#%+? \\\\', '~`"\''];
   for (const session of sessions) {
-    for (const [pace, views] of [['0.5', ''], ['0', 'zvc,libration'], ['3', 'libration']]) {
-      const expected = { keys: session, pace: Number(pace), views: asked(`views=${views}`).views };
-      assert.deepStrictEqual(asked(fragmentOf(session, pace, views)), expected, session);
+    for (const [pace, views, trace] of [['0.5', '', 'off'], ['0', 'zvc,libration', 'on'],
+                                        ['3', 'libration', 'off']]) {
+      const expected = { keys: session, pace: Number(pace), views: asked(`views=${views}`).views,
+                         trace: trace === 'on' };
+      assert.deepStrictEqual(asked(fragmentOf(session, pace, views, trace)), expected, session);
     }
   }
 });

@@ -25,8 +25,12 @@ const fixture = d.servedWithBrowser(site);
 const expectScreen = async (page, keys) =>
   d.expectNativeCanvas(await d.readCanvas(page), native, keys, 'the canvas');
 
-async function session(keys, context = fixture.browser.context) {
-  const { page, errors } = await d.openPage(context, fixture.server.url);
+// The page with its trace kept, from a link: a query of its own makes each a new document.
+let visits = 0;
+const keeping = () => `${fixture.server.url}?visit=${++visits}#trace=on`;
+
+async function session(keys, context = fixture.browser.context, url = fixture.server.url) {
+  const { page, errors } = await d.openPage(context, url);
   await d.typeKeys(page, keys);
   await d.waitIdle(page, `the wait for a key after ${keys}`, errors);
   return { page, errors };
@@ -41,6 +45,18 @@ async function nativeFile(keys, option) {
     return fs.readFileSync(file);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Waits up to 5 s for `count` to give n, which the page reaches on its own time; fails saying what
+// did not happen.
+async function soon(count, n, what) {
+  let last;
+  for (const until = Date.now() + 5000; (last = await count()) !== n;
+       await new Promise((resolve) => setTimeout(resolve, 50))) {
+    if (Date.now() > until) {
+      assert.fail(`${what}: ${last}, not ${n}, after 5 s`);
+    }
   }
 }
 
@@ -131,12 +147,69 @@ describe('the page in Chromium', () => {
     assert.ok(saved.equals(await nativeFile(keys, '--snap')), 'the saved PNG differs from --snap');
   });
 
-  it('downloads the trace as the native CSV, byte for byte, a long one too', async () => {
-    const keys = `x3\\n1D-8\\n y\\n${longDrawing}`;
-    const { page } = await session(keys);
-    const csv = await downloadOf(page, '#trace');
-    assert.ok(csv.equals(await nativeFile(keys, '--trace')), 'the trace differs from --trace');
+  it('downloads the trace as the native CSV, byte for byte, a long one too, kept or drawn again',
+     async () => {
+       const keys = `x3\\n1D-8\\n y\\n${longDrawing}`;
+       const native = await nativeFile(keys, '--trace');
+       for (const kept of [true, false]) {
+         const { page } = await session(keys, fixture.browser.context,
+                                        kept ? keeping() : fixture.server.url);
+         assert.strictEqual(await page.evaluate(() => trajekTrace.state().keep), kept);
+         const csv = await downloadOf(page, '#trace');
+         assert.ok(csv.equals(native), `the trace ${kept ? 'kept' : 'drawn again'} differs from ` +
+                                       '--trace');
+         // Drawn again, the page is back at the same wait, with the same screen and keys.
+         await d.waitIdle(page, 'the wait after the trace was downloaded');
+         await expectScreen(page, keys);
+         assert.strictEqual(await page.evaluate(() => trajekPage.session), keys);
+       }
+     });
+
+  it('says how to get a trace not kept where it cannot draw it again', async () => {
+    const { page, errors } = await d.openPage(fixture.browser.context, fixture.server.url);
+    await d.typeKeys(page, 'x1\\n1D-8\\n n\\n');
+    await d.waitState(page, 'ended', 'the end screen after the answer N', 5000);
+    let downloads = 0;
+    page.on('download', () => { downloads += 1; });
+    await page.click('#trace');
+    await page.waitForFunction(() => document.getElementById('notice').textContent !== '', null,
+                               { timeout: 5000 })
+        .catch(() => assert.fail('the page said nothing of the trace not kept'));
+    assert.match(await page.textContent('#notice'), /not kept: turn on "keep trace"/);
+    assert.strictEqual(downloads, 0, 'a trace not kept was downloaded');
+    assert.deepStrictEqual(errors, []);
   });
+
+  it('keeps the toggle between visits and carries it in links; a link\'s holds for its visit',
+     async () => {
+       const opened = await d.launchBrowser();
+       try {
+         const { page } = await d.openPage(opened.context, fixture.server.url);
+         const keep = () => page.evaluate(() => [document.getElementById('keep-trace').checked,
+                                                 trajekTrace.state().keep]);
+         assert.deepStrictEqual(await keep(), [false, false], 'the trace is kept unasked');
+         assert.match(await page.evaluate(() => trajekPage.link()), /&trace=off$/);
+         await page.click('#keep-trace');
+         assert.deepStrictEqual(await keep(), [true, false], 'the toggle took the run under way');
+         assert.match(await page.evaluate(() => trajekPage.link()), /&trace=on$/);
+         await d.bounded(page.reload(), 20000, 'loading the page again');
+         await d.waitIdle(page, 'the title after loading the page again');
+         assert.deepStrictEqual(await keep(), [true, true], 'the toggle was not kept');
+         await d.bounded(page.goto(`${fixture.server.url}?visit#trace=off`), 20000, 'a link');
+         await d.waitIdle(page, 'the title of a link');
+         assert.deepStrictEqual(await keep(), [false, false], 'the link\'s toggle was not taken');
+         await d.bounded(page.goto(fixture.server.url), 20000, 'loading the page again');
+         await d.waitIdle(page, 'the title after the link');
+         assert.deepStrictEqual(await keep(), [true, true], 'the link\'s toggle was kept');
+         await d.bounded(page.goto(`${fixture.server.url}?twice#trace=on&trace=on`), 20000,
+                         'a malformed link');
+         await d.waitIdle(page, 'the title of a malformed link');
+         assert.strictEqual(await page.textContent('#notice'),
+                            'This link is not replayed: it gives trace twice.');
+       } finally {
+         await opened.close();
+       }
+     });
 
   it('keeps a new run\'s trace apart from the last one\'s, on disk and in memory', async () => {
     const first = 'x1\\n1D-8\\n n\\n';
@@ -147,7 +220,7 @@ describe('the page in Chromium', () => {
         if (storage === 'in memory') {
           await opened.context.addInitScript(() => delete StorageManager.prototype.getDirectory);
         }
-        const { page, errors } = await d.openPage(opened.context, fixture.server.url);
+        const { page, errors } = await d.openPage(opened.context, keeping());
         assert.strictEqual(await page.evaluate(async () => (await trajekTrace.ready,
                                                             trajekTrace.state().onDisk)),
                            storage === 'on disk', `the trace is not kept ${storage}`);
@@ -185,29 +258,43 @@ describe('the page in Chromium', () => {
     });
     try {
       const keys = 'x1\\n1D-8\\n';
-      const { page: first, errors } = await d.openPage(opened.context, fixture.server.url);
+      const { page: first, errors } = await d.openPage(opened.context, keeping());
       await d.typeKeys(first, keys);
       await d.waitIdle(first, `the wait for a key after ${keys}`, errors);
       assert.ok((await downloadOf(first, '#trace')).equals(await nativeFile(keys, '--trace')),
                 'the trace differs from --trace');
+      // A page keeps a file only once it keeps a trace, and not past its next drawing.
       const second = await opened.context.newPage();
-      await d.bounded(second.goto(fixture.server.url), 20000, 'loading the page in a second tab');
+      await d.bounded(second.goto(keeping()), 20000, 'loading the page in a second tab');
       await d.waitIdle(second, 'the title in the second tab');
+      await d.typeKeys(second, keys);
+      await d.waitIdle(second, `the wait for a key after ${keys} in the second tab`);
+      await second.evaluate(() => trajekPage.traceBlob());
       assert.strictEqual((await files(second)).length, 2, 'two open pages have not a file each');
+      await first.keyboard.press('Control+Pause');
+      await d.waitState(first, 'ended', 'the end screen after Ctrl+Break', 5000);
+      await first.keyboard.press('a');
+      await d.waitIdle(first, 'the title after a key on the end screen');
+      await soon(async () => (await files(second)).length, 1,
+                 'a new run left the last one\'s file');
       await first.close();
       await d.bounded(second.reload(), 20000, 'loading the page again');
       await d.waitIdle(second, 'the title after loading the page again');
-      assert.strictEqual((await files(second)).length, 1, 'the files of closed pages are left');
+      assert.deepStrictEqual(await files(second), [], 'the files of closed pages are left');
     } finally {
       await opened.close();
     }
   });
 
-  // Where the page cannot keep the whole trace: in memory past its cap (set low here), and on a
-  // disk that fills up (each write past the first megabyte refused, as a full disk would).
+  // Where the page cannot keep the whole trace: past its bound (set low here), in memory and on
+  // disk, and on a disk that fills up (each write past the first megabyte refused, as a full disk
+  // would).
   for (const { where, setUp } of [
-    { where: 'in memory past its cap', setUp: () => {
+    { where: 'in memory past its bound', setUp: () => {
       delete StorageManager.prototype.getDirectory;
+      window.trajekTraceCap = 1 << 20;
+    } },
+    { where: 'on disk past its bound', setUp: () => {
       window.trajekTraceCap = 1 << 20;
     } },
     { where: 'on a disk that fills up', setUp: () => {
@@ -225,7 +312,7 @@ describe('the page in Chromium', () => {
       const opened = await d.launchBrowser();
       try {
         await opened.context.addInitScript(setUp);
-        const { page } = await session(keys, opened.context);
+        const { page } = await session(keys, opened.context, keeping());
         const csv = await downloadOf(page, '#trace');
         const native = await nativeFile(keys, '--trace');
         assert.ok(csv.length > 0 && csv.length < native.length && csv.length <= (1 << 20) &&
@@ -235,67 +322,112 @@ describe('the page in Chromium', () => {
         assert.ok(csv.length > 1 << 19, `the trace kept (${csv.length} bytes) stops well before ` +
                                         'the megabyte');
         assert.ok(await page.isVisible('#trace-cut'), 'the page does not say the trace is cut');
+        const lines = csv.toString().split('\n');
         assert.strictEqual(await page.textContent('#trace-cut'),
                            `"Download trace" saves only this run's first ` +
-                           `${(csv.length / (1 << 20)).toFixed(1)} MiB.`);
+                           `${(csv.length / (1 << 20)).toFixed(1)} MiB, to t = ` +
+                           `${lines[lines.length - 2].split(',')[0]}.`);
       } finally {
         await opened.close();
       }
     });
   }
 
-  it('holds its memory through a long drawing, the trace growing on disk', async (t) => {
-    const { page, errors } = await d.openPage(fixture.browser.context, fixture.server.url);
-    const cdp = await fixture.browser.context.newCDPSession(page);
-    await cdp.send('Performance.enable');
-    const sample = async () => {
-      const metrics = (await cdp.send('Performance.getMetrics')).metrics;
-      return {
-        processes: fixture.browser.memory(),
-        heap: metrics.find((m) => m.name === 'JSHeapUsedSize').value,
-        ...(await page.evaluate(async () => ({ wasm: trajekPage.memoryBytes(),
-                                               storage: (await navigator.storage.estimate()).usage,
-                                               ...trajekTrace.state() }))),
-      };
-    };
-    await d.typeKeys(page, endless);
-    await page.waitForFunction(() => trajekTrace.state().kept > 1e6, null, { timeout: 20000 })
-        .catch(() => assert.fail('the long drawing kept no megabyte of trace within 20 s'));
-    const samples = [];
-    for (let i = 0; i < 24; ++i) {
-      samples.push(await sample());
-      await new Promise((resolve) => setTimeout(resolve, 1000));
-    }
-    const mb = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
-    const middle = (from) => d.median(samples.slice(from, from + 5).map((s) => s.processes));
-    const [start, half, end] = [middle(0), middle(9), middle(19)];
-    const [first, last] = [samples[0], samples[samples.length - 1]];
-    t.diagnostic(`Chromium's processes ${mb(start)}, ${mb(half)}, ${mb(end)}; JS heap ` +
-                 `${mb(first.heap)} to ${mb(last.heap)}; WebAssembly memory ${mb(last.wasm)}; ` +
-                 `trace ${mb(first.kept)} to ${mb(last.kept)} on disk`);
-    assert.strictEqual(await page.evaluate(() => trajekPage.state), 'running',
-                       'the drawing ended before it was measured');
-    assert.ok(last.onDisk && last.storage > 0.9 * last.kept,
-              `the trace kept (${mb(last.kept)}) is not in the page's storage ` +
-              `(${mb(last.storage)})`);
-    assert.ok(last.kept - samples[12].kept > 20e6,
-              'the trace on disk grew by less than 20 MB in the last 12 s');
-    assert.ok(samples.every((s) => s.wasm === first.wasm && s.unwritten < 16e6),
-              'the WebAssembly memory grew, or the trace waiting for the disk did');
-    assert.ok(last.heap - first.heap < 16e6, `the JS heap grew by ${mb(last.heap - first.heap)}`);
-    assert.ok(end - start < 32e6, `Chromium's processes grew by ${mb(end - start)}`);
-    assert.ok(end - half < Math.max(0, half - start) + 16e6,
-              `Chromium's processes grew by ${mb(end - half)} in the second half, ` +
-              `${mb(half - start)} in the first`);
-    await page.keyboard.press('Control+Pause');
-    await d.waitState(page, 'ended', 'the end screen after Ctrl+Break', 5000);
-    // What is kept is read once the download has everything written before it.
-    const [size, kept] = await page.evaluate(async () => [(await trajekPage.traceBlob()).size,
-                                                          trajekTrace.state().kept]);
-    assert.ok(size === kept && kept >= last.kept,
-              `the trace to download has ${size} bytes of ${kept}`);
-    assert.deepStrictEqual(errors, []);
-  });
+  // A far case drawn for 24 s, its trace kept or not: the page's memory and its storage stay
+  // flat, the storage within the trace's bound.
+  for (const kept of [true, false]) {
+    it(`holds its memory and its storage through a long drawing, the trace ` +
+       `${kept ? 'kept' : 'not kept'}`,
+       async (t) => {
+         const { page, errors } = await d.openPage(fixture.browser.context,
+                                                   kept ? keeping() : fixture.server.url);
+         const cdp = await fixture.browser.context.newCDPSession(page);
+         await cdp.send('Performance.enable');
+         const sample = async () => {
+           const metrics = (await cdp.send('Performance.getMetrics')).metrics;
+           return {
+             processes: fixture.browser.memory(),
+             heap: metrics.find((m) => m.name === 'JSHeapUsedSize').value,
+             ...(await page.evaluate(async () => {
+               const root = await navigator.storage.getDirectory();
+               let files = 0;
+               let fileBytes = 0;
+               for await (const handle of root.values()) {
+                 files += 1;
+                 fileBytes += handle.kind === 'file' ? (await handle.getFile()).size : 0;
+               }
+               return { wasm: trajekPage.memoryBytes(), files, fileBytes,
+                        storage: (await navigator.storage.estimate()).usage,
+                        bound: trajekTrace.bound, ...trajekTrace.state() };
+             })),
+           };
+         };
+         const before = await sample();
+         await d.typeKeys(page, endless);
+         await page.waitForFunction(() => trajekPage.presents > 20, null, { timeout: 20000 })
+             .catch(() => assert.fail('the long drawing showed no 20 pictures within 20 s'));
+         const samples = [];
+         for (let i = 0; i < 24; ++i) {
+           samples.push(await sample());
+           await new Promise((resolve) => setTimeout(resolve, 1000));
+         }
+         const mb = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
+         const middle = (from) => d.median(samples.slice(from, from + 5).map((s) => s.processes));
+         const [start, half, end] = [middle(0), middle(9), middle(19)];
+         const [first, last] = [samples[0], samples[samples.length - 1]];
+         t.diagnostic(`Chromium's processes ${mb(start)}, ${mb(half)}, ${mb(end)}; JS heap ` +
+                      `${mb(first.heap)} to ${mb(last.heap)}; WebAssembly memory ` +
+                      `${mb(last.wasm)}; trace kept ${mb(first.kept)} to ${mb(last.kept)}; ` +
+                      `storage ${mb(before.storage)} before, ${mb(first.storage)} to ` +
+                      `${mb(last.storage)}; files ${last.files} of ${mb(last.fileBytes)}`);
+         assert.strictEqual(await page.evaluate(() => trajekPage.state), 'running',
+                            'the drawing ended before it was measured');
+         const most = Math.max(...samples.map((s) => s.storage - before.storage));
+         if (kept) {
+           assert.ok(last.onDisk && last.cut && last.kept <= last.bound &&
+                     last.kept > last.bound - (1 << 20),
+                     `the trace kept (${mb(last.kept)}) did not reach its bound ` +
+                     `(${mb(last.bound)}) and stop there`);
+           assert.ok(samples.every((s) => s.files <= 2 && s.fileBytes <= s.bound),
+                     'the page\'s files went past the trace\'s bound');
+           assert.ok(most < last.bound + 4e6,
+                     `the page's storage grew by ${mb(most)}, past the trace's bound`);
+         } else {
+           assert.ok(!last.keep && last.kept === 0, 'a trace not asked for was kept');
+           assert.ok(samples.every((s) => s.files === 0), 'the page stored a file');
+           assert.ok(most < 1e6, `the page's storage grew by ${mb(most)}`);
+         }
+         // Flat from when the trace stops, for at least the last 12 s.
+         const from = samples.findIndex((s) => s.cut || !s.keep);
+         assert.ok(from >= 0 && from <= 12, `the trace kept was not cut within ${from} s`);
+         assert.ok(last.storage - samples[from].storage < 1e6,
+                   `the page's storage grew by ${mb(last.storage - samples[from].storage)} in ` +
+                   `the last ${24 - from} s`);
+         assert.ok(samples.every((s) => s.wasm === first.wasm && s.unwritten < 16e6),
+                   'the WebAssembly memory grew, or the trace waiting for the disk did');
+         assert.ok(last.heap - first.heap < 16e6,
+                   `the JS heap grew by ${mb(last.heap - first.heap)}`);
+         assert.ok(end - start < 32e6, `Chromium's processes grew by ${mb(end - start)}`);
+         // A collection in the middle that gives memory back is no growth after it.
+         assert.ok(end - Math.max(start, half) < Math.max(0, half - start) + 16e6,
+                   `Chromium's processes grew by ${mb(end - half)} in the second half, ` +
+                   `${mb(half - start)} in the first`);
+         await page.keyboard.press('Control+Pause');
+         await d.waitState(page, 'ended', 'the end screen after Ctrl+Break', 5000);
+         if (kept) {
+           // What is kept is read once the download has everything written before it.
+           const [size, all] = await page.evaluate(async () => [(await trajekPage.traceBlob()).size,
+                                                                trajekTrace.state().kept]);
+           assert.ok(size === all && all === last.kept,
+                     `the trace to download has ${size} bytes of ${all}`);
+         }
+         // The next run drops what the last one kept.
+         await page.keyboard.press('a');
+         await d.waitIdle(page, 'the title after a key on the end screen', errors);
+         await soon(async () => (await sample()).files, 0, 'the last run\'s files are left');
+         assert.deepStrictEqual(errors, []);
+       });
+  }
 
   it('scales the screen by a whole number of device pixels where that fills its room, each ' +
      'pixel a sharp square', async () => {

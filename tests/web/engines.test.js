@@ -17,6 +17,7 @@ const path = require('node:path');
 const { describe, it, before, after } = require('node:test');
 const d = require('./page_driver');
 const { builtinCases, caseFour, longestLink } = require('./sessions');
+const { keyboardSession } = require('./keyboard_session');
 
 const { site, native } = d.environment();
 
@@ -107,9 +108,17 @@ async function firefox() {
       open: (url) => d.bounded(page.goto(url), commandMs, `Firefox loading ${url}`),
       run: (script) => d.bounded(page.evaluate(new Function(script)), commandMs,
                                  'Firefox running a script'),
-      press: (key) => d.bounded(key.length === 1 ? page.keyboard.type(key)
-                                                 : page.keyboard.press(key), commandMs,
-                                `Firefox taking the key ${key}`),
+      press: (key) => d.bounded((async () => {
+        if (key === 'Shift+Tab') {
+          await page.keyboard.down('Shift');
+          await page.keyboard.press('Tab');
+          await page.keyboard.up('Shift');
+        } else if (key.length === 1) {
+          await page.keyboard.type(key);
+        } else {
+          await page.keyboard.press(key);
+        }
+      })(), commandMs, `Firefox taking the key ${key}`),
       resize: (width, height) => d.bounded(page.setViewport({ width, height }), commandMs,
                                            'Firefox sizing its viewport'),
       click: (id) => d.bounded(page.click(`#${id}`), commandMs, `Firefox clicking #${id}`),
@@ -180,12 +189,14 @@ async function webkit() {
       throw new Error('WebKit starting was given up');
     })(), 60000, 'WebKit starting');
     const named = { Enter: Key.ENTER, Escape: Key.ESCAPE, Backspace: Key.BACK_SPACE,
-                    ArrowLeft: Key.ARROW_LEFT };
+                    ArrowLeft: Key.ARROW_LEFT, Tab: Key.TAB };
     return {
       open: (url) => d.bounded(driver.get(url), commandMs, `WebKit loading ${url}`),
       run: (script) => d.bounded(driver.executeScript(script), commandMs,
                                  'WebKit running a script'),
-      press: (key) => d.bounded(driver.actions().sendKeys(named[key] || key).perform(), commandMs,
+      press: (key) => d.bounded((key === 'Shift+Tab'
+        ? driver.actions().keyDown(Key.SHIFT).sendKeys(Key.TAB).keyUp(Key.SHIFT)
+        : driver.actions().sendKeys(named[key] || key)).perform(), commandMs,
                                 `WebKit taking the key ${key}`),
       // The window, made larger by what it keeps beside the page.
       resize: (width, height) => d.bounded((async () => {
@@ -242,6 +253,32 @@ async function waitFor(engine, script, wanted, what) {
     }
   }
 }
+// What the page holds: its program's memory, the trace's state, the private file system's files
+// (files -1: none here) and the storage used (-1: not told).
+const holdingScript = `return (async () => {
+  let files = -1;
+  let fileBytes = 0;
+  try {
+    const root = await navigator.storage.getDirectory();
+    files = 0;
+    for await (const handle of root.values()) {
+      files += 1;
+      fileBytes += handle.kind === 'file' ? (await handle.getFile()).size : 0;
+    }
+  } catch (error) {
+    files = -1;
+  }
+  const usage = navigator.storage && navigator.storage.estimate
+      ? (await navigator.storage.estimate()).usage : -1;
+  return JSON.stringify(Object.assign({ state: trajekPage.state, wasm: trajekPage.memoryBytes(),
+                                        files, fileBytes, usage, bound: trajekTrace.bound },
+                                      trajekTrace.state()));
+})();`;
+const drawingScript = `return typeof trajekPage !== 'undefined' && trajekPage.state === 'running' &&
+                               trajekPage.presents > 20;`;
+// A far case: a run to TF = 1E300, its points soon off the screen.
+const endless = 'x4\\n1D-8\\n.5\\n0\\n0\\n.5\\n.012277471\\n-1.5,-1.2\\n1.5,1.2\\n0\\n1E300\\n.01\\n';
+let visits = 0;
 
 async function waitIdle(engine, what) {
   for (const until = Date.now() + 30000; !(await engine.run(idleScript));
@@ -388,6 +425,64 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
         await engine.touch.phone(false);
       }
     });
+
+    it('is used by the keyboard alone, every control on the way, to the native picture of the ' +
+       'copied link', { timeout: sessionMs }, async () => {
+      await keyboardSession({ ...engine, keysWorkControls: name !== 'Firefox' }, server.url, {
+        name, downloads: false,
+        expectScreen: (keys, where, options) => expectScreen(engine, keys, where, options),
+      });
+    });
+
+    // A far case drawn at full speed for 21 s, its trace kept or not: the storage, and where
+    // there is no private file system the trace in memory, stay within the trace's bound.
+    for (const kept of [true, false]) {
+      it(`holds its memory and its storage through a long drawing, the trace ` +
+         `${kept ? 'kept' : 'not kept'}`, { timeout: sessionMs }, async () => {
+        await engine.open('about:blank');
+        await engine.open(`${server.url}?visit=${++visits}#pace=0&trace=${kept ? 'on' : 'off'}`);
+        await waitIdle(engine, `${name}'s title`);
+        const before = JSON.parse(await engine.run(holdingScript));
+        // From a link: keys typed one by one are sometimes lost in WebKit under load.
+        await engine.open(`${server.url}?visit=${++visits}#keys=${encodeURIComponent(endless)}` +
+                          `&pace=0&trace=${kept ? 'on' : 'off'}`);
+        for (const until = Date.now() + 20000; !(await engine.run(drawingScript));
+             await new Promise((resolve) => setTimeout(resolve, 50))) {
+          if (Date.now() > until) {
+            const state = await engine.run(`return typeof trajekPage === 'undefined' ? location.href
+                : [location.href, trajekPage.state, trajekPage.presents,
+                   document.getElementById('notice').textContent].join(' ');`);
+            assert.fail(`${name}: the far case did not start drawing within 20 s (${state})`);
+          }
+        }
+        const samples = [];
+        for (let i = 0; i < 22; ++i) {
+          samples.push(JSON.parse(await engine.run(holdingScript)));
+          await new Promise((resolve) => setTimeout(resolve, 1000));
+        }
+        const [first, last] = [samples[0], samples[samples.length - 1]];
+        const mb = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
+        console.log(`# ${name}, the trace ${kept ? 'kept' : 'not kept'}: ` +
+                    `${last.onDisk ? 'on disk' : 'in memory'} ${mb(first.kept)} to ` +
+                    `${mb(last.kept)}; storage ${mb(before.usage)} before, to ` +
+                    `${mb(last.usage)}; files ${last.files} of ${mb(last.fileBytes)}; ` +
+                    `WebAssembly memory ${mb(last.wasm)}`);
+        assert.ok(samples.every((s) => s.state === 'running'), `${name}: the drawing ended`);
+        assert.ok(samples.every((s) => s.keep === kept && s.kept <= s.bound &&
+                                       s.fileBytes <= s.bound && s.wasm === first.wasm),
+                  `${name}: the trace went past its bound, or the memory grew`);
+        assert.ok(samples.every((s) => s.usage <= before.usage + (kept ? s.bound + 4e6 : 1e6)),
+                  `${name}: the storage grew past the trace's bound`);
+        if (kept) {
+          assert.ok(last.cut && last.kept > last.bound - (1 << 20),
+                    `${name}: the trace kept (${mb(last.kept)}) did not reach its bound`);
+        } else {
+          assert.ok(samples.every((s) => s.kept === 0 && s.files <= 0),
+                    `${name}: a trace not asked for was kept`);
+        }
+        await engine.open('about:blank');
+      });
+    }
 
     for (const { name: session, keys } of viewSessions) {
       it(`draws ${session} with both views as the native program does`, { timeout: sessionMs },

@@ -203,6 +203,16 @@ function processMemory(profile) {
 
 // The built page served for the tests of a file and one Chromium for them, from before the first
 // to after the last.
+// A browser for one test, closed after it however the test ends.
+async function withBrowser(options, body) {
+  const browser = await launchBrowser(options);
+  try {
+    return await body(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
 function servedWithBrowser(site) {
   const { before, after } = require('node:test');
   const fixture = { server: null, browser: null };
@@ -341,6 +351,6 @@ async function expectNativeCanvas(canvas, nativeTrajek, keys, where, options = [
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-module.exports = { environment, bounded, serve, launchBrowser, servedWithBrowser, openPage, waitIdle,
+module.exports = { environment, bounded, serve, launchBrowser, withBrowser, servedWithBrowser, openPage, waitIdle,
                    waitState, typeKeys, readCanvas, nativeCanvas, difference, expectNativeCanvas,
                    run, onPath, median };

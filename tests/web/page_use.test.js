@@ -20,15 +20,7 @@ before(async () => {
 });
 after(() => server?.close());
 
-// A browser for one test, closed after it however the test ends.
-async function withBrowser(options, body) {
-  const browser = await d.launchBrowser(options);
-  try {
-    return await body(browser);
-  } finally {
-    await browser.close();
-  }
-}
+const { withBrowser } = d;
 
 const expectScreen = async (page, keys, where) =>
   d.expectNativeCanvas(await d.readCanvas(page), native, keys, where);
@@ -146,7 +138,7 @@ describe('the page as people use it', () => {
          await d.typeKeys(page, 'x3\\n1D-8\\n');
          await d.waitIdle(page, 'the finished case 3', errors);
          const copied = await page.evaluate(() => trajekPage.link());
-         assert.strictEqual(new URL(copied).hash, `#${link('x3\\n1D-8\\n')}&views=`);
+         assert.strictEqual(new URL(copied).hash, `#${link('x3\\n1D-8\\n')}&views=&trace=off`);
          await page.goto('about:blank');
          const replayed = await openLink(context, new URL(copied).hash.slice(1));
          await expectScreen(replayed.page, 'x3\\n1D-8\\n', 'the copied link');
@@ -160,7 +152,7 @@ describe('the page as people use it', () => {
       console.log(`# Chromium replayed a link of 65536 bytes of keys in ${Date.now() - start} ms`);
       await expectScreen(page, longestLink, 'the longest link');
       assert.strictEqual(new URL(await page.evaluate(() => trajekPage.link())).hash,
-                         `#${link(longestLink)}&views=`);
+                         `#${link(longestLink)}&views=&trace=off`);
       await page.keyboard.press('Enter');
       await d.waitIdle(page, 'the question after the longest link', errors);
       await page.click('#link');
@@ -280,10 +272,12 @@ describe('the page as people use it', () => {
         }
       }
       const { page, errors } = await d.openPage(context, server.url);
-      assert.strictEqual(await page.getAttribute('#hint', 'aria-live'), 'polite');
+      // Screen readers hear it in the page's status line.
+      assert.strictEqual(await page.getAttribute('#said', 'role'), 'status');
       await d.typeKeys(page, 'x7\\n');
       await d.waitIdle(page, 'the menu again after 7', errors);
       assert.match(await page.textContent('#hint'), /^Not taken: "7"/);
+      assert.match(await page.textContent('#said'), /^Not taken: "7"/);
       await page.keyboard.type('2');
       await d.waitIdle(page, 'the menu after 2', errors);
       assert.strictEqual(await page.textContent('#hint'), typeAnswer, 'the next key left it');

@@ -160,7 +160,7 @@ describe('the teaching views in the page', () => {
            (name) => document.getElementById(`view-${name}`).checked));
        await page.check('#view-libration');
        assert.deepStrictEqual(await checked(), [false, true]);
-       assert.match(await page.evaluate(() => trajekPage.link()), /&views=libration$/);
+       assert.match(await page.evaluate(() => trajekPage.link()), /&views=libration&trace=off$/);
        await page.reload();
        await d.waitIdle(page, 'the title after a reload', errors);
        assert.deepStrictEqual(await checked(), [false, true], 'the toggles after a reload');
