@@ -813,7 +813,7 @@ function drawMarks(drop) {
 }
 
 function setUpGestures() {
-  marks = element('marks').getContext('2d');
+  marks = element('marks').getContext('2d', { willReadFrequently: true }); // as the screen's
   // The marks keep the screen's box, however the screen is fitted, and the tools sit in its
   // lower left corner above the caption's row, clear of the header's rows that a click may take.
   new MutationObserver(() => {
@@ -902,7 +902,10 @@ function runCase(event) {
 
 function setUp() {
   canvas = element('screen');
-  context = canvas.getContext('2d');
+  // The program writes the whole screen at every present and the page reads it back to save it:
+  // a canvas kept in memory suits that, and keeps both canvases off WebKitGTK's accelerated path,
+  // whose web process crashed now and then (SIGILL) in a paced drawing's stream of presents.
+  context = canvas.getContext('2d', { willReadFrequently: true });
   image = context.createImageData(640, 480);
   element('status').textContent = '';
   setUpTouch();
