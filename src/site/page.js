@@ -61,6 +61,15 @@ function say(text) {
 }
 
 function showHint() {
+  // The page comes with the title's hint and question (index.html), so that its first paint
+  // reads as the page it is: they stay until the program has reached the title, unless a link's
+  // keys go past it.
+  if (page.state === 'running' && page.times.title === null) {
+    if (linkKeys.length === 0) {
+      return;
+    }
+    element('prompt-question').textContent = '';
+  }
   let hint = refusal;
   const atPicture = page.state === 'waiting' && !page.linePrompt &&
                     Module['_trajek_at_picture']() !== 0;
@@ -71,7 +80,10 @@ function showHint() {
       hint = pictureHint(document.body.classList.contains('touch'), dropMode);
     }
   }
-  element('hint').textContent = hint;
+  // Written only when it changes: the same words written again are a new paint of them.
+  if (element('hint').textContent !== hint) {
+    element('hint').textContent = hint;
+  }
   showPictureTools(atPicture);
 }
 
@@ -112,8 +124,12 @@ function showPrompt(text) {
   const atPicture = page.state === 'waiting' && Module['_trajek_at_picture']();
   const { question, answer } = atPicture ? { question: '', answer: '' }
                                          : promptOf(text, page.linePrompt);
-  element('prompt-question').textContent = question;
-  element('prompt-answer').textContent = answer;
+  // (No destructuring in a for-of: the build's minifier loses it.)
+  [['prompt-question', question], ['prompt-answer', answer]].forEach(([id, text]) => {
+    if (element(id).textContent !== text) {
+      element(id).textContent = text;
+    }
+  });
 }
 
 function setState(state) {

@@ -37,6 +37,14 @@ async function withPage(options, fragment, body) {
           });
         }
       }).observe({ type: 'layout-shift', buffered: true });
+      // The largest paints as they come, and the first paint of any content.
+      window.largestPaints = [];
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) {
+          window.largestPaints.push({ at: entry.startTime, id: entry.element?.id,
+                                      size: entry.size });
+        }
+      }).observe({ type: 'largest-contentful-paint', buffered: true });
     });
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
@@ -108,6 +116,30 @@ describe('the page\'s layout', () => {
          assert.ok(screen.width / 80 < 7, `the screen is ${screen.width} px wide`);
        });
      });
+
+  // The page's largest text, the hint (or on a phone the question as text), is there in its
+  // first paint, not when the program has loaded and reached its title.
+  for (const [where, options] of [['on a phone', phone],
+                                  ['on a laptop', { width: 1280, height: 800 }]]) {
+    it(`paints its largest text in its first paint, before the program, ${where}`, async () => {
+      await withPage(options, 'pace=0', async (page) => {
+        // The title's paint, and the time the browser takes to report it.
+        await page.evaluate(() => new Promise((resolve) => {
+          requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 300)));
+        }));
+        const seen = await page.evaluate(() => ({
+          paints: window.largestPaints, title: trajekPage.times.title,
+          hint: document.getElementById('hint').textContent,
+          first: performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
+        }));
+        const last = seen.paints[seen.paints.length - 1];
+        assert.ok(last && ['hint', 'prompt-question'].includes(last.id) && last.at <= seen.first &&
+                  seen.first < seen.title,
+                  `${where}: ${JSON.stringify(seen)}`);
+        assert.strictEqual(seen.hint, 'Press any key or tap the screen to go on.');
+      });
+    });
+  }
 
   it('shows no question as text where the screen\'s own glyphs can be read', async () => {
     await withPage({ width: 1280, height: 800 }, 'pace=0', async (page, errors) => {
