@@ -43,6 +43,13 @@ const idleScript = `return typeof trajekPage !== 'undefined' && trajekPage.state
                            trajekPage.queued() === 0 &&
                            trajekPage.times.wait >= (trajekPage.times.key || 0);`;
 
+// Where the page is, for a wait that did not end.
+const whereScript = `return typeof trajekPage === 'undefined' ? 'no page script at ' + location.href
+    : JSON.stringify({ at: location.href, state: trajekPage.state, presents: trajekPage.presents,
+                       queued: trajekPage.queued(), runs: trajekPage.runs, times: trajekPage.times,
+                       now: performance.now(), hidden: document.hidden,
+                       status: document.getElementById('status').textContent });`;
+
 // The keys of a key script, each a printable character or the name of a key.
 function keysOf(script) {
   const named = { n: 'Enter', e: 'Escape', b: 'Backspace', l: 'ArrowLeft' };
@@ -202,7 +209,8 @@ async function webkit() {
       resize: (width, height) => d.bounded((async () => {
         const window = driver.manage().window();
         await window.setRect({ width, height });
-        const [inner, innerHeight] = await driver.executeScript('return [innerWidth, innerHeight];');
+        const [inner, innerHeight] =
+            await driver.executeScript('return [innerWidth, innerHeight];');
         await window.setRect({ width: 2 * width - inner, height: 2 * height - innerHeight });
       })(), commandMs, 'WebKit sizing its window'),
       click: (id) => d.bounded(driver.findElement(By.id(id)).click(), commandMs,
@@ -249,7 +257,7 @@ async function waitFor(engine, script, wanted, what) {
       return value;
     }
     if (Date.now() > until) {
-      assert.fail(`${what} did not happen within 30 s`);
+      assert.fail(`${what} did not happen within 30 s (${await engine.run(whereScript)})`);
     }
   }
 }
@@ -284,7 +292,7 @@ async function waitIdle(engine, what) {
   for (const until = Date.now() + 30000; !(await engine.run(idleScript));
        await new Promise((resolve) => setTimeout(resolve, 20))) {
     if (Date.now() > until) {
-      assert.fail(`${what} did not happen within 30 s`);
+      assert.fail(`${what} did not happen within 30 s (${await engine.run(whereScript)})`);
     }
   }
 }
@@ -539,7 +547,8 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
              return { width: innerWidth, question: text('prompt-question'),
                       answer: text('prompt-answer'), shown: style('prompt').display !== 'none',
                       sizes: ['prompt-question', 'prompt-answer'].map((id) => style(id).fontSize),
-                      glyph: document.getElementById('screen').getBoundingClientRect().width / 80 };`);
+                      glyph: document.getElementById('screen').getBoundingClientRect().width /
+                             80 };`);
            assert.ok(shown.glyph < 7, `${name}: glyphs ${shown.glyph} px wide at ${shown.width}`);
            assert.deepStrictEqual(
                [shown.question, shown.answer, shown.shown, shown.sizes],
@@ -566,7 +575,8 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
                      `${name}: a ${width} x ${height} frame is no short frame`);
            assert.ok(seen.screen[1] >= width - 1 && seen.screen[0] >= 0 &&
                      seen.screen[2] <= height + 0.01,
-                     `${name}: the screen is ${JSON.stringify(seen.screen)} in ${width} x ${height}`);
+                     `${name}: the screen is ${JSON.stringify(seen.screen)} in ` +
+                     `${width} x ${height}`);
          } finally {
            await engine.resize(1280, 1000);
          }
