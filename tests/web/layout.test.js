@@ -1,8 +1,9 @@
 // The page's layout as a session goes, in Debian's Chromium: nothing moves once it is on the
 // screen (layout shifts, as PerformanceObserver reports them, none at all through a paced
-// session), a phone shows the question and the answer typed as text it can read, a short frame
-// gives the screen its whole width, and a phone held sideways keeps the hint clear of the
-// figures and the key row in view after a drawing.
+// session), its largest text is in its first paint, before the program has loaded, a phone
+// shows the question and the answer typed as text it can read, a short frame gives the screen
+// its whole width, and a phone held sideways keeps the hint clear of the figures and the key row
+// in view after a drawing.
 //   TRAJEK_SITE    the built page folder
 //   TRAJEK_NATIVE  the native trajek
 'use strict';
