@@ -226,12 +226,13 @@ records::DrawingEnd plot_orbit(screen::Screen& screen, DialogueState& state,
             if (plotted != nullptr) {
                 plotted->add(Y[1], Y[3]);
             }
-            if (pace) {
-                pace->hold(screen, t);
-            }
+            // Before the pace holds: the page's panel shows the step while it is held.
             if (progress != nullptr) {
                 progress->step_from = progress->step_to;
                 progress->step_to = t;
+            }
+            if (pace) {
+                pace->hold(screen, t);
             }
             return !(max_steps && steps == *max_steps);
         },

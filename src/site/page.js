@@ -11,10 +11,11 @@
 // happened last.
 //
 // What needs no page is in the scripts before this one: the keys (keys.js), the screen's fit
-// (screen_fit.js), the views (views.js), the trace's toggle and its download (trace_keep.js), the
-// links (link.js), the case form (case_form.js), the gestures (gestures.js), the status line and
-// the libration points' names (announce.js), the keyboard's focus (focus.js) and the pause of a
-// drawing (pause.js).
+// (screen_fit.js), the question as text (prompt_text.js), the views (views.js), the trace's toggle
+// and its download (trace_keep.js), the links (link.js), the case form (case_form.js), the
+// gestures (gestures.js), the status line and the libration points' names (announce.js), the
+// keyboard's focus (focus.js), the pause of a drawing (pause.js) and the closing of an orbit
+// (orbits.js).
 // The build puts them and this one in one function's scope (cmake/web/page_script.cmake), whose
 // value, the global trajekPage, is `page`: their names stay theirs, and the minifier's to shorten.
 
@@ -50,14 +51,28 @@ let linkKeys = []; // what the address gave to type ahead of the first run
 
 const element = (id) => document.getElementById(id);
 
+// A notice stays a few seconds, long enough to read, and then goes: it is news, not a state.
+const noticeMs = 6000;
+let noticeTimer = null;
 function say(text) {
   element('notice').textContent = text;
+  clearTimeout(noticeTimer);
   if (text !== '') {
     announce(text);
+    noticeTimer = setTimeout(() => { element('notice').textContent = ''; }, noticeMs);
   }
 }
 
 function showHint() {
+  // The page comes with the title's hint and question (index.html), so that its first paint
+  // reads as the page it is: they stay until the program has reached the title, unless a link's
+  // keys go past it.
+  if (page.state === 'running' && page.times.title === null) {
+    if (linkKeys.length === 0) {
+      return;
+    }
+    element('prompt-question').textContent = '';
+  }
   let hint = page.paused ? pausedHint(document.body.classList.contains('touch')) : refusal;
   const atPicture = page.state === 'waiting' && !page.linePrompt &&
                     Module['_trajek_at_picture']() !== 0;
@@ -68,7 +83,10 @@ function showHint() {
       hint = pictureHint(document.body.classList.contains('touch'), dropMode);
     }
   }
-  element('hint').textContent = hint;
+  // Written only when it changes: the same words written again are a new paint of them.
+  if (element('hint').textContent !== hint) {
+    element('hint').textContent = hint;
+  }
   showPictureTools(atPicture);
 }
 
@@ -100,6 +118,21 @@ function describeScreen() {
   if (page.state === 'waiting') {
     announceWait(text.split('\n'));
   }
+  showPrompt(text);
+}
+
+// The question and the answer typed, as page text for a phone (index.html shows it where the
+// glyphs are too small to read). A finished picture asks nothing: the hint says what goes on.
+function showPrompt(text) {
+  const atPicture = page.state === 'waiting' && Module['_trajek_at_picture']();
+  const { question, answer } = atPicture ? { question: '', answer: '' }
+                                         : promptOf(text, page.linePrompt);
+  // (No destructuring in a for-of: the build's minifier loses it.)
+  [['prompt-question', question], ['prompt-answer', answer]].forEach(([id, text]) => {
+    if (element(id).textContent !== text) {
+      element(id).textContent = text;
+    }
+  });
 }
 
 function setState(state) {
@@ -260,28 +293,21 @@ function screenLines() {
   return lines;
 }
 
-// The on-screen keys.
-const keyRow = [...'1234567890.-ED,YN'].map((ch) => ({ label: ch, code: ch.charCodeAt(0) }))
-    .concat([{ label: '\u232b', code: kBackspace, name: 'Backspace' },
-             { label: '\u2190', code: kLeft, name: 'Left' },
-             { label: 'Esc', code: kEsc }, { label: 'Enter', code: kEnter }]);
+// The on-screen keys, which index.html holds so that their room is there from the first paint:
+// each types the character it shows, or the key it names.
+const namedKeys = { Backspace: kBackspace, Left: kLeft, Esc: kEsc, Enter: kEnter };
 
 function setUpTouch() {
   const row = element('keys');
-  for (const key of keyRow) {
-    const code = key.code;
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.textContent = key.label;
-    button.setAttribute('aria-label', key.name || key.label);
-    button.dataset.key = key.name || key.label;
+  for (const button of row.querySelectorAll('button[data-key]')) {
+    const name = button.dataset.key;
+    const code = name in namedKeys ? namedKeys[name] : name.charCodeAt(0);
     // The text field keeps the focus, and with it the phone's keyboard.
     button.addEventListener('pointerdown', (event) => event.preventDefault());
     button.addEventListener('click', (event) => {
       event.stopPropagation();
       push(code, event.timeStamp);
     });
-    row.append(button);
   }
   const typed = element('typed');
   // A phone's keyboard types into the field; each character goes on to the program as a key.
@@ -367,6 +393,7 @@ function showTraceCut() {
 
 const fit = () => {
   fitScreen(canvas, element('stage'));
+  element('stage').classList.add('fitted');
   placeLibrationNames(canvas, onPicture());
 };
 
@@ -397,7 +424,12 @@ function setPace(seconds, keep) {
     select.add(option);
   }
   select.value = [...select.options].find((option) => Number(option.value) === seconds).value;
-  Module['_trajek_set_pace'](seconds);
+  // A replay under way keeps its full speed and comes back to this one.
+  if (replayPace !== null) {
+    replayPace = seconds;
+  } else {
+    Module['_trajek_set_pace'](seconds);
+  }
   if (keep) {
     keepSetting(paceKey, String(seconds));
   }
@@ -489,10 +521,41 @@ function storedViews() {
   return (stored !== null && readViews(stored)) || readViews('');
 }
 
+// The speed of the drawing before a replay, while the replay goes as fast as it computes; null
+// when there is none.
+let replayPace = null;
+
+// A view toggled at a finished picture applies to it at once: the run ends and the same keys are
+// typed again from the title at full speed, which draws the same picture, bit for bit, with the
+// views now set. The speed comes back where the replay has used its keys up.
+function replayPicture() {
+  if (page.state !== 'waiting' || !Module['_trajek_at_picture']()) {
+    return;
+  }
+  const parsed = parseKeys(new TextEncoder().encode(page.session));
+  if (parsed.error) {
+    return;
+  }
+  if (replayPace === null) {
+    replayPace = Number(element('pace').value);
+  }
+  Module['_trajek_set_pace'](0);
+  linkKeys = parsed.keys;
+  requestBreak(performance.now());
+}
+
+function endReplay() {
+  if (replayPace !== null) {
+    Module['_trajek_set_pace'](replayPace);
+    replayPace = null;
+  }
+}
+
 function setUpViews() {
   for (const name of viewNames) {
     element(`view-${name}`).addEventListener('change', (event) => {
       setViews(readViews(viewsText()), true);
+      replayPicture();
       // A click leaves the keys to the program; a keyboard keeps its place.
       if (!event.target.matches(':focus-visible')) {
         event.target.blur();
@@ -783,7 +846,7 @@ function drawMarks(drop) {
 }
 
 function setUpGestures() {
-  marks = element('marks').getContext('2d');
+  marks = element('marks').getContext('2d', { willReadFrequently: true }); // as the screen's
   // The marks keep the screen's box, however the screen is fitted, and the tools sit in its
   // lower left corner above the caption's row, clear of the header's rows that a click may take.
   new MutationObserver(() => {
@@ -872,7 +935,10 @@ function runCase(event) {
 
 function setUp() {
   canvas = element('screen');
-  context = canvas.getContext('2d');
+  // The program writes the whole screen at every present and the page reads it back to save it:
+  // a canvas kept in memory suits that, and keeps both canvases off WebKitGTK's accelerated path,
+  // whose web process crashed now and then (SIGILL) in a paced drawing's stream of presents.
+  context = canvas.getContext('2d', { willReadFrequently: true });
   image = context.createImageData(640, 480);
   element('status').textContent = '';
   setUpTouch();
@@ -1006,6 +1072,10 @@ page.waitInput = function (timeoutMs, linePrompt) {
     return Promise.resolve();
   }
   if (timeoutMs >= 0 || page.paused) {
+    if (timeoutMs >= 0) {
+      // A paced drawing waits here between its steps: the panel shows the step being held.
+      showPanel();
+    }
     return new Promise((resolve) => {
       wakeProgram = resolve;
       if (timeoutMs >= 0) {
@@ -1015,6 +1085,7 @@ page.waitInput = function (timeoutMs, linePrompt) {
   }
   return new Promise((resolve) => {
     wakeProgram = resolve;
+    endReplay();
     page.linePrompt = linePrompt;
     page.waits += 1;
     page.times.wait = performance.now();
@@ -1049,6 +1120,9 @@ async function runForever() {
                                          { async: true });
     page.runs += 1;
     page.times.ended = performance.now();
+    if (linkKeys.length === 0) {
+      endReplay();
+    }
     setState('ended');
     traceReplayDone();
     if (linkKeys.length === 0) {

@@ -59,3 +59,26 @@ test('the screen is placed centred on whole device pixels inside its room', () =
     }
   }
 });
+
+test('a room that starts between device pixels still places the screen on whole ones', () => {
+  for (const ratio of [1.1, 1.25, 1.5, 1.75, 2.625, 3]) {
+    // Where layout puts a room: on 64ths of a pixel.
+    for (const origin of [19.59375, 108.59375, 44.015625, 0.5, 127.1875]) {
+      for (const [width, height] of [[1000, 606], [1023, 700], [360, 640], [1000, 700]]) {
+        const [w, h, left, top] = placement(width, height, ratio, origin, origin);
+        const where = `${width} x ${height} at ${ratio} from ${origin}`;
+        // A screen that fills a side of its room to the device pixel keeps to the room's edge.
+        const slack = (room, size) => Math.floor(room * ratio) - Math.round(size * ratio) >= 2;
+        for (const [length, room, size] of [[origin + left, width, w], [origin + top, height, h]]) {
+          assert.ok(!slack(room, size) || Math.abs(length * ratio - Math.round(length * ratio)) < 1e-6,
+                    `${where}: the screen starts at ${length}, between device pixels`);
+        }
+        for (const length of [left, top]) {
+          assert.ok(Number.isInteger(length * 64), `${where}: layout rounds ${length}`);
+        }
+        assert.ok(left >= 0 && top >= 0 && left + w <= width + 1e-9 && top + h <= height + 1e-9,
+                  `${where}: ${w} x ${h} at ${left}, ${top} leaves the room`);
+      }
+    }
+  }
+});

@@ -432,8 +432,10 @@ describe('the page in Chromium', () => {
   it('scales the screen by a whole number of device pixels where that fills its room, each ' +
      'pixel a sharp square', async () => {
     const title = await d.nativeCanvas(native, '');
-    for (const [width, height, ratio, scale] of [[700, 600, 1, 1], [1400, 1100, 1, 2],
-                                                [1000, 800, 1.5, 2], [1700, 1300, 1.25, 3]]) {
+    // Each page leaves the screen its room after the bar, the figures and the hint, which have
+    // theirs before they fill.
+    for (const [width, height, ratio, scale] of [[700, 740, 1, 1], [1400, 1100, 1, 2],
+                                                [1000, 850, 1.5, 2], [1700, 1300, 1.25, 3]]) {
       const where = `in a ${width} x ${height} page at ${ratio} device pixels per pixel`;
       const sized = await d.launchBrowser({ width, height, ratio });
       try {

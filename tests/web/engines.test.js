@@ -44,6 +44,13 @@ const idleScript = `return typeof trajekPage !== 'undefined' && trajekPage.state
                            trajekPage.queued() === 0 &&
                            trajekPage.times.wait >= (trajekPage.times.key || 0);`;
 
+// Where the page is, for a wait that did not end.
+const whereScript = `return typeof trajekPage === 'undefined' ? 'no page script at ' + location.href
+    : JSON.stringify({ at: location.href, state: trajekPage.state, presents: trajekPage.presents,
+                       queued: trajekPage.queued(), runs: trajekPage.runs, times: trajekPage.times,
+                       now: performance.now(), hidden: document.hidden,
+                       status: document.getElementById('status').textContent });`;
+
 // The keys of a key script, each a printable character or the name of a key.
 function keysOf(script) {
   const named = { n: 'Enter', e: 'Escape', b: 'Backspace', l: 'ArrowLeft' };
@@ -120,6 +127,8 @@ async function firefox() {
           await page.keyboard.press(key);
         }
       })(), commandMs, `Firefox taking the key ${key}`),
+      resize: (width, height) => d.bounded(page.setViewport({ width, height }), commandMs,
+                                           'Firefox sizing its viewport'),
       click: (id) => d.bounded(page.click(`#${id}`), commandMs, `Firefox clicking #${id}`),
       drag: (from, to) => d.bounded((async () => {
         await page.mouse.move(from.x, from.y);
@@ -197,6 +206,14 @@ async function webkit() {
         ? driver.actions().keyDown(Key.SHIFT).sendKeys(Key.TAB).keyUp(Key.SHIFT)
         : driver.actions().sendKeys(named[key] || key)).perform(), commandMs,
                                 `WebKit taking the key ${key}`),
+      // The window, made larger by what it keeps beside the page.
+      resize: (width, height) => d.bounded((async () => {
+        const window = driver.manage().window();
+        await window.setRect({ width, height });
+        const [inner, innerHeight] =
+            await driver.executeScript('return [innerWidth, innerHeight];');
+        await window.setRect({ width: 2 * width - inner, height: 2 * height - innerHeight });
+      })(), commandMs, 'WebKit sizing its window'),
       click: (id) => d.bounded(driver.findElement(By.id(id)).click(), commandMs,
                                `WebKit clicking #${id}`),
       drag: (from, to) => {
@@ -226,6 +243,25 @@ async function webkit() {
   }
 }
 
+// The panel's t and steps while a drawing runs, or null.
+const panelScript = `
+  const figure = (name) => document.querySelector('#figures dd[data-figure="' + name + '"]');
+  return trajekPage.state === 'running' && figure('accepted') !== null
+      ? { t: Number(figure('t').textContent), accepted: Number(figure('accepted').textContent) }
+      : null;`;
+
+// Polls a script until it gives what `wanted` takes, within 30 s.
+async function waitFor(engine, script, wanted, what) {
+  for (const until = Date.now() + 30000;; await new Promise((resolve) => setTimeout(resolve, 20))) {
+    const value = await engine.run(script);
+    if (wanted(value)) {
+      return value;
+    }
+    if (Date.now() > until) {
+      assert.fail(`${what} did not happen within 30 s (${await engine.run(whereScript)})`);
+    }
+  }
+}
 // What the page holds: its program's memory, the trace's state, the private file system's files
 // (files -1: none here) and the storage used (-1: not told).
 const holdingScript = `return (async () => {
@@ -257,7 +293,7 @@ async function waitIdle(engine, what) {
   for (const until = Date.now() + 30000; !(await engine.run(idleScript));
        await new Promise((resolve) => setTimeout(resolve, 20))) {
     if (Date.now() > until) {
-      assert.fail(`${what} did not happen within 30 s`);
+      assert.fail(`${what} did not happen within 30 s (${await engine.run(whereScript)})`);
     }
   }
 }
@@ -533,5 +569,81 @@ for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
            await expectScreen(engine, keys, `${name}, with both views`, views);
          });
     }
+
+    it('fills the panel as a paced drawing goes', { timeout: sessionMs }, async () => {
+      const keys = builtinCases[0].keys;
+      await engine.open('about:blank');
+      await engine.open(`${server.url}#keys=${encodeURIComponent(keys)}&pace=0.5`);
+      const first = await waitFor(engine, panelScript, (seen) => seen && seen.accepted > 0,
+                                  `${name}'s panel with a step during the paced drawing`);
+      const later = await waitFor(engine, panelScript,
+                                  (seen) => seen && seen.accepted > first.accepted,
+                                  `${name}'s panel with more steps during the paced drawing`);
+      assert.ok(later.t > first.t, `${name}: t went from ${first.t} to ${later.t}`);
+      await waitIdle(engine, `${name}'s end of the paced drawing`);
+    });
+
+    it('redraws a finished picture at once when a view is toggled', { timeout: sessionMs },
+       async () => {
+         const keys = builtinCases[0].keys;
+         await engine.open('about:blank');
+         await engine.open(`${server.url}#keys=${encodeURIComponent(keys)}&pace=0.5&views=`);
+         await waitIdle(engine, `${name}'s finished case 1`);
+         const runs = await engine.run('return trajekPage.runs;');
+         await engine.run(`document.getElementById('view-libration').click();`);
+         await waitFor(engine, 'return trajekPage.runs;', (now) => now > runs,
+                       `${name}'s end of the run the toggle replays`);
+         await waitIdle(engine, `${name}'s replayed case 1`);
+         await expectScreen(engine, keys, `${name}, replayed with the libration points`,
+                            ['--libration']);
+       });
+
+    it('shows the question and the answer typed as 16 px text at 360 x 640', { timeout: sessionMs },
+       async () => {
+         await engine.resize(360, 640);
+         try {
+           await engine.open('about:blank');
+           await engine.open(`${server.url}#keys=${encodeURIComponent('x1\\n1D-')}&pace=0`);
+           await waitIdle(engine, `${name}'s tolerance half typed`);
+           const shown = await engine.run(`
+             const style = (id) => getComputedStyle(document.getElementById(id));
+             const text = (id) => document.getElementById(id).textContent;
+             return { width: innerWidth, question: text('prompt-question'),
+                      answer: text('prompt-answer'), shown: style('prompt').display !== 'none',
+                      sizes: ['prompt-question', 'prompt-answer'].map((id) => style(id).fontSize),
+                      glyph: document.getElementById('screen').getBoundingClientRect().width /
+                             80 };`);
+           assert.ok(shown.glyph < 7, `${name}: glyphs ${shown.glyph} px wide at ${shown.width}`);
+           assert.deepStrictEqual(
+               [shown.question, shown.answer, shown.shown, shown.sizes],
+               ['Please input the convergence tolerance (a value of 1D-8 is recommended)', '1D-',
+                true, ['16px', '16px']], `${name} at ${shown.width} px`);
+         } finally {
+           await engine.resize(1280, 1000);
+         }
+       });
+
+    it('gives the screen the whole width of a 600 x 450 frame', { timeout: sessionMs },
+       async () => {
+         await engine.resize(600, 450);
+         try {
+           await engine.open('about:blank');
+           await engine.open(`${server.url}#pace=0`);
+           await waitIdle(engine, `${name}'s title`);
+           const seen = await engine.run(`
+             const box = document.getElementById('screen').getBoundingClientRect();
+             return { room: [document.documentElement.clientWidth, innerHeight],
+                      screen: [box.top, box.width, box.bottom] };`);
+           const [width, height] = seen.room;
+           assert.ok(height <= 560 && height >= 0.75 * width - 1,
+                     `${name}: a ${width} x ${height} frame is no short frame`);
+           assert.ok(seen.screen[1] >= width - 1 && seen.screen[0] >= 0 &&
+                     seen.screen[2] <= height + 0.01,
+                     `${name}: the screen is ${JSON.stringify(seen.screen)} in ` +
+                     `${width} x ${height}`);
+         } finally {
+           await engine.resize(1280, 1000);
+         }
+       });
   });
 }

@@ -69,6 +69,36 @@ describe('the page without the network', () => {
     });
   });
 
+  it('gives everything the page and its manifest link, whole, once the server is gone',
+     async () => {
+       await withServedCopy(async ({ dir, server, context }) => {
+         const { page, errors } = await d.openPage(context, server.url);
+         await keptBuild(page, 'the first visit');
+         await server.close();
+         await d.bounded(page.reload(), 20000, 'the reload without the server');
+         await d.waitIdle(page, 'the title without the server', errors);
+         const linked = await page.evaluate(async () => {
+           const names = [...document.querySelectorAll('a[href], link[href]')]
+               .map((element) => element.getAttribute('href'));
+           const manifest = await (await fetch('trajek.webmanifest')).json();
+           names.push(...manifest.icons.map((icon) => icon.src));
+           return Promise.all([...new Set(names)].filter((name) => !/^[a-z]+:|^#/.test(name))
+               .map(async (name) => {
+                 const response = await fetch(name);
+                 return [name, response.ok ? [...new Uint8Array(await response.arrayBuffer())]
+                                           : null];
+               }));
+         });
+         assert.ok(linked.some(([name]) => name === 'README.md'), 'the page links no README');
+         for (const [name, bytes] of linked) {
+           assert.ok(bytes !== null, `${name} is not kept for a visit without the network`);
+           assert.ok(Buffer.from(bytes).equals(fs.readFileSync(path.join(dir, name))),
+                     `${name} is kept, but not as served`);
+         }
+         assert.deepStrictEqual(errors, []);
+       });
+     });
+
   it('takes a changed build at the next load and drops the old one', async () => {
     await withServedCopy(async ({ dir, server, context }) => {
       const { page, errors } = await d.openPage(context, server.url);

@@ -182,4 +182,58 @@ describe('the teaching views in the page', () => {
        }
        assert.deepStrictEqual(errors, []);
      });
+
+  it('fills the panel as a paced drawing goes, its figures growing before the end', async () => {
+    const { page, errors } = await open('pace=0.5');
+    await d.typeKeys(page, builtinCases[0].keys);
+    const during = async (after) => (await d.bounded(page.waitForFunction((least) => {
+      const figure = (name) => document.querySelector(`#figures dd[data-figure="${name}"]`);
+      const accepted = figure('accepted');
+      return trajekPage.state === 'running' && accepted !== null &&
+             Number(accepted.textContent) > least &&
+             { t: Number(figure('t').textContent), accepted: Number(accepted.textContent) };
+    }, after, { polling: 20, timeout: 20000 }), 25000,
+    `a panel with more than ${after} steps during the paced drawing`)).jsonValue();
+    const first = await during(0);
+    const later = await during(first.accepted);
+    assert.ok(later.t > first.t, `t went from ${first.t} to ${later.t}`);
+    await d.waitIdle(page, 'the end of the paced case 1', errors);
+    const report = await nativeReport(builtinCases[0].keys);
+    assert.strictEqual((await panel(page)).figures.t, report.t_end, 'the panel at the end');
+    assert.deepStrictEqual(errors, []);
+  });
+
+  it('applies a view toggled at a finished picture to it at once, as the native option draws it',
+     async () => {
+       // No views to begin with, whatever an earlier visit kept.
+       const { page, errors } = await open('pace=0.5&views=');
+       const keys = builtinCases[0].keys;
+       await d.typeKeys(page, keys);
+       await d.waitIdle(page, 'the finished case 1', errors);
+       const runs = await page.evaluate(() => trajekPage.runs);
+       await page.check('#view-zvc');
+       await d.bounded(page.waitForFunction((before) => trajekPage.runs > before, runs,
+                                            { polling: 20, timeout: 10000 }), 15000,
+                       'the run that the toggle ends');
+       await d.waitIdle(page, 'the picture replayed with the forbidden region', errors);
+       await expectScreen(page, keys, 'case 1 replayed with the forbidden region', ['--zvc']);
+       const link = await page.evaluate(() => trajekPage.link());
+       assert.strictEqual(linkKeys(link), keys, 'the replay typed other keys');
+       assert.match(link, /pace=0\.5/, 'the speed did not come back after the replay');
+       await page.uncheck('#view-zvc');
+       await d.bounded(page.waitForFunction((before) => trajekPage.runs > before + 1, runs,
+                                            { polling: 20, timeout: 10000 }), 15000,
+                       'the run that the second toggle ends');
+       await d.waitIdle(page, 'the picture replayed without views', errors);
+       await expectScreen(page, keys, 'case 1 replayed without views', []);
+       assert.deepStrictEqual(errors, []);
+     });
+
+  it('clears a notice after a few seconds', async () => {
+    const { page } = await open('keys=x1%5Cn&views=orbit');
+    assert.match(await page.textContent('#notice'), /not replayed/);
+    await d.bounded(page.waitForFunction(
+        () => document.getElementById('notice').textContent === '', null,
+        { polling: 100, timeout: 15000 }), 20000, 'the notice clearing within 15 s');
+  });
 });
