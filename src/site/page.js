@@ -1141,6 +1141,25 @@ function keepFiles() {
   }
 }
 
+// The page says "Press any key or tap the screen" from its first paint, before its program has
+// loaded: what is typed or tapped meanwhile is kept, and reaches the program once it has started.
+const earlyInput = [];
+const keepEarly = (event) => earlyInput.push(event);
+window.addEventListener('keydown', keepEarly);
+element('stage').addEventListener('click', keepEarly);
+
+function typeEarlyInput() {
+  window.removeEventListener('keydown', keepEarly);
+  element('stage').removeEventListener('click', keepEarly);
+  for (const event of earlyInput.splice(0)) {
+    if (event.type === 'keydown') {
+      onKey(event);
+    } else if (linkKeys.length === 0 && keys.length === 0) {
+      push(kEnter, event.timeStamp); // a tap at the title
+    }
+  }
+}
+
 Module['onRuntimeInitialized'] = function () {
   if (page.state === 'failed') {
     return;
@@ -1155,6 +1174,7 @@ Module['onRuntimeInitialized'] = function () {
   linkKeys = link ? link.keys : [];
   setLinkClosing(link);
   runForever();
+  typeEarlyInput();
 };
 
 Module['onAbort'] = (what) => failed(String(what || 'it was stopped'));

@@ -345,6 +345,43 @@ describe('the page as people use it', () => {
     });
   });
 
+  it('keeps what is typed or tapped while its program loads, and types it once it has started',
+     async () => {
+       await withBrowser({ worker: false }, async ({ context }) => {
+         const page = context.pages()[0] || (await context.newPage());
+         const errors = [];
+         page.on('pageerror', (error) => errors.push(error.message));
+         for (const [what, give, session] of [
+           ['keys', async () => page.keyboard.type('x1'), 'x1'],
+           ['a tap', async () => page.click('#stage', { timeout: 5000 }), '\\n'],
+         ]) {
+           // The module is held until the page has been given its input; the screen shows only
+           // once it is fitted, so a tap meets the room it is in.
+           let release;
+           const given = new Promise((resolve) => { release = resolve; });
+           await page.route('**/trajek.wasm', async (route) => {
+             await given;
+             await route.continue();
+           });
+           await page.goto('about:blank');
+           await d.bounded(page.goto(server.url, { waitUntil: 'domcontentloaded' }), 20000,
+                           `loading the page to give it ${what}`);
+           await d.bounded(page.waitForFunction(() => typeof trajekPage !== 'undefined' &&
+                                                      trajekPage.state === 'loading'),
+                           5000, `the page's script loading its program, for ${what}`);
+           assert.match(await page.textContent('#hint'), /Press any key/);
+           await give();
+           release();
+           await d.waitIdle(page, `the program after ${what} given while it loaded`, errors);
+           assert.strictEqual(await page.evaluate(() => trajekPage.session), session,
+                              `${what} given while the program loaded`);
+           await page.unroute('**/trajek.wasm');
+         }
+         await expectScreen(page, '\\n', 'the menu after a tap while the program loaded');
+         assert.deepStrictEqual(errors, []);
+       });
+     });
+
   it('says in the page why the program cannot start: module missing, cut short, or a folder',
      async () => {
        const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'trajek-site-'));
