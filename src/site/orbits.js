@@ -20,6 +20,11 @@ function startRunClosing() {
                                 runClosing ? runClosing.members : 0);
 }
 
+// The next run, the same keys typed again, is closed as this one.
+function keepRunClosing() {
+  nextClosing = runClosing;
+}
+
 function setLinkClosing(link) {
   nextClosing = link && link.closing ? link.closing : null;
 }

@@ -525,23 +525,29 @@ function storedViews() {
 // when there is none.
 let replayPace = null;
 
-// A view toggled at a finished picture applies to it at once: the run ends and the same keys are
-// typed again from the title at full speed, which draws the same picture, bit for bit, with the
-// views now set. The speed comes back where the replay has used its keys up.
-function replayPicture() {
-  if (page.state !== 'waiting' || !Module['_trajek_at_picture']()) {
-    return;
-  }
+// Ends the run and types its keys again from the title at full speed, closed as it was: the same
+// picture, bit for bit. The speed comes back where the replay has used its keys up. False where
+// the session's keys cannot be typed again.
+function replaySession() {
   const parsed = parseKeys(new TextEncoder().encode(page.session));
   if (parsed.error) {
-    return;
+    return false;
   }
   if (replayPace === null) {
     replayPace = Number(element('pace').value);
   }
   Module['_trajek_set_pace'](0);
   linkKeys = parsed.keys;
+  keepRunClosing();
   requestBreak(performance.now());
+  return true;
+}
+
+// A view toggled at a finished picture applies to it at once, by a replay with the views now set.
+function replayPicture() {
+  if (page.state === 'waiting' && Module['_trajek_at_picture']()) {
+    replaySession();
+  }
 }
 
 function endReplay() {
@@ -1148,14 +1154,15 @@ const keepEarly = (event) => earlyInput.push(event);
 window.addEventListener('keydown', keepEarly);
 element('stage').addEventListener('click', keepEarly);
 
-function typeEarlyInput() {
+// A tap is the title's any key, where nothing else is typed ahead of it.
+function typeEarlyInput(typedAhead) {
   window.removeEventListener('keydown', keepEarly);
   element('stage').removeEventListener('click', keepEarly);
   for (const event of earlyInput.splice(0)) {
     if (event.type === 'keydown') {
       onKey(event);
-    } else if (linkKeys.length === 0 && keys.length === 0) {
-      push(kEnter, event.timeStamp); // a tap at the title
+    } else if (!typedAhead && keys.length === 0) {
+      push(kEnter, event.timeStamp);
     }
   }
 }
@@ -1173,8 +1180,9 @@ Module['onRuntimeInitialized'] = function () {
   setTraceKeep(link && link.trace !== null ? link.trace : storedTraceKeep(), false);
   linkKeys = link ? link.keys : [];
   setLinkClosing(link);
+  const typedAhead = linkKeys.length > 0; // runForever takes them at once
   runForever();
-  typeEarlyInput();
+  typeEarlyInput(typedAhead);
 };
 
 Module['onAbort'] = (what) => failed(String(what || 'it was stopped'));

@@ -26,7 +26,7 @@ const traceNotKept =
 // The page's side: the toggle, and "Download trace".
 const traceKeepKey = 'trajek-trace';
 let traceKeepOnce = false; // the next run keeps its trace, to download it: a drawing again
-let traceReplay = null; // { pace } while a run draws a trace again for its download
+let traceReplayed = false; // while a run draws its trace again for its download
 
 function setTraceKeep(keep, store) {
   element('keep-trace').checked = keep;
@@ -71,28 +71,22 @@ async function downloadTrace() {
     return;
   }
   const idle = page.state === 'waiting' && page.queued() === 0;
-  const parsed = idle && page.session !== '' ? parseKeys(new TextEncoder().encode(page.session))
-                                             : { error: 'no keys' };
-  if (parsed.error) {
+  if (!idle || page.session === '' || !replaySession()) {
     say(traceNotKept);
     return;
   }
   say('Drawing this run again at full speed, to keep its trace…');
-  traceReplay = { pace: Number(element('pace').value) };
+  traceReplayed = true;
   traceKeepOnce = true;
-  Module['_trajek_set_pace'](0);
-  linkKeys = parsed.keys;
-  requestBreak(performance.now());
 }
 
 // Called at each wait for a key and at each end of a run: a run drawn again for its trace has
 // come back to where it was, so the trace is downloaded.
 async function traceReplayDone() {
-  if (traceReplay === null || keys.length > 0 || linkKeys.length > 0) {
+  if (!traceReplayed || keys.length > 0 || linkKeys.length > 0) {
     return;
   }
-  Module['_trajek_set_pace'](traceReplay.pace);
-  traceReplay = null;
+  traceReplayed = false;
   say('');
   const blob = await page.traceBlob();
   if (blob) {

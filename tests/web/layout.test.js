@@ -125,9 +125,9 @@ describe('the page\'s layout', () => {
     it(`paints its largest text in its first paint, before the program, ${where}`, async () => {
       await withPage(options, 'pace=0', async (page) => {
         // The title's paint, and the time the browser takes to report it.
-        await page.evaluate(() => new Promise((resolve) => {
+        await d.bounded(page.evaluate(() => new Promise((resolve) => {
           requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 300)));
-        }));
+        })), 5000, 'two frames and the paints reported after the title');
         const seen = await page.evaluate(() => ({
           paints: window.largestPaints, title: trajekPage.times.title,
           hint: document.getElementById('hint').textContent,

@@ -64,9 +64,10 @@ async function expectReplayed(context, link, keys, options, what) {
 }
 
 describe('closing an orbit on the page', () => {
-  it('closes case 1 by the keyboard, as --close draws it, and its link replays it', async () => {
+  it('closes case 1 by the keyboard, as --close draws it, and its link replays it, and draws it ' +
+     'again closed when a view is toggled', async () => {
     const { page, errors } = await d.openPage(fixture.browser.context,
-                                              `${fixture.server.url}#pace=0`);
+                                              `${fixture.server.url}#pace=0&views=`);
     await d.typeKeys(page, builtinCases[0].keys);
     await atPicture(page, 'case 1', errors);
     assert.ok(await page.isVisible('#close-orbit'), 'no "Close this orbit" on case 1');
@@ -94,6 +95,19 @@ describe('closing an orbit on the page', () => {
     const said = await page.textContent('#said');
     assert.match(said, /^Drawn: .*closed = converged, T = 5\.3495019108\d*, C = .*, nu = 29\.18/);
     await expectReplayed(fixture.browser.context, link, keys, ['--close'], 'case 1 closed');
+    // A view toggled on the closed picture draws it again, closed as it was.
+    const before = await page.evaluate(() => trajekPage.runs);
+    await page.check('#view-zvc');
+    await closedRunShown(page, before, 'case 1 closed, with the forbidden region', errors);
+    assert.strictEqual(fragment(await linkOf(page)).get('close'), '2',
+                       'the replay of the closed picture is not closed');
+    assert.strictEqual((await figures(page)).closed, 'converged');
+    await d.expectNativeCanvas(await d.readCanvas(page), native, keys,
+                               'case 1 closed, with the forbidden region', ['--close', '--zvc']);
+    // As it was for the tests after this one, which draw no view.
+    const withView = await page.evaluate(() => trajekPage.runs);
+    await page.uncheck('#view-zvc');
+    await closedRunShown(page, withView, 'case 1 closed, without views', errors);
     assert.deepStrictEqual(errors, []);
   });
 
