@@ -1,7 +1,7 @@
 # Writes the page's service worker from its source (cmake -P): the names of the files it keeps,
 # each with the start of its SHA-256, and a hash of them all that names its cache, so that any
 # change of a file is a new worker to the browser.
-#   cmake -DSITE=DIR -DSOURCE=FILE -DOUTPUT=FILE -DKEPT=A,B,.. -DKEPT_WHEN_FETCHED=C,D,.. -P ...
+#   cmake -DSITE=DIR -DSOURCE=FILE -DOUTPUT=FILE -DKEPT=A,B,.. -P ...
 
 # A JSON object of the files named in `names` (comma-separated): name to hash.
 function(hashed_files names out)
@@ -17,7 +17,6 @@ function(hashed_files names out)
 endfunction()
 
 hashed_files("${KEPT}" TRAJEK_KEPT)
-hashed_files("${KEPT_WHEN_FETCHED}" TRAJEK_KEPT_WHEN_FETCHED)
-string(SHA256 TRAJEK_BUILD_HASH "${TRAJEK_KEPT}${TRAJEK_KEPT_WHEN_FETCHED}")
+string(SHA256 TRAJEK_BUILD_HASH "${TRAJEK_KEPT}")
 string(SUBSTRING ${TRAJEK_BUILD_HASH} 0 16 TRAJEK_BUILD_HASH)
 configure_file(${SOURCE} ${OUTPUT} @ONLY)

@@ -7,12 +7,11 @@
 // and the next load shows the new build.
 'use strict';
 const cacheName = 'trajek-@TRAJEK_BUILD_HASH@';
-// File name to the start of its SHA-256 in hex. Kept as the worker is installed: what the page
-// loads to run, and the licences it links to.
+// File name to the start of its SHA-256 in hex. Kept as the worker is installed: everything the
+// page links, what it loads to run and what it only names (the README, the licences, the icons an
+// installed app asks for).
 const keptAtOnce = JSON.parse('@TRAJEK_KEPT@');
-// Kept once fetched: the icons that only an installed app asks for, and the README.
-const keptWhenFetched = JSON.parse('@TRAJEK_KEPT_WHEN_FETCHED@');
-const hashOf = (name) => keptAtOnce[name] || keptWhenFetched[name];
+const hashOf = (name) => keptAtOnce[name];
 
 async function isOfThisBuild(response, name) {
   if (!response.ok) {

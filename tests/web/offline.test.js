@@ -156,7 +156,7 @@ describe('the page without the network', () => {
            const output = path.join(dir, 'worker.js');
            const result = spawnSync(d.onPath('cmake'), [
              `-DSITE=${dir}`, `-DSOURCE=${path.join(webSource, 'service_worker.js')}`,
-             `-DOUTPUT=${output}`, '-DKEPT=page.html', '-DKEPT_WHEN_FETCHED=icon.png',
+             `-DOUTPUT=${output}`, '-DKEPT=page.html,icon.png',
              '-P', path.join(__dirname, '../../cmake/web/service_worker.cmake'),
            ], { encoding: 'utf8', timeout: 30000 });
            assert.strictEqual(result.status, 0, `the worker was not written: ${result.stderr}`);
@@ -166,7 +166,7 @@ describe('the page without the network', () => {
            assert.ok(text.includes(named('page.html')),
                      'the worker does not name the kept file with its hash');
            assert.ok(text.includes(named('icon.png')),
-                     'the worker does not name the file kept once fetched with its hash');
+                     'the worker does not name the second kept file with its hash');
            return cacheName.exec(text)?.[0];
          };
          const name = write();
