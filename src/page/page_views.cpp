@@ -77,7 +77,7 @@ EMSCRIPTEN_KEEPALIVE const int* trajek_drop_keys(int col, int row) {
 }
 
 // The keys of a drop with a velocity: as trajek_drop_keys, from the pixel (col, row), with the
-// velocity whose arrow of explore::kArrowTime time units ends on the pixel (tip_col, tip_row).
+// velocity whose arrow of page::kArrowTime time units ends on the pixel (tip_col, tip_row).
 EMSCRIPTEN_KEEPALIVE const int* trajek_drop_velocity_keys(int col, int row, int tip_col,
                                                           int tip_row) {
     return page::gesture_codes([&](const auto& progress, std::string& keys) {

@@ -17,6 +17,11 @@ namespace page {
 // so.
 void panel_text(const records::DrawingProgress& progress, std::string& text);
 
+// The time over which the arrow of a dropped body's velocity on the page is its path, as the
+// page's script names it too: the explorer's.
+constexpr double kArrowTime = 1.0;
+static_assert(kArrowTime == explore::kArrowTime);
+
 // Whether the finished picture may be drawn closed: a drawing not closed already whose start lies
 // on the x axis moving across it (dialogue::symmetric_start).
 bool closing_offered(const records::DrawingProgress& progress);
