@@ -16,17 +16,9 @@ namespace explore {
 namespace {
 
 // The text rows a picture writes on: the two header rows at the top and the caption row at the
-// bottom, 16 pixels each. A click there is any key, as elsewhere on the page.
+// bottom, 16 pixels each. No body is dropped there (on the page a click there is any key).
 constexpr int kPlotTop = 2 * screen::kCellHeight_px;
 constexpr int kPlotBottom = screen::kGraphicsHeight_px - screen::kCellHeight_px;
-
-}  // namespace
-
-std::string shortest(double value) {
-    return fewest_digits(value, [value](double typed) { return typed == value; });
-}
-
-namespace {
 
 std::optional<screen::WorldWindow> window_of(const records::CaseParams& p) {
     return screen::WorldWindow::from_corners(static_cast<float>(p.XLL), static_cast<float>(p.YLL),
@@ -57,6 +49,10 @@ std::array<std::string, 4> own_start(const records::DrawingRecord& record) {
 }
 
 }  // namespace
+
+std::string shortest(double value) {
+    return fewest_digits(value, [value](double typed) { return typed == value; });
+}
 
 bool drop_keys(const records::DrawingProgress& progress, int col, int row, std::string& keys) {
     return drop_keys(progress, col, row, col, row, keys);
