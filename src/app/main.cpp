@@ -72,7 +72,8 @@ int run(app::RunOptions& options) {
         }
         keep_outputs();
     };
-    const app::BackendOpeners openers = app::screen_openers(options, keep_on_lost_display);
+    const app::BackendOpeners openers =
+        app::screen_openers(options, keep_on_lost_display, progress);
     std::string message;
     const std::unique_ptr<screen::Backend> backend = app::choose_backend(options, openers, message);
     if (!backend) {

@@ -5,17 +5,23 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "app/backend_modules.hpp"
 #include "app/built_modules.hpp"
 #include "app/icon.hpp"
 #include "app/screen_openers.hpp"
+#include "backends/headless/key_script.hpp"
 #include "backends/terminal/terminal_module.hpp"
 #include "backends/window/window_module.hpp"
+#include "explore/gesture_keys.hpp"
 #include "output/printable.hpp"
 
 namespace app {
@@ -41,9 +47,47 @@ bool on_the_terminal(const std::string& path) {
     return false;
 }
 
+// The window's gestures as the explorer's keys, typed as the page's are.
+backends::window::Gestures window_gestures(const records::DrawingProgress& progress) {
+    using Kind = backends::window::Gesture::Kind;
+    auto explorer = std::make_shared<explore::Explorer>(progress);
+    auto keys = [explorer](const backends::window::Gesture& g) {
+        std::string script;
+        bool typed = false;
+        switch (g.kind) {
+            case Kind::Zoom:
+                typed =
+                    explorer->zoom(g.col, g.row, std::pow(explore::kWheelStep, g.notches), script);
+                break;
+            case Kind::Pan:
+                typed = explorer->pan(g.col, g.row, script);
+                break;
+            case Kind::Drop:
+                typed = explorer->drop(static_cast<int>(g.col), static_cast<int>(g.row), g.tip_col,
+                                       g.tip_row, script);
+                break;
+            case Kind::Whole:
+                typed = explorer->whole(script);
+                break;
+        }
+        std::vector<screen::Key> keys;
+        if (typed) {
+            // The explorer writes only keys, never a break.
+            for (const screen::Input& entry : backends::headless::parse_key_script(script)) {
+                if (const auto* key = std::get_if<screen::Key>(&entry)) {
+                    keys.push_back(*key);
+                }
+            }
+        }
+        return keys;
+    };
+    return {.keys = keys, .typed = [explorer] { explorer->typed(); }};
+}
+
 }  // namespace
 
-BackendOpeners screen_openers(const RunOptions& options, std::function<void()> keep_outputs) {
+BackendOpeners screen_openers(const RunOptions& options, std::function<void()> keep_outputs,
+                              const records::DrawingProgress& progress) {
     // The terminal screen is drawn on standard output, so it cannot also carry the trace or the
     // report.
     auto open_terminal = [trace = options.trace_path, report = options.report_path](
@@ -66,13 +110,15 @@ BackendOpeners screen_openers(const RunOptions& options, std::function<void()> k
             load_backend_module<decltype(trajek_terminal_module)>(built_modules::terminal, why);
         return module != nullptr ? module->open(why) : nullptr;
     };
-    auto open_window = [fullscreen = options.fullscreen, keep = std::move(keep_outputs)](
-                           std::string& why) -> std::unique_ptr<screen::Backend> {
+    auto open_window = [fullscreen = options.fullscreen, keep = std::move(keep_outputs),
+                        &progress](std::string& why) -> std::unique_ptr<screen::Backend> {
         const auto* module =
             load_backend_module<decltype(trajek_window_module)>(built_modules::window, why);
         // Window managers scale the icon for title bars and task switchers; 64 pixels is sharp
         // in both.
-        return module != nullptr ? module->open(why, {fullscreen, icon_image(64), keep}) : nullptr;
+        return module != nullptr ? module->open(why, {fullscreen, icon_image(64), keep,
+                                                      window_gestures(progress)})
+                                 : nullptr;
     };
     return {open_window, open_terminal};
 }

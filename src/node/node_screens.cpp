@@ -4,7 +4,8 @@
 #include "app/screen_openers.hpp"
 
 app::BackendOpeners app::screen_openers(const RunOptions& /*options*/,
-                                        std::function<void()> /*keep_outputs*/) {
+                                        std::function<void()> /*keep_outputs*/,
+                                        const records::DrawingProgress& /*progress*/) {
     auto none = [](std::string& why) -> std::unique_ptr<screen::Backend> {
         why = "this build has only the headless mode";
         return nullptr;

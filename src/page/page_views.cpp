@@ -1,7 +1,7 @@
 // The page's teaching views: the two toggles, the panel of the drawing's figures, the body's place
 // for the page's marker, and the keys of the gestures on the finished picture: a body dropped, at
-// rest or with a velocity, and the case drawn again in another world rectangle. The text of the
-// last two is views_text's.
+// rest or with a velocity, and the case drawn again in another world rectangle. The panel's text
+// is views_text's, the gestures' keys the explorer's (explore/gesture_keys.hpp).
 
 #include "page/page_views.hpp"
 
@@ -13,6 +13,7 @@
 
 #include "dialogue/closed_orbit.hpp"
 #include "dialogue/run_settings.hpp"
+#include "explore/gesture_keys.hpp"
 #include "page/page_keys.hpp"
 #include "page/views_text.hpp"
 #include "records/drawing_progress.hpp"
@@ -72,7 +73,7 @@ EMSCRIPTEN_KEEPALIVE int trajek_at_picture() {
 // codes the page queues, ending in -1, as trajek_parse_keys gives them.
 EMSCRIPTEN_KEEPALIVE const int* trajek_drop_keys(int col, int row) {
     return page::gesture_codes([&](const auto& progress, std::string& keys) {
-        return page::drop_keys(progress, col, row, keys);
+        return explore::drop_keys(progress, col, row, keys);
     });
 }
 
@@ -81,7 +82,7 @@ EMSCRIPTEN_KEEPALIVE const int* trajek_drop_keys(int col, int row) {
 EMSCRIPTEN_KEEPALIVE const int* trajek_drop_velocity_keys(int col, int row, int tip_col,
                                                           int tip_row) {
     return page::gesture_codes([&](const auto& progress, std::string& keys) {
-        return page::drop_keys(progress, col, row, tip_col, tip_row, keys);
+        return explore::drop_keys(progress, col, row, tip_col, tip_row, keys);
     });
 }
 
@@ -91,14 +92,14 @@ EMSCRIPTEN_KEEPALIVE const int* trajek_drop_velocity_keys(int col, int row, int 
 EMSCRIPTEN_KEEPALIVE const int* trajek_view_keys(double left, double top, double right,
                                                  double bottom) {
     return page::gesture_codes([&](const auto& progress, std::string& keys) {
-        return page::view_keys(progress, left, top, right, bottom, keys);
+        return explore::view_keys(progress, left, top, right, bottom, keys);
     });
 }
 
 // The keys that draw the finished picture's case again in these world corners.
 EMSCRIPTEN_KEEPALIVE const int* trajek_corner_keys(double XLL, double YLL, double XUR, double YUR) {
     return page::gesture_codes([&](const auto& progress, std::string& keys) {
-        return page::corner_keys(progress, {XLL, YLL, XUR, YUR}, keys);
+        return explore::corner_keys(progress, {XLL, YLL, XUR, YUR}, keys);
     });
 }
 

@@ -1,9 +1,11 @@
 // Printable characters come as SDL_TEXTINPUT, so a key-down counts only for the editing keys that
 // type no text; counting both would type a character twice. Ctrl+Break is Pause with Ctrl, which
-// some keyboards and layouts report as Scroll Lock.
+// some keyboards and layouts report as Scroll Lock. The mouse's buttons and wheel are handed over
+// as they come; the window makes its gestures of them.
 
 #include "backends/window/key_events.hpp"
 
+#include <optional>
 #include <utility>
 
 namespace backends::window {
@@ -61,6 +63,8 @@ EventMeaning key_down(const SDL_KeyboardEvent& key) {
             return keys({{KeyCode::Left}});
         case SDLK_ESCAPE:
             return keys({{KeyCode::Esc}});
+        case SDLK_HOME:
+            return Whole{};
         default:
             return Ignored{};
     }
@@ -78,6 +82,40 @@ EventMeaning window_event(const SDL_WindowEvent& window) {
     }
 }
 
+std::optional<Button> button_of(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return Button::Left;
+        case SDL_BUTTON_MIDDLE:
+            return Button::Middle;
+        case SDL_BUTTON_RIGHT:
+            return Button::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
+EventMeaning button(const SDL_MouseButtonEvent& event) {
+    // A touch screen's taps come twice, as touches and as these: the mouse's alone count.
+    const std::optional<Button> which = button_of(event.button);
+    if (!which || event.which == SDL_TOUCH_MOUSEID) {
+        return Ignored{};
+    }
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        return ButtonDown{*which, event.x, event.y};
+    }
+    return ButtonUp{*which, event.x, event.y};
+}
+
+EventMeaning wheel(const SDL_MouseWheelEvent& event) {
+    const double notches =
+        event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.preciseY : event.preciseY;
+    if (notches == 0 || event.which == SDL_TOUCH_MOUSEID) {
+        return Ignored{};
+    }
+    return WheelTurn{notches};
+}
+
 }  // namespace
 
 EventMeaning interpret(const SDL_Event& event) {
@@ -90,6 +128,11 @@ EventMeaning interpret(const SDL_Event& event) {
             return key_down(event.key);
         case SDL_WINDOWEVENT:
             return window_event(event.window);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return button(event.button);
+        case SDL_MOUSEWHEEL:
+            return wheel(event.wheel);
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // The texture's contents may be gone: upload the frame again.

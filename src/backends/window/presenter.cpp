@@ -113,6 +113,10 @@ void Presenter::toggle_fullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void Presenter::screen_point(int x, int y, float& col, float& row) const {
+    SDL_RenderWindowToLogical(renderer_, x, y, &col, &row);
+}
+
 std::vector<std::uint32_t> Presenter::render_and_read_back(const Frame& frame, int& width,
                                                            int& height) {
     picture_.update(frame);

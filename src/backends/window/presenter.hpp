@@ -40,6 +40,10 @@ class Presenter {
 
     [[nodiscard]] SDL_Window* sdl_window() const { return window_; }
 
+    // The point of the 640 x 480 screen under the window's point (x, y), its scaling and letterbox
+    // undone: 0 to 640 across the screen, beyond it in the bars.
+    void screen_point(int x, int y, float& col, float& row) const;
+
     // For tests: renders the frame as present() would, and reads the renderer's output back
     // before it is shown: the scaled 640 x 480 screen as 0xAARRGGBB pixels, row by row, its size
     // in width and height.

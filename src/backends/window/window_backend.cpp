@@ -3,7 +3,8 @@
 // drawing and look at the event queue as often, so that the window stays responsive and a break
 // prompt during long work. A wait for input sleeps between looks at the event queue. Ctrl+F5 saves
 // the frame of that moment, between two check points, and a drawing goes on. A lost connection to
-// the display ends the process where it is found (x_connection.hpp).
+// the display ends the process where it is found (x_connection.hpp). The mouse's gestures
+// (mouse_gestures.hpp) become keys that the program makes of them, typed as the keyboard's are.
 
 #include "backends/window/window_backend.hpp"
 
@@ -19,6 +20,7 @@
 #include <variant>
 
 #include "backends/window/key_events.hpp"
+#include "backends/window/mouse_gestures.hpp"
 #include "backends/window/presenter.hpp"
 #include "backends/window/x_connection.hpp"
 #include "output/screenshot.hpp"
@@ -69,9 +71,10 @@ bool wait_event(SDL_Event& event, std::optional<std::chrono::milliseconds> timeo
 
 class WindowBackend final : public InteractiveBackend {
   public:
-    WindowBackend(std::unique_ptr<Presenter> presenter, KeepOutputs keep)
+    WindowBackend(std::unique_ptr<Presenter> presenter, KeepOutputs keep, Gestures gestures)
         : InteractiveBackend({kDisplayFrame, kWaitSlice}),
           presenter_(std::move(presenter)),
+          gestures_(std::move(gestures)),
           connection_(
               std::make_unique<XConnectionWatch>(presenter_->sdl_window(), std::move(keep))) {
         screen::termination_signals::watch();
@@ -110,6 +113,7 @@ class WindowBackend final : public InteractiveBackend {
         while (SDL_PollEvent(&event) != 0) {
             handle(event);
         }
+        offer(mouse_.rested(Clock::now()));
         serve_screenshot(frame);
         // Nothing draws while the program waits: only an expose or a resize needs a present.
         if (forced_presents_ > 0) {
@@ -123,6 +127,24 @@ class WindowBackend final : public InteractiveBackend {
             for (const Key key : *keys) {
                 queue().push(key);
             }
+            if (gestures_.typed) {
+                gestures_.typed();
+            }
+        } else if (const auto* press = std::get_if<ButtonDown>(&meaning)) {
+            mouse_.down(*press);
+        } else if (const auto* release = std::get_if<ButtonUp>(&meaning)) {
+            offer(mouse_.up(*release));
+        } else if (const auto* turn = std::get_if<WheelTurn>(&meaning)) {
+            // Where the pointer is now: SDL gives a turn's place in the window's own pixels.
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            float col = 0;
+            float row = 0;
+            presenter_->screen_point(x, y, col, row);
+            mouse_.turn(*turn, col, row, Clock::now());
+        } else if (std::holds_alternative<Whole>(meaning)) {
+            offer(Gesture{.kind = Gesture::Kind::Whole});
         } else if (const End* end = std::get_if<End>(&meaning)) {
             // A break cuts off the keys typed ahead: the program ends at its next check point.
             queue().interrupt(*end);
@@ -135,6 +157,17 @@ class WindowBackend final : public InteractiveBackend {
             toggle_pause();
         } else if (std::holds_alternative<Redraw>(meaning)) {
             forced_presents_ = kPresentsAfterRedraw;
+        }
+    }
+
+    // Types a gesture's keys, if it has any now: only while nothing typed ahead waits, so that
+    // they follow the picture the gesture was made on.
+    void offer(const std::optional<Gesture>& gesture) {
+        if (!gesture || !gestures_.keys || !queue().empty()) {
+            return;
+        }
+        for (const Key key : gestures_.keys(*gesture)) {
+            queue().push(key);
         }
     }
 
@@ -169,6 +202,8 @@ class WindowBackend final : public InteractiveBackend {
     }
 
     std::unique_ptr<Presenter> presenter_;
+    Gestures gestures_;
+    MouseGestures mouse_;
     std::unique_ptr<XConnectionWatch> connection_;
     bool screenshot_wanted_ = false;
     Notice notice_;  // in the title in place of its name
@@ -217,7 +252,8 @@ std::unique_ptr<Backend> open_window_backend(std::string& why, const WindowSetti
         presenter->toggle_fullscreen();
     }
     SDL_StartTextInput();
-    return std::make_unique<WindowBackend>(std::move(presenter), settings.keep_outputs);
+    return std::make_unique<WindowBackend>(std::move(presenter), settings.keep_outputs,
+                                           settings.gestures);
 }
 
 }  // namespace backends::window

@@ -34,6 +34,26 @@ SDL_Event of_type(SDL_EventType type) {
     return event;
 }
 
+SDL_Event button(SDL_EventType type, Uint8 which, int x, int y, Uint32 mouse = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = which;
+    event.button.x = x;
+    event.button.y = y;
+    event.button.which = mouse;
+    return event;
+}
+
+SDL_Event wheel(float y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 mouse = 0) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.preciseY = y;
+    event.wheel.y = static_cast<Sint32>(y);
+    event.wheel.direction = direction;
+    event.wheel.which = mouse;
+    return event;
+}
+
 EventMeaning typed(std::vector<Key> keys) {
     return keys;
 }
@@ -106,7 +126,25 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"Moved", window_event(SDL_WINDOWEVENT_MOVED), kNothing},
         Row{"TargetsReset", of_type(SDL_RENDER_TARGETS_RESET), kRedraw},
         Row{"KeyUpIsNoKey", of_type(SDL_KEYUP), kNothing},
-        Row{"TextEditingIgnored", of_type(SDL_TEXTEDITING), kNothing}),
+        Row{"TextEditingIgnored", of_type(SDL_TEXTEDITING), kNothing},
+        // The mouse, at the screen's pixel SDL maps the window's point to.
+        Row{"LeftDown", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 12, 34),
+            EventMeaning{ButtonDown{Button::Left, 12, 34}}},
+        Row{"RightUp", button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 639, 479),
+            EventMeaning{ButtonUp{Button::Right, 639, 479}}},
+        Row{"MiddleDown", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, -3, 500),
+            EventMeaning{ButtonDown{Button::Middle, -3, 500}}},
+        Row{"SideButtonIgnored", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 1), kNothing},
+        Row{"TouchAsMouseIgnored",
+            button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, SDL_TOUCH_MOUSEID), kNothing},
+        Row{"WheelUpIn", wheel(1), EventMeaning{WheelTurn{1}}},
+        Row{"WheelHalfNotchDown", wheel(-0.5F), EventMeaning{WheelTurn{-0.5}}},
+        Row{"WheelFlippedIsTheOtherWay", wheel(2, SDL_MOUSEWHEEL_FLIPPED),
+            EventMeaning{WheelTurn{-2}}},
+        Row{"WheelSidewaysIgnored", wheel(0), kNothing},
+        Row{"HomeGoesBackToTheWhole", key_down(SDLK_HOME, SDL_SCANCODE_HOME),
+            EventMeaning{Whole{}}},
+        Row{"MouseMotionIgnored", of_type(SDL_MOUSEMOTION), kNothing}),
     [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
 
 }  // namespace
