@@ -368,34 +368,41 @@ void family_rows(screen::Screen& screen, const ClosingPlan& plan, const PlottedP
 void draw_closed(screen::Screen& screen, DialogueState& state, const RunSettings& settings,
                  const Closing& closing) {
     ClosingRun run(state.SEL, state.params, closing, [&screen] { screen.poll(); });
-    const bool family = run.first().closed.member != 0;
-    if (!run.plan().line.empty()) {
-        state.unclosed.push_back(run.plan().line);
+    // The plan's line, once, however the run ends: set by first() for a start not closed, or
+    // by whichever call ended the family short.
+    const auto keep_line = [&] {
+        if (!run.plan().line.empty()) {
+            state.unclosed.push_back(run.plan().line);
+        }
+    };
+    try {
+        const bool family = run.first().closed.member != 0;
+        PlottedPoints plotted(run.plan().drawings.front().params);
+        for (std::size_t i = 0; i < run.plan().drawings.size(); ++i) {
+            const ClosedDrawing drawing = run.plan().drawings[i];  // a copy: next() grows the list
+            state.params = drawing.params;
+            recorded_drawing(
+                state, settings, &drawing.closed,
+                [&](records::DrawingRecord& record) {
+                    if (i == 0) {
+                        plot_frame(screen, state, settings, &run.plan());
+                    }
+                    return plot_orbit(screen, state, settings, record, family ? &plotted : nullptr);
+                },
+                [&](records::DrawingRecord& record) {
+                    // The next member, or the family's end told on this one.
+                    run.next();
+                    record.closed->family_end = run.plan().drawings[i].closed.family_end;
+                });
+        }
+        if (family) {
+            family_rows(screen, run.plan(), plotted);
+        }
+    } catch (...) {
+        keep_line();
+        throw;
     }
-    PlottedPoints plotted(run.plan().drawings.front().params);
-    for (std::size_t i = 0; i < run.plan().drawings.size(); ++i) {
-        const ClosedDrawing drawing = run.plan().drawings[i];  // a copy: next() grows the list
-        state.params = drawing.params;
-        recorded_drawing(
-            state, settings, &drawing.closed,
-            [&](records::DrawingRecord& record) {
-                if (i == 0) {
-                    plot_frame(screen, state, settings, &run.plan());
-                }
-                return plot_orbit(screen, state, settings, record, family ? &plotted : nullptr);
-            },
-            [&](records::DrawingRecord& record) {
-                // The next member, or the family's end told on this one.
-                run.next();
-                record.closed->family_end = run.plan().drawings[i].closed.family_end;
-            });
-    }
-    if (!run.plan().family_short.empty()) {
-        state.unclosed.push_back(run.plan().line);
-    }
-    if (family) {
-        family_rows(screen, run.plan(), plotted);
-    }
+    keep_line();
 }
 
 }  // namespace
