@@ -261,8 +261,8 @@ records::DrawingEnd drawing_end(const screen::End& end) {
 // drawing, a snapshot on the same stream among them, however the drawing ends. plot draws and
 // integrates it and returns how it ended; then, when given, runs after the drawing has ended and
 // before its report line is written (a family's next member sought), and may still change the
-// line's closed fields. An end of the input there ends the family: the line says so in its
-// family_end.
+// line's closed fields. An end of the input or a fault of the device there ends the family: the
+// line says so in its family_end.
 template <typename Plot, typename Then = std::nullptr_t>
 void recorded_drawing(DialogueState& state, const RunSettings& settings,
                       const records::ClosedOrbit* closed, Plot&& plot, Then&& then = nullptr) {
@@ -318,11 +318,22 @@ void recorded_drawing(DialogueState& state, const RunSettings& settings,
         throw;
     }
     if constexpr (!std::is_same_v<std::remove_cvref_t<Then>, std::nullptr_t>) {
+        // The drawing is whole by now, so its line is written however then() ends; an end of
+        // the input or a fault of the device ends the family, and the line says which.
         try {
             then(record);
-        } catch (const screen::InputEnded& input) {
-            if (record.closed) {
-                record.closed->family_end = records::drawing_end_name(drawing_end(input.end));
+        } catch (...) {
+            std::optional<records::DrawingEnd> cut;
+            try {
+                throw;
+            } catch (const screen::InputEnded& input) {
+                cut = drawing_end(input.end);
+            } catch (const screen::Fault&) {
+                cut = records::DrawingEnd::Fault;
+            } catch (...) {
+            }
+            if (cut && record.closed) {
+                record.closed->family_end = records::drawing_end_name(*cut);
             }
             add();
             throw;
@@ -357,34 +368,41 @@ void family_rows(screen::Screen& screen, const ClosingPlan& plan, const PlottedP
 void draw_closed(screen::Screen& screen, DialogueState& state, const RunSettings& settings,
                  const Closing& closing) {
     ClosingRun run(state.SEL, state.params, closing, [&screen] { screen.poll(); });
-    const bool family = run.first().closed.member != 0;
-    if (!run.plan().line.empty()) {
-        state.unclosed.push_back(run.plan().line);
+    // The plan's line, once, however the run ends: set by first() for a start not closed, or
+    // by whichever call ended the family short.
+    const auto keep_line = [&] {
+        if (!run.plan().line.empty()) {
+            state.unclosed.push_back(run.plan().line);
+        }
+    };
+    try {
+        const bool family = run.first().closed.member != 0;
+        PlottedPoints plotted(run.plan().drawings.front().params);
+        for (std::size_t i = 0; i < run.plan().drawings.size(); ++i) {
+            const ClosedDrawing drawing = run.plan().drawings[i];  // a copy: next() grows the list
+            state.params = drawing.params;
+            recorded_drawing(
+                state, settings, &drawing.closed,
+                [&](records::DrawingRecord& record) {
+                    if (i == 0) {
+                        plot_frame(screen, state, settings, &run.plan());
+                    }
+                    return plot_orbit(screen, state, settings, record, family ? &plotted : nullptr);
+                },
+                [&](records::DrawingRecord& record) {
+                    // The next member, or the family's end told on this one.
+                    run.next();
+                    record.closed->family_end = run.plan().drawings[i].closed.family_end;
+                });
+        }
+        if (family) {
+            family_rows(screen, run.plan(), plotted);
+        }
+    } catch (...) {
+        keep_line();
+        throw;
     }
-    PlottedPoints plotted(run.plan().drawings.front().params);
-    for (std::size_t i = 0; i < run.plan().drawings.size(); ++i) {
-        const ClosedDrawing drawing = run.plan().drawings[i];  // a copy: next() grows the list
-        state.params = drawing.params;
-        recorded_drawing(
-            state, settings, &drawing.closed,
-            [&](records::DrawingRecord& record) {
-                if (i == 0) {
-                    plot_frame(screen, state, settings, &run.plan());
-                }
-                return plot_orbit(screen, state, settings, record, family ? &plotted : nullptr);
-            },
-            [&](records::DrawingRecord& record) {
-                // The next member, or the family's end told on this one.
-                run.next();
-                record.closed->family_end = run.plan().drawings[i].closed.family_end;
-            });
-    }
-    if (!run.plan().family_short.empty()) {
-        state.unclosed.push_back(run.plan().line);
-    }
-    if (family) {
-        family_rows(screen, run.plan(), plotted);
-    }
+    keep_line();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "arith/extended.hpp"
 
@@ -37,6 +38,14 @@ Tangent tangent_of(const Slopes& s, double along_x, double along_y) {
 
 std::string count_text(std::size_t n) {
     return std::to_string(n) + (n == 1 ? " member" : " members");
+}
+
+// The end of a family that found all the members asked for: how far x0 and C went.
+std::string converged_text(const std::vector<Orbit>& members) {
+    const Orbit& first = members.front();
+    const Orbit& last = members.back();
+    return count_text(members.size()) + ", x0 from " + number(first.x0) + " to " + number(last.x0) +
+           ", C from " + number(first.C) + " to " + number(last.C);
 }
 
 }  // namespace
@@ -69,9 +78,7 @@ FamilyWalk::FamilyWalk(double MU, const Orbit& first, const Aim& aim, const Sett
     ds_ = std::fabs(family.step);
     budget_ = std::int64_t{family.members} * 40;
     if (family.members == 1) {
-        end(Status::converged, count_text(1) + ", x0 from " + number(first.x0) + " to " +
-                                   number(first.x0) + ", C from " + number(first.C) + " to " +
-                                   number(first.C));
+        end(Status::converged, converged_text(out_.members));
     }
 }
 
@@ -130,12 +137,7 @@ bool FamilyWalk::next() {
         }
         out_.members.push_back(std::move(next));
         if (static_cast<int>(out_.members.size()) == family_.members) {
-            const Orbit& first = out_.members.front();
-            const Orbit& end_member = out_.members.back();
-            end(Status::converged, count_text(out_.members.size()) + ", x0 from " +
-                                       number(first.x0) + " to " + number(end_member.x0) +
-                                       ", C from " + number(first.C) + " to " +
-                                       number(end_member.C));
+            end(Status::converged, converged_text(out_.members));
         }
         return true;
     }

@@ -70,6 +70,12 @@ EMSCRIPTEN_KEEPALIVE int trajek_run(const char* trace_path) {
     return status;
 }
 
+// Whether a pause asked for now is taken: anywhere in a run but at a prompt (so also while a
+// family's next member is sought), and while one holds.
+EMSCRIPTEN_KEEPALIVE int trajek_takes_pause() {
+    return backend && backend->takes_pause() ? 1 : 0;
+}
+
 // Whatever the run has written so far reaches the page's script.
 EMSCRIPTEN_KEEPALIVE void trajek_flush() {
     try {

@@ -51,6 +51,8 @@ class InteractiveBackend : public Backend {
     // The user's pause key: pauses a drawing, or resumes the one paused.
     void toggle_pause();
     [[nodiscard]] bool paused() const { return paused_since_.has_value(); }
+    // Whether toggle_pause() would do anything now: everywhere but at a prompt, and while paused.
+    [[nodiscard]] bool takes_pause() const { return paused() || !at_prompt_; }
 
   private:
     // Shows the frame; does nothing where the device shows it already.

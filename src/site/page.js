@@ -1035,7 +1035,7 @@ page.takePauseToggles = takePauseToggles;
 // the moment held. A break ends the pause too, which is no going on.
 page.pauseChanged = function (held) {
   page.paused = held;
-  showPause(page.state === 'running', held);
+  showPause(page.state === 'running');
   showPanel();
   showHint();
   if (!page.breakRequested) {

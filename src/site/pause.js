@@ -5,24 +5,25 @@
 // "Copy link") are those of a drawing never paused, and the picture at the end is the same. The
 // program pauses on its own drawing clock, as natively, tells the page (trajekPage.pauseChanged),
 // and holds in a wait for input that costs nothing: no frame and no timer runs until a key, the
-// break or the end of the pause wakes it. At a prompt there is nothing to pause: the button is
-// disabled there, and the key asks for nothing.
+// break or the end of the pause wakes it. The program takes a pause anywhere but at a prompt, so
+// also while a family's next member is sought between two drawings; at a prompt the button is
+// disabled, and the key asks for nothing. Whether the drawing is held is page.paused, as the
+// program last said.
 
 let pauseToggles = 0; // asked for since the program last looked
-let drawingHeld = false; // as the program last said
 
 // Whether a key is the pause's: Pause (with Ctrl it is the break), or Ctrl+S.
 const isPauseKey = (event) =>
   (!event.ctrlKey && (event.key === 'Pause' || event.code === 'Pause')) ||
   (event.ctrlKey && !event.altKey && !event.metaKey && event.code === 'KeyS');
 
-// `running`: the program runs (page.state), so it can be asked whether it draws.
-const drawingUnderWay = (running) => running && Module['_trajek_drawing_under_way']() !== 0;
+// `running`: the program runs (page.state), so it can be asked whether it would take a pause.
+const pauseTaken = (running) => running && Module['_trajek_takes_pause']() !== 0;
 
-// Asks the program to pause the drawing under way, or to go on with the one held; false where
-// there is none, and nothing is asked.
+// Asks the program to pause, or to go on with the drawing held; false at a prompt, and nothing is
+// asked.
 function askPause(running) {
-  if (!drawingHeld && !drawingUnderWay(running)) {
+  if (!page.paused && !pauseTaken(running)) {
     return false;
   }
   pauseToggles += 1;
@@ -35,18 +36,17 @@ function takePauseToggles() {
   return toggles;
 }
 
-// A new run has no pause, held or asked for.
+// A new run has no pause asked for (page.paused is cleared with the run's other state).
 function resetPause() {
   pauseToggles = 0;
-  drawingHeld = false;
 }
 
-// The button: enabled while a drawing is under way or held, pressed while held. A keyboard's
-// focus on it goes back to the screen when it is disabled, rather than to nowhere.
-function showPause(running, held = drawingHeld) {
-  drawingHeld = held;
+// The button: enabled wherever a pause is taken, pressed while held. A keyboard's focus on it
+// goes back to the screen only when it is disabled, rather than to nowhere.
+function showPause(running) {
+  const held = page.paused;
   const button = document.getElementById('pause');
-  const enabled = held || drawingUnderWay(running);
+  const enabled = held || pauseTaken(running);
   if (button.disabled === enabled) {
     if (!enabled && document.activeElement === button) {
       focusScreen();

@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <deque>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -253,6 +256,28 @@ struct BrokenRun {
     std::int64_t refreshes = 0;
 };
 
+// The budget's backend, but one fault of the device where the budget would break the run; the
+// fault's own report on the screen then refreshes as usual.
+class FaultingBackend : public dialogue_test::BudgetBackend {
+  public:
+    FaultingBackend(std::deque<backends::headless::ScriptEntry> keys, std::int64_t budget)
+        : BudgetBackend(std::move(keys), std::numeric_limits<std::int64_t>::max()),
+          budget_(budget) {}
+
+    std::optional<screen::End> refresh(const screen::Frame& frame) override {
+        if (!faulted_ && refreshes() >= budget_) {
+            faulted_ = true;
+            throw screen::Fault{7, "TEST"};
+        }
+        return BudgetBackend::refresh(frame);
+    }
+
+  private:
+    std::int64_t budget_;
+    bool faulted_ = false;
+};
+
+template <typename Backend = dialogue_test::BudgetBackend>
 BrokenRun run_broken(const std::string& keys, const dialogue::RunSettings& given,
                      std::int64_t budget) {
     output_test::OutputFolder folder;
@@ -262,7 +287,7 @@ BrokenRun run_broken(const std::string& keys, const dialogue::RunSettings& given
         records::Report report(path);
         dialogue::RunSettings settings = given;
         settings.report = &report;
-        dialogue_test::BudgetBackend backend(backends::headless::parse_key_script(keys), budget);
+        Backend backend(backends::headless::parse_key_script(keys), budget);
         std::string err;
         dialogue::run_program(backend, settings, err);
         report.finish();
@@ -283,6 +308,15 @@ TEST(ClosedOrbit, ABreakWhileTheNextMemberIsSoughtEndsTheRunThereAndTheLastLineS
     EXPECT_NE(line.find("\"end\":\"finished\""), std::string::npos) << line;
     // At once: the first check point after the budget ends the run.
     EXPECT_LE(run.refreshes, budget + 5);
+}
+
+TEST(ClosedOrbit, AFaultWhileTheNextMemberIsSoughtStillWritesTheLastLineOnceAndSaysSo) {
+    const std::int64_t budget = run_broken(choose(1), closing(0, 1), 1000000000).refreshes + 200;
+    const BrokenRun run = run_broken<FaultingBackend>(choose(1), closing(0, 20), budget);
+    ASSERT_EQ(run.report.size(), 1U);
+    const std::string& line = run.report[0];
+    EXPECT_NE(line.find("\"member\":1,\"family_end\":\"fault\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"end\":\"finished\""), std::string::npos) << line;
 }
 
 }  // namespace

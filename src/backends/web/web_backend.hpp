@@ -27,6 +27,8 @@ class WebBackend final : public InteractiveBackend {
 
     // The frame as last shown: the running program's, or the last one after it ended.
     [[nodiscard]] const Frame& shown_frame() const;
+    // Whether the page's pause would be taken now, so that its button is offered only then.
+    using InteractiveBackend::takes_pause;
 
   private:
     void present(const Frame& frame) override;
