@@ -26,10 +26,19 @@ let wakeProgram = null; // resolves the program's wait for input
 let restart = null; // resolves the wait for a key or a click after a run
 const yieldChannel = new MessageChannel();
 let resumeAfterYield = null;
-yieldChannel.port1.onmessage = () => resumeAfterYield();
+function resumeFromYield() {
+  const resume = resumeAfterYield;
+  resumeAfterYield = null;
+  if (resume) {
+    page.suspended = null;
+    resume();
+  }
+}
+yieldChannel.port1.onmessage = resumeFromYield;
 
 const page = {
   state: 'loading',
+  suspended: null, // what the program waits for: 'yield', 'pace', 'held' or 'key'; null: it runs
   linePrompt: false, // the program waits for a line, not for any key
   session: '', // the keys of this run, as a key script
   breakRequested: false,
@@ -169,6 +178,7 @@ function wake() {
   if (wakeProgram) {
     const resolve = wakeProgram;
     wakeProgram = null;
+    page.suspended = null;
     resolve();
   }
 }
@@ -1062,6 +1072,7 @@ page.yieldToBrowser = function () {
   showPanel();
   announceDrawing();
   showPause(page.state === 'running');
+  page.suspended = 'yield';
   return new Promise((resolve) => {
     resumeAfterYield = resolve;
     yieldChannel.port2.postMessage(0);
@@ -1082,6 +1093,7 @@ page.waitInput = function (timeoutMs, linePrompt) {
       // A paced drawing waits here between its steps: the panel shows the step being held.
       showPanel();
     }
+    page.suspended = timeoutMs >= 0 ? 'pace' : 'held';
     return new Promise((resolve) => {
       wakeProgram = resolve;
       if (timeoutMs >= 0) {
@@ -1089,6 +1101,7 @@ page.waitInput = function (timeoutMs, linePrompt) {
       }
     });
   }
+  page.suspended = 'key';
   return new Promise((resolve) => {
     wakeProgram = resolve;
     endReplay();

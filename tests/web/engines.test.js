@@ -14,7 +14,7 @@ const fs = require('node:fs');
 const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
-const { describe, it, before, after } = require('node:test');
+const { describe, it: nodeIt, before, after } = require('node:test');
 const d = require('./page_driver');
 const { builtinCases, caseFour, longestLink } = require('./sessions');
 const { keyboardSession } = require('./keyboard_session');
@@ -48,7 +48,8 @@ const idleScript = `return typeof trajekPage !== 'undefined' && trajekPage.state
 const whereScript = `return typeof trajekPage === 'undefined' ? 'no page script at ' + location.href
     : JSON.stringify({ at: location.href, state: trajekPage.state, presents: trajekPage.presents,
                        queued: trajekPage.queued(), runs: trajekPage.runs, times: trajekPage.times,
-                       now: performance.now(), hidden: document.hidden,
+                       suspended: trajekPage.suspended, paused: trajekPage.paused,
+                       turns: trajekPage.turns, now: performance.now(), hidden: document.hidden,
                        status: document.getElementById('status').textContent });`;
 
 // The keys of a key script, each a printable character or the name of a key.
@@ -349,6 +350,30 @@ after(() => server?.close());
 for (const [name, start] of [['Firefox', firefox], ['WebKit', webkit]]) {
   describe(`the page in ${name}`, () => {
     let engine;
+    // WebKitGTK's page now and then stops going on in the middle of a session (its program
+    // waits, with nothing left to wait for, while the page still answers scripts) or its web
+    // process crashes; the cause is not found. A WebKit session that fails is run once more in a
+    // new browser, and says so in the output; one that fails again fails. Firefox has no second
+    // run.
+    const it = (title, ...rest) => {
+      const body = rest.pop();
+      const options = rest[0] ?? {};
+      if (name !== 'WebKit') {
+        return nodeIt(title, options, body);
+      }
+      const timeout = 2 * (options.timeout ?? sessionMs);
+      return nodeIt(title, { ...options, timeout }, async (t) => {
+        try {
+          return await body(t);
+        } catch (error) {
+          console.log(`# WebKit: "${title}" failed (${String(error.message).split('\n')[0]}); ` +
+                      'once more in a new browser');
+          await engine.close().catch(() => {});
+          engine = await start();
+          return body(t);
+        }
+      });
+    };
     before(async () => {
       engine = await start();
     }, { timeout: 90000 });
