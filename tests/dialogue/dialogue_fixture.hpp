@@ -13,6 +13,7 @@
 #include "backends/headless/headless_backend.hpp"
 #include "dialogue/main_sequence.hpp"
 #include "dialogue/run_settings.hpp"
+#include "records/drawing_progress.hpp"
 #include "screen/frame.hpp"
 #include "screen/program_end.hpp"
 #include "screen/screen.hpp"
@@ -91,6 +92,18 @@ inline std::string choose(int SEL) {
     keys += std::to_string(SEL);
     keys += "\\n1D-8\\n";
     return keys;
+}
+
+// A finished drawing of case 1 with the forbidden region, as the page's progress record holds it
+// at the picture's wait.
+inline records::DrawingProgress finished_case_one() {
+    records::DrawingProgress progress;
+    dialogue::RunSettings settings;
+    settings.views.zvc = true;
+    settings.progress = &progress;
+    run_dialogue(choose(1), settings);
+    progress.at_picture = true;
+    return progress;
 }
 
 }  // namespace dialogue_test

@@ -24,6 +24,7 @@
 namespace {
 
 using dialogue_test::choose;
+using dialogue_test::finished_case_one;
 using dialogue_test::run_dialogue;
 
 double typed(const std::string& text) {
@@ -92,17 +93,6 @@ TEST(FewestDigits, FallsBackToSeventeenDigitsAndEveryTextReadsBack) {
             EXPECT_NE(typed(fewer), value) << text << " has a shorter form " << fewer;
         }
     }
-}
-
-// A finished drawing of case 1, as the page's progress record holds it at the picture's wait.
-records::DrawingProgress finished_case_one() {
-    records::DrawingProgress progress;
-    dialogue::RunSettings settings;
-    settings.views.zvc = true;
-    settings.progress = &progress;
-    run_dialogue(choose(1), settings);
-    progress.at_picture = true;
-    return progress;
 }
 
 TEST(DropKeys, NoneOffThePlotOrAwayFromAFinishedPicture) {

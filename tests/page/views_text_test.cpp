@@ -25,23 +25,13 @@
 namespace {
 
 using dialogue_test::choose;
+using dialogue_test::finished_case_one;
 using dialogue_test::run_dialogue;
 
 std::string panel_text(const records::DrawingProgress& progress) {
     std::string text = "a panel before";
     page::panel_text(progress, text);
     return text;
-}
-
-// A finished drawing of case 1, as the page's progress record holds it at the picture's wait.
-records::DrawingProgress finished_case_one() {
-    records::DrawingProgress progress;
-    dialogue::RunSettings settings;
-    settings.views.zvc = true;
-    settings.progress = &progress;
-    run_dialogue(choose(1), settings);
-    progress.at_picture = true;
-    return progress;
 }
 
 TEST(PanelText, NothingBeforeTheFirstDrawingThenTheReportsFigures) {
